@@ -1,0 +1,16 @@
+// The subcommands of the orvanel tool.  Each Add...Command registers one
+// subcommand on the application; its callback sets the exit code.
+#ifndef ORVANEL_COMMANDS_H
+#define ORVANEL_COMMANDS_H
+
+#include <CLI/CLI.hpp>
+
+// Exit codes of every command.
+enum ExitCode { kExitDone = 0, kExitFailed = 1, kExitUsage = 2 };
+
+// The exit code the command that ran asks for.
+extern int commandExit;
+
+void AddTableCommand(CLI::App& app);
+
+#endif

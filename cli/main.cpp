@@ -1,0 +1,33 @@
+// orvanel: the command-line tool over the benchmark database operations.
+// Exit codes: 0 done, 1 the operation refused or failed, 2 bad usage or
+// unreadable input.
+#include <CLI/CLI.hpp>
+
+#include "Commands.h"
+#include "TerminalHost.h"
+
+#ifndef ORVANEL_VERSION
+#define ORVANEL_VERSION "0.0"
+#endif
+
+int commandExit = kExitDone;
+
+int main(int argc, char** argv) {
+  CLI::App app{"orvanel: maintain benchmark datasets of resource-constrained project scheduling instances"};
+  app.set_version_flag("--version", std::string("orvanel ") + ORVANEL_VERSION);
+  app.require_subcommand(0, 1);
+  AddTableCommand(app);
+
+  TerminalHost host;
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int code = app.exit(e);
+    return code == 0 ? kExitDone : kExitUsage;
+  }
+  if (app.get_subcommands().empty()) {
+    std::fputs(app.help().c_str(), stdout);
+    return kExitDone;
+  }
+  return commandExit;
+}

@@ -1,0 +1,126 @@
+// Reading and writing CSV tables.
+#include "CSVTable.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "Host.h"
+
+namespace {
+const int kLineBuffer = 4096;  // a piece holds at most 4095 characters
+
+// Turns ";" inside the line's first double-quoted span into ",".
+void ProtectFirstQuotedSpan(char* line) {
+  char* open = std::strchr(line, '"');
+  if (open == nullptr) return;
+  char* close = std::strchr(open + 1, '"');
+  if (close == nullptr) return;
+  for (char* p = open + 1; p < close; p++)
+    if (*p == ';') *p = ',';
+}
+
+void FreeRow(TCSVRow& row) {
+  for (int k = 0; k < row.count; k++) {
+    std::free(row.items[k]);
+    row.items[k] = nullptr;
+  }
+  row.count = 0;
+}
+}  // namespace
+
+char* CSVFieldCopy(const char* text) {
+  size_t n = std::strlen(text);
+  char* copy = static_cast<char*>(std::malloc(n + 1));
+  if (copy != nullptr) std::memcpy(copy, text, n + 1);
+  return copy;
+}
+
+void LoadCSVFile(TCSVTable& table, FILE* file, const char* separators) {
+  char line[kLineBuffer];
+  bool isSeparator[256] = {};
+  for (const unsigned char* s = reinterpret_cast<const unsigned char*>(separators); *s; s++) isSeparator[*s] = true;
+  int lineIndex = 0;
+  while (std::fgets(line, kLineBuffer, file) != nullptr) {
+    if (char* lf = std::strchr(line, '\n')) *lf = '\0';
+    if (char* cr = std::strchr(line, '\r')) *cr = '\0';
+    ProtectFirstQuotedSpan(line);
+    char* p = line;
+    for (;;) {
+      while (*p && isSeparator[static_cast<unsigned char>(*p)]) p++;
+      if (*p == '\0') break;
+      char* start = p;
+      while (*p && !isSeparator[static_cast<unsigned char>(*p)]) p++;
+      size_t n = static_cast<size_t>(p - start);
+      char* field = static_cast<char*>(std::malloc(n + 1));
+      if (field == nullptr) {
+        std::fputs("\nError: out of memory (LoadCSVFile)", stdout);
+        continue;
+      }
+      std::memcpy(field, start, n);
+      field[n] = '\0';
+      table[lineIndex].Add(field);
+    }
+    ReportProgress("Loading file", lineIndex);
+    lineIndex++;
+  }
+}
+
+bool SaveCSVFile(TCSVTable& table, FILE* file) {
+  for (int r = 0; r < table.count; r++) {
+    TCSVRow& row = table.items[r];
+    for (int k = 0; k < row.count; k++) {
+      char* field = row.items[k];
+      if (field == nullptr) continue;
+      for (char* p = field; *p; p++)
+        if (*p == ';') *p = ',';
+      if (k > 0) std::fputc(';', file);
+      std::fputs(field, file);
+    }
+    std::fputc('\n', file);
+    ReportProgress("Saving file", r);
+  }
+  return std::ferror(file) == 0;
+}
+
+void ClearCSVTable(TCSVTable& table) {
+  for (int r = 0; r < table.count; r++) FreeRow(table.items[r]);
+  table.count = 0;
+}
+
+void SetCSVField(TCSVTable& table, int row, int column, const char* text) {
+  if (row < 0 || column < 0) return;
+  TCSVRow& cells = table[row];
+  int old = cells.count;
+  char*& cell = cells[column];
+  if (column >= old) {
+    // Fields between the old end and column did not exist: give them
+    // texts so that no field of a row is ever null.
+    for (int k = old; k < column; k++) cells.items[k] = CSVFieldCopy("-1");
+    cell = nullptr;
+  }
+  char* copy = CSVFieldCopy(text);
+  if (copy == nullptr) return;
+  std::free(cell);
+  cell = copy;
+}
+
+const char* CSVField(const TCSVTable& table, int row, int column) {
+  if (row < 0 || row >= table.count) return "";
+  const TCSVRow& cells = table.items[row];
+  if (column < 0 || column >= cells.count || cells.items[column] == nullptr) return "";
+  return cells.items[column];
+}
+
+int CSVFieldCount(const TCSVTable& table, int row) {
+  if (row < 0 || row >= table.count) return 0;
+  return table.items[row].count;
+}
+
+bool LoadCSVPath(TCSVTable& table, const std::string& path, const char* separators) {
+  FILE* file = std::fopen(path.c_str(), "r");
+  if (file == nullptr) return false;
+  ClearCSVTable(table);
+  LoadCSVFile(table, file, separators);
+  std::fclose(file);
+  return true;
+}

@@ -1,0 +1,57 @@
+// CSV tables: every text table of the tool (datasets, their best-known
+// copies, results files, resource files of instances) in memory.
+//
+// A table is a TVector of rows; a row is a TVector of field texts, each a
+// zero-terminated string allocated for that field alone (malloc, exactly
+// its length plus one).  The table owns its texts: ClearCSVTable releases
+// them, SetCSVField replaces one.
+//
+// LoadCSVFile(table, file, separators) reads an open text file to its end:
+//  - lines are read in pieces of at most 4095 characters (the newline
+//    counts); a longer line gives one row per piece;
+//  - each piece is cut at its first line feed, then its first carriage
+//    return;
+//  - ";" inside the line's first double-quoted span become ","; later
+//    spans are left alone, quotes stay in the text;
+//  - the text is split at the separator characters; runs of separators
+//    count as one, leading and trailing ones give nothing, so no field is
+//    empty;
+//  - the fields of line k go to row k (appended to what the row holds);
+//    empty lines in the middle give rows without fields, empty lines at
+//    the end give no rows;
+//  - progress "Loading file" once per line.
+// SaveCSVFile(table, file) writes every row as its fields joined by ";"
+// and a line feed, after turning ";" inside fields into "," in the table
+// itself; progress "Saving file" once per row.  It answers false when the
+// file reports a write error.
+#ifndef ORVANEL_CSVTABLE_H
+#define ORVANEL_CSVTABLE_H
+
+#include <cstdio>
+#include <string>
+
+#include "containers/TVector.h"
+
+typedef TVector<char*> TCSVRow;
+typedef TVector<TVector<char*>> TCSVTable;
+
+void LoadCSVFile(TCSVTable& table, FILE* file, const char* separators);
+bool SaveCSVFile(TCSVTable& table, FILE* file);
+void ClearCSVTable(TCSVTable& table);
+
+// A field text allocated as the table expects (null when out of memory).
+char* CSVFieldCopy(const char* text);
+// Replaces the text of field column of row (growing the row as needed) by
+// a copy of text, releasing the old text.
+void SetCSVField(TCSVTable& table, int row, int column, const char* text);
+// Field column of row, or "" when the row or field does not exist; never
+// grows the table.
+const char* CSVField(const TCSVTable& table, int row, int column);
+// Number of fields of row, 0 when the row does not exist.
+int CSVFieldCount(const TCSVTable& table, int row);
+
+// Reads the named file into table (cleared first).  False when the file
+// cannot be opened.
+bool LoadCSVPath(TCSVTable& table, const std::string& path, const char* separators);
+
+#endif

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "CSVTable.h"
+#include "FakeHost.h"
+#include "SafeFile.h"
+#include "TestPaths.h"
+
+namespace {
+typedef std::vector<std::vector<std::string>> Rows;
+
+Rows ReadText(const std::string& text, const char* separators = ";") {
+  FILE* file = tmpfile();
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::rewind(file);
+  TCSVTable table;
+  LoadCSVFile(table, file, separators);
+  std::fclose(file);
+  Rows rows;
+  for (int r = 0; r < table.count; r++) {
+    rows.emplace_back();
+    for (int k = 0; k < table[r].count; k++) rows.back().push_back(table[r][k]);
+  }
+  ClearCSVTable(table);
+  return rows;
+}
+
+std::string SaveText(TCSVTable& table) {
+  FILE* file = tmpfile();
+  EXPECT_TRUE(SaveCSVFile(table, file));
+  std::string text;
+  std::rewind(file);
+  int c;
+  while ((c = std::fgetc(file)) != EOF) text.push_back(static_cast<char>(c));
+  std::fclose(file);
+  return text;
+}
+}  // namespace
+
+TEST(LoadCSVFile, LineCases) {
+  const std::string longLine(5000, 'x');
+  const std::string exact(4095, 'y');
+  struct Case {
+    const char* name;
+    std::string text;
+    Rows rows;
+  } cases[] = {
+      {"template title", "Title;unknown\n", {{"Title", "unknown"}}},
+      {"trailing separator", "Number;\n", {{"Number"}}},
+      {"empty cell collapses", "a;;b\n", {{"a", "b"}}},
+      {"leading separator", ";a\n", {{"a"}}},
+      {"dataset template row", "1;filename1.rcp;0;0\n", {{"1", "filename1.rcp", "0", "0"}}},
+      {"quoted span protects semicolons", "\"x;y;z\";2\n", {{"\"x,y,z\"", "2"}}},
+      {"only the first quoted span", "\"a;b\";\"c;d\"\n", {{"\"a,b\"", "\"c", "d\""}}},
+      {"unclosed quote", "\"a;b\n", {{"\"a", "b"}}},
+      {"windows line ends", "a;b\r\nc\r\n", {{"a", "b"}, {"c"}}},
+      {"no final line end", "a;b", {{"a", "b"}}},
+      {"blank line in the middle", "a\n\nb\n", {{"a"}, {}, {"b"}}},
+      {"separator-only line in the middle", "a\n;;\nb\n", {{"a"}, {}, {"b"}}},
+      {"blank lines at the end", "a\n\n\r\n;\n", {{"a"}}},
+      {"empty file", "", {}},
+      {"long line in pieces", longLine + "\n", {{std::string(4095, 'x')}, {std::string(905, 'x')}}},
+      {"line of exactly 4095", exact + "\nz\n", {{exact}, {}, {"z"}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadText(c.text), c.rows) << c.name;
+}
+
+TEST(LoadCSVFile, OtherSeparatorsAndAppending) {
+  EXPECT_EQ(ReadText("Resource  1\t2 \n", " \t"), (Rows{{"Resource", "1", "2"}}));
+  // A table that still holds rows receives the new fields after the old.
+  TCSVTable table;
+  SetCSVField(table, 0, 0, "old");
+  FILE* file = tmpfile();
+  std::fputs("new;x\n", file);
+  std::rewind(file);
+  LoadCSVFile(table, file, ";");
+  std::fclose(file);
+  ASSERT_EQ(table[0].count, 3);
+  EXPECT_STREQ(table[0][2], "x");
+  ClearCSVTable(table);
+  EXPECT_EQ(table.count, 0);
+}
+
+TEST(LoadCSVFile, ProgressOncePerLine) {
+  FakeHost host;
+  OpenBusyDialog();
+  ReadText("a\nb\n\nc\n");
+  EXPECT_EQ(host.pulses, (std::vector<std::string>{"Loading file, 0 steps done.", "Loading file, 1 steps done.",
+                                                   "Loading file, 2 steps done.", "Loading file, 3 steps done."}));
+  CloseBusyDialog();
+  host.pulses.clear();
+  ReadText("a\n");  // no busy dialog: no pulse
+  EXPECT_TRUE(host.pulses.empty());
+}
+
+TEST(SaveCSVFile, WritesSemicolonsAndFixesFields) {
+  TCSVTable table;
+  SetCSVField(table, 0, 0, "a;b");
+  SetCSVField(table, 0, 1, "c");
+  table[1];  // a row without fields
+  SetCSVField(table, 2, 0, "d");
+  EXPECT_EQ(SaveText(table), "a,b;c\n\nd\n");
+  EXPECT_STREQ(table[0][0], "a,b");
+  ClearCSVTable(table);
+}
+
+// Reading a file and saving the table gives the same fields, one line per
+// row, with no doubled or trailing separators.
+TEST(SaveCSVFile, RoundTripOfMessyText) {
+  std::string text = ";a;;b;\r\n\n\"q;r\";s\nt\n\n";
+  TCSVTable table;
+  FILE* file = tmpfile();
+  std::fputs(text.c_str(), file);
+  std::rewind(file);
+  LoadCSVFile(table, file, ";");
+  std::fclose(file);
+  std::string saved = SaveText(table);
+  EXPECT_EQ(saved, "a;b\n\n\"q,r\";s\nt\n");
+  EXPECT_EQ(ReadText(saved), ReadText(text));
+  ClearCSVTable(table);
+}
+
+TEST(SaveCSVFile, RoundTripOfRealFile) {
+  const std::string path = SharedDataPath("psplib-sm/j30-optimum.csv");
+  REQUIRE_SHARED_DATA("psplib-sm/j30-optimum.csv");
+  TCSVTable table;
+  ASSERT_TRUE(LoadCSVPath(table, path, ";,"));
+  ASSERT_GT(table.count, 400);
+  std::string saved = SaveText(table);
+  // Same fields, row by row, once written with ";".
+  Rows again = ReadText(saved);
+  ASSERT_EQ(static_cast<int>(again.size()), table.count);
+  for (int r = 0; r < table.count; r++) {
+    ASSERT_EQ(static_cast<int>(again[r].size()), table[r].count);
+    for (int k = 0; k < table[r].count; k++) EXPECT_EQ(again[r][k], table[r][k]);
+  }
+  EXPECT_EQ(saved.find(";;"), std::string::npos);
+  EXPECT_EQ(saved.find(";\n"), std::string::npos);
+  ClearCSVTable(table);
+}
+
+TEST(SetCSVField, FillsGapsAndReplaces) {
+  TCSVTable table;
+  SetCSVField(table, 1, 2, "z");
+  EXPECT_EQ(table.count, 2);
+  EXPECT_EQ(table[0].count, 0);
+  EXPECT_STREQ(CSVField(table, 1, 0), "-1");
+  EXPECT_STREQ(CSVField(table, 1, 2), "z");
+  SetCSVField(table, 1, 2, "longer text");
+  EXPECT_STREQ(CSVField(table, 1, 2), "longer text");
+  EXPECT_STREQ(CSVField(table, 9, 9), "");
+  EXPECT_EQ(CSVFieldCount(table, 1), 3);
+  EXPECT_EQ(table.count, 2);  // the lookups did not grow it
+  ClearCSVTable(table);
+}

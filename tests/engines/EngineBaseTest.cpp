@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "base/TEngine.h"
+
+namespace {
+// A minimal engine that registers two parameters and four trace levels in
+// its Reset while none is registered, as the project engine does.
+class TinyEngine : public TEngine {
+ public:
+  TinyEngine() { Reset(); }
+  void Reset() override {
+    if (Parameters() == 0) {
+      TEngine::Reset();
+      AddParameter("alpha", "first", 0, 10, 3);
+      AddParameter("beta", "second", -5, 5, 0);
+      for (const char* t : {"silent", "steps", "details", "everything"}) AddTraceLevel(t);
+      AddIndicator("n", "size");
+    }
+    states = 0;
+  }
+  int Run() override { return 0; }
+  bool Load(FILE*) override { return true; }
+  bool Save(FILE*) override { return true; }
+  bool Import(FILE*) override { return true; }
+  void Show(FILE*) override {}
+};
+}  // namespace
+
+TEST(TEngine, ParametersByIndex) {
+  TinyEngine engine;
+  EXPECT_EQ(engine.Parameters(), 2);
+  EXPECT_EQ(engine.Parameter(0), 3);
+  EXPECT_EQ(engine.ParameterMinimum(1), -5);
+  EXPECT_EQ(engine.ParameterMaximum(0), 10);
+  EXPECT_STREQ(engine.ParameterName(1), "beta");
+  EXPECT_STREQ(engine.ParameterDescription(0), "first");
+  EXPECT_STREQ(engine.ParameterName(-1), "none");
+  EXPECT_STREQ(engine.ParameterName(engine.Parameters()), "none");
+  EXPECT_STREQ(engine.ParameterDescription(2), "none");
+  EXPECT_STREQ(engine.TraceLevelName(3), "everything");
+  EXPECT_STREQ(engine.TraceLevelName(4), "none");
+  EXPECT_STREQ(engine.IndicatorName(0), "n");
+
+  engine.SetParameter(0, 42);  // no clamping to the maximum
+  EXPECT_EQ(engine.Parameter(0), 42);
+  engine.SetParameter(7, 3);
+  EXPECT_EQ(engine.Parameters(), 8);
+  EXPECT_EQ(engine.parameterNames.count, 2);
+  EXPECT_EQ(engine.parameterMinima.count, 2);
+  EXPECT_EQ(engine.Parameter(7), 3);
+}
+
+TEST(TEngine, ResetKeepsRegisteredParameterValues) {
+  TinyEngine engine;
+  engine.SetParameter(1, 4);
+  engine.states = 17;
+  engine.Reset();
+  engine.Reset();
+  EXPECT_EQ(engine.Parameter(1), 4);
+  EXPECT_EQ(engine.States(), 0);
+  EXPECT_EQ(engine.Parameters(), 2);
+}
+
+TEST(TEngine, StopTest) {
+  TinyEngine engine;
+  engine.StartTimer();
+  EXPECT_FALSE(engine.Stop());  // no limits
+  engine.SetStateLimit(100);
+  engine.states = 100;
+  EXPECT_FALSE(engine.Stop());
+  engine.states = 101;
+  EXPECT_TRUE(engine.Stop());
+  engine.states = 0;
+  engine.SetTimeLimit(1500);
+  EXPECT_FALSE(engine.Stop());
+  engine.startClock -= 1500;  // as if 1500 ms had passed: 1 whole second
+  EXPECT_FALSE(engine.Stop());
+  engine.startClock -= 1000;  // 2 whole seconds > 1
+  EXPECT_TRUE(engine.Stop());
+  engine.SetTimeLimit(0);
+  EXPECT_FALSE(engine.Stop());
+  engine.stopRequested = true;
+  EXPECT_TRUE(engine.Stop());
+}
+
+TEST(TEngine, StopwatchAndInformation) {
+  TinyEngine engine;
+  engine.StartTimer();
+  volatile double sink = 0;
+  for (int i = 0; i < 3000000; i++) sink = sink + i * 0.5;
+  std::int64_t ms = engine.MeasureTime();
+  EXPECT_GE(ms, 0);
+  EXPECT_EQ(engine.Elapsed(), ms);
+  EXPECT_STREQ(engine.Info(1), "Unknown");
+  EXPECT_STREQ(engine.Info(3), "1900/01/01");
+  EXPECT_STREQ(engine.Info(6), "None");
+  EXPECT_STREQ(engine.Info(0), "Information not available");
+  EXPECT_STREQ(engine.Info(7), "Information not available");
+  EXPECT_EQ(engine.Indicator(0), 0);
+  EXPECT_EQ(engine.DetailLevel(), 10);
+}
+
+// The generator: the same seed gives the same sequence; the first numbers
+// of seed 1 follow from the 27-word recurrence computed by hand here.
+TEST(TEngine, SharedRandomGenerator) {
+  TinyEngine engine;
+  engine.SetSeed(1);
+  std::uint32_t first[5];
+  for (auto& x : first) x = RandomNumber();
+  engine.SetSeed(-1);  // reseeds from the stored seed 1
+  for (auto x : first) EXPECT_EQ(RandomNumber(), x);
+  EXPECT_EQ(engine.seed, 1);
+
+  // Reference: the recurrence written out plainly.
+  std::uint32_t w[27];
+  w[0] = 1;
+  for (int i = 1; i < 27; i++) w[i] = w[i - 1] * 69069u;
+  auto y = [&](int a, int b) { return (w[a] & 0x80000000u) | (w[b] & 0x7FFFFFFFu); };
+  auto step = [&](std::uint32_t base, std::uint32_t v) { return base ^ (v >> 1) ^ ((v & 1) ? 0x9908B0DFu : 0u); };
+  for (int k = 0; k <= 19; k++) w[k] = step(w[k + 7], y(k, k + 1));
+  for (int k = 20; k <= 25; k++) w[k] = step(w[k - 20], y(k, k + 1));
+  w[26] = step(w[6], y(26, 0));
+  for (int p = 0; p < 5; p++) {
+    std::uint32_t x = w[p];
+    x ^= x >> 11;
+    x ^= (x << 7) & 0x9D2C5680u;
+    x ^= (x << 15) & 0xEFC60000u;
+    x ^= x >> 18;
+    EXPECT_EQ(first[p], x) << p;
+  }
+
+  // 27 draws exhaust the block; the 28th comes from a regenerated one.
+  engine.SetSeed(7);
+  std::uint32_t a[30];
+  for (auto& x : a) x = RandomNumber();
+  engine.SetSeed(7);
+  for (auto x : a) EXPECT_EQ(RandomNumber(), x);
+}

@@ -1,0 +1,57 @@
+// A scripted host for tests: records every request of the database and
+// answers folder prompts from a queue (cancel when the queue is empty).
+// Installs itself on construction and restores the previous host after.
+#ifndef ORVANEL_FAKEHOST_H
+#define ORVANEL_FAKEHOST_H
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "Host.h"
+
+class FakeHost : public THost {
+ public:
+  struct Box {
+    std::string caption, text;
+  };
+  struct Record {
+    std::string function, text;
+  };
+  std::vector<Box> boxes;
+  std::vector<Record> records;
+  std::vector<std::string> pulses;
+  std::vector<std::pair<int, std::string>> values;
+  std::vector<std::string> prompts;  // messages of the folder prompts
+  std::deque<std::string> folderAnswers;  // "" answers cancel
+  int opened = 0, closed = 0;
+  bool busy = false;
+
+  FakeHost() { previous = SetHost(this); }
+  ~FakeHost() override { SetHost(previous); }
+
+  void MessageBox(const std::string& caption, const std::string& text) override { boxes.push_back({caption, text}); }
+  void LogRecord(const std::string& function, const std::string& text) override { records.push_back({function, text}); }
+  void BusyOpen() override {
+    opened++;
+    busy = true;
+  }
+  void BusyClose() override {
+    closed++;
+    busy = false;
+  }
+  void BusyPulse(const std::string& message) override { pulses.push_back(message); }
+  void BusyValue(int value, const std::string& message) override { values.push_back({value, message}); }
+  bool ChooseFolder(const std::string& message, const std::string&, std::string& folder) override {
+    prompts.push_back(message);
+    if (folderAnswers.empty()) return false;
+    folder = folderAnswers.front();
+    folderAnswers.pop_front();
+    return !folder.empty();
+  }
+
+ private:
+  THost* previous = nullptr;
+};
+
+#endif
