@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "CSVTable.h"
+#include "Ratio.h"
 
 namespace {
 const int kRows = 100000;
@@ -79,3 +80,5 @@ void LoadAndSaveTable(benchmark::State& state) {
 BENCHMARK(ReadBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadAndSaveTable)->Unit(benchmark::kMillisecond);
+
+static bool ratios = RegisterRatio("LoadTable", "ReadBytes") && RegisterRatio("LoadAndSaveTable", "ReadBytes");

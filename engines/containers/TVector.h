@@ -30,6 +30,23 @@
 typedef std::int32_t TLong;
 
 template <class T>
+class TVector;
+
+// Moves an element into fresh storage during growth.  Inner vectors hand
+// over their storage instead of being copied element by element; the
+// content is the same as after an assignment.
+template <class T>
+inline void TransferElement(T& to, T& from) {
+  to = from;
+}
+template <class X>
+inline void TransferElement(TVector<X>& to, TVector<X>& from) {
+  std::swap(to.items, from.items);
+  std::swap(to.capacity, from.capacity);
+  std::swap(to.count, from.count);
+}
+
+template <class T>
 class TVector {
  public:
   T* items = nullptr;
@@ -45,11 +62,11 @@ class TVector {
   int Count() const { return count; }
 
   // Replaces the storage by exactly n slots, keeping the first count
-  // elements (assigned with operator=, so inner vectors are deep-copied).
+  // elements.
   void SetCapacity(int n) {
     T* fresh = n > 0 ? new T[n]() : nullptr;
     int keep = count < n ? count : (n > 0 ? n : 0);
-    for (int i = 0; i < keep; i++) fresh[i] = items[i];
+    for (int i = 0; i < keep; i++) TransferElement(fresh[i], items[i]);
     delete[] items;
     items = fresh;
     capacity = n > 0 ? n : 0;

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds the tool and runs its main job on the bundled example dataset.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+bash scripts/deps.sh
+mkdir -p build-example
+cmake -S . -B build-example -DCMAKE_BUILD_TYPE=Release -DORVANEL_TESTS=OFF -DORVANEL_BENCH=OFF -DORVANEL_GUI=OFF >build-example.configure.log 2>&1 \
+  || { cat build-example.configure.log; exit 1; }
+cmake --build build-example -j "$(nproc 2>/dev/null || echo 2)" --target orvanel
+tool=build-example/cli/orvanel
+work=build-example/example
+rm -rf "$work" && mkdir -p "$work" && cp -r examples/. "$work/"
+
+"$tool" --help
+echo
+"$tool" table "$work/dataset.csv" --output "$work/dataset-copy.csv"
