@@ -1,0 +1,28 @@
+// Acceptance and split of results files.
+#include "ResultsFile.h"
+
+const char* const kResultsFormatCaption = "Results file format";
+const char* const kResultsFormatText =
+    "Results file is not in the correct format. \nYou can initiate a new results file with the New command.";
+
+namespace {
+const char* const kResultsNames[3] = {"Type", "Value", "Time"};
+}  // namespace
+
+bool SplitResultsRows(const TCSVTable& table, TRowSplit& split) { return SplitTableRows(table, kResultsNames, split); }
+
+bool ReadResults(FILE* file, TCSVTable& table, TRowSplit& split) {
+  return ReadSplitTable(file, table, split, kResultsNames, kResultsFormatCaption, kResultsFormatText);
+}
+
+TFileCheck ReadResultsPath(const std::string& path, TCSVTable& table, TRowSplit& split) {
+  FILE* file = std::fopen(path.c_str(), "r");
+  if (file == nullptr) {
+    ClearCSVTable(table);
+    split.Clear();
+    return kFileUnreadable;
+  }
+  bool accepted = ReadResults(file, table, split);
+  std::fclose(file);
+  return accepted ? kFileAccepted : kFileRefused;
+}
