@@ -12,5 +12,7 @@ enum ExitCode { kExitDone = 0, kExitFailed = 1, kExitUsage = 2 };
 extern int commandExit;
 
 void AddTableCommand(CLI::App& app);
+void AddTemplateCommands(CLI::App& app);  // new-dataset, new-results
+void AddStatsCommand(CLI::App& app);
 
 #endif

@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", std::string("orvanel ") + ORVANEL_VERSION);
   app.require_subcommand(0, 1);
   AddTableCommand(app);
+  AddTemplateCommands(app);
+  AddStatsCommand(app);
 
   TerminalHost host;
   try {

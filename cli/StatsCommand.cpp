@@ -1,0 +1,39 @@
+// orvanel stats DATASET: checks the dataset as opening it does and prints
+// its set statistics (the text the desktop shows in its box).
+// Exit 0 shown (also for a dataset without instance rows, which has no
+// statistics: a line on stderr says so); 1 refused; 2 unreadable.
+#include <cstdio>
+#include <string>
+
+#include "Commands.h"
+#include "DatasetFile.h"
+#include "Reports.h"
+
+void AddStatsCommand(CLI::App& app) {
+  auto* command = app.add_subcommand("stats", "Print the statistics of a dataset");
+  static std::string dataset;
+  command->add_option("DATASET", dataset, "Dataset file")->required();
+  command->callback([]() {
+    TCSVTable table;
+    TRowSplit split;
+    TFileCheck check = ReadDatasetPath(dataset, table, split);
+    if (check == kFileUnreadable) {
+      std::fprintf(stderr, "cannot read %s\n", dataset.c_str());
+      commandExit = kExitUsage;
+      return;
+    }
+    if (check == kFileRefused) {
+      std::fprintf(stderr, "%s: the column header at row %d is not ID;Ref1;Ref2;Ref3\n", dataset.c_str(),
+                   split.refusedRow + 1);
+      commandExit = kExitFailed;
+      return;
+    }
+    int instances = 0;
+    for (int r = 0; r < table.count; r++)
+      if (IsInstanceRow(table, r)) instances++;
+    if (instances == 0) std::fprintf(stderr, "%s has no instance rows: no statistics\n", dataset.c_str());
+    SetStatistics(table);
+    commandExit = kExitDone;
+    ClearCSVTable(table);
+  });
+}
