@@ -1,0 +1,190 @@
+// Acceptance and split of dataset files.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <strings.h>
+#include <vector>
+
+#include "DatasetFile.h"
+#include "FakeHost.h"
+#include "TestPaths.h"
+
+namespace {
+std::vector<std::string> FirstFields(const TCSVTable& table, const TVector<int>& rows) {
+  std::vector<std::string> fields;
+  for (int i = 0; i < rows.count; i++) fields.push_back(CSVField(table, rows.items[i], 0));
+  return fields;
+}
+
+struct DatasetCase {
+  const char* file;
+  TFileCheck result;
+  std::vector<std::string> headerView;  // field 0 of each header-view row
+  std::vector<std::string> recordView;  // field 0 of each records-view row
+  int refusedRow;
+};
+}  // namespace
+
+TEST(DatasetFile, AcceptanceAndSplit) {
+  const std::vector<DatasetCase> cases = {
+      // Column header in lower case: accepted, not shown; a decimal comma is kept.
+      {"lowercase-header.csv", kFileAccepted, {"Title", "# Record sets:"}, {"1", "2"}, -1},
+      // Ref4 in place of Ref3: refused at its row; rows before it are gone too.
+      {"ref4-header.csv", kFileRefused, {}, {}, 3},
+      // "ID" with three fields is a header row.
+      {"id-three-fields.csv", kFileAccepted, {"Title", "ID"}, {"1"}, -1},
+      {"only-headers.csv", kFileAccepted, {"Title", "Description", "Number", "Format", "# Record sets:", "ID", "# Author(s)"}, {}, -1},
+      // An empty line gives a row without fields, a header row of the view.
+      {"decimal-comma.csv", kFileAccepted, {"Title", ""}, {"7"}, -1},
+      {"empty.csv", kFileAccepted, {}, {}, -1},
+      // Every column header row is checked, the third one refuses.
+      {"second-header-refused.csv", kFileRefused, {}, {}, 5},
+      {"no-such-file.csv", kFileUnreadable, {}, {}, -1},
+  };
+  for (const DatasetCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    FakeHost host;
+    TCSVTable table;
+    TRowSplit split;
+    split.headerRows.Add(99);  // stale content is dropped
+    EXPECT_EQ(ReadDatasetPath(FixturePath(std::string("database/fixtures/datasets/") + c.file), table, split), c.result);
+    EXPECT_EQ(FirstFields(table, split.headerRows), c.headerView);
+    EXPECT_EQ(FirstFields(table, split.recordRows), c.recordView);
+    EXPECT_EQ(split.refusedRow, c.refusedRow);
+    if (c.result == kFileRefused) {
+      EXPECT_EQ(table.count, 0);
+      ASSERT_EQ(host.boxes.size(), 1u);
+      EXPECT_EQ(host.boxes[0].caption, "Dataset file format");
+      EXPECT_EQ(host.boxes[0].text,
+                "Dataset file is not in the correct format. \nYou can initiate a new dataset file with the New command.");
+      EXPECT_TRUE(host.records.empty());
+    } else {
+      EXPECT_TRUE(host.boxes.empty());
+    }
+    ClearCSVTable(table);
+  }
+}
+
+TEST(DatasetFile, ViewsShowTheTableTexts) {
+  TCSVTable table;
+  TRowSplit split;
+  ASSERT_EQ(ReadDatasetPath(FixturePath("database/fixtures/datasets/lowercase-header.csv"), table, split), kFileAccepted);
+  ASSERT_EQ(split.columnHeaderRows.count, 1);
+  EXPECT_EQ(split.columnHeaderRows.items[0], 1);
+  // Row "2;b.rcp;0;0;2,5;CPM": six fields, the indicator text unchanged.
+  int row = split.recordRows.items[1];
+  EXPECT_EQ(CSVFieldCount(table, row), 6);
+  EXPECT_STREQ(CSVField(table, row, 4), "2,5");
+
+  TCSVTable view;
+  CopyCSVRows(table, split.recordRows, view);
+  ASSERT_EQ(view.count, 2);
+  EXPECT_EQ(CSVFieldCount(view, 0), 4);
+  EXPECT_STREQ(CSVField(view, 1, 5), "CPM");
+  EXPECT_NE(CSVField(view, 1, 5), CSVField(table, row, 5));  // a copy, owned by the view
+  ClearCSVTable(table);
+  EXPECT_STREQ(CSVField(view, 1, 4), "2,5");
+  ClearCSVTable(view);
+}
+
+TEST(DatasetFile, RefusalClosesTheBusyDialog) {
+  FakeHost host;
+  OpenBusyDialog();
+  TCSVTable table;
+  TRowSplit split;
+  EXPECT_EQ(ReadDatasetPath(FixturePath("database/fixtures/datasets/ref4-header.csv"), table, split), kFileRefused);
+  EXPECT_FALSE(BusyDialogOpen());
+  EXPECT_EQ(host.closed, 1);
+}
+
+TEST(DatasetFile, RowKinds) {
+  TCSVTable table;
+  const char* rows[][14] = {
+      {"Title", "x"},
+      {"iD", "Ref1", "Ref2", "Ref3"},
+      {"5", "a", "0", "0"},
+      {"5", "a", "0", "0", "1", "1", "1", "1", "1", "1", "1", "1", "1"},
+      {"0", "a", "0", "0", "1", "1", "1", "1", "1", "1", "1", "1", "1"},
+      {"x7", "a", "0", "0", "1", "1", "1", "1", "1", "1", "1", "1", "1"},
+      {"+3", "a", "0", "0", "1", "1", "1", "1", "1", "1", "1", "1", "1"},
+  };
+  for (int r = 0; r < 7; r++)
+    for (int k = 0; k < 14 && rows[r][k] != nullptr; k++) table[r].Add(CSVFieldCopy(rows[r][k]));
+  const bool header[] = {true, false, false, false, false, false, false};
+  const bool column[] = {false, true, false, false, false, false, false};
+  const bool instance[] = {false, false, false, true, false, false, true};
+  for (int r = 0; r < 7; r++) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(IsHeaderRow(table, r), header[r]);
+    EXPECT_EQ(IsColumnHeaderRow(table, r), column[r]);
+    EXPECT_EQ(IsInstanceRow(table, r), instance[r]);
+  }
+  EXPECT_FALSE(IsInstanceRow(table, 7));  // beyond the table: nothing, no growth
+  EXPECT_EQ(table.count, 7);
+  ClearCSVTable(table);
+}
+
+TEST(DatasetFile, TextForms) {
+  const std::pair<const char*, int> decimals[] = {
+      {"42", 42}, {"-1", -1}, {"  7", 7}, {"12abc", 12}, {"abc", 0}, {"", 0}, {"CPM", 0},
+      {"2,5", 2}, {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1}, {"+8", 8}};
+  for (const auto& d : decimals) EXPECT_EQ(ReadDecimal(d.first), d.second) << d.first;
+  EXPECT_EQ(ReadDecimal(nullptr), 0);
+  EXPECT_EQ(RealText(0.25), "0,250");
+  EXPECT_EQ(RealText(1.0), "1,000");
+  EXPECT_EQ(RealText(-0.5), "-0,500");
+  EXPECT_EQ(RealText(12.3456), "12,346");
+  EXPECT_STREQ(kDatasetColumnNames[kColModes], "# Modes");
+  EXPECT_STREQ(kDatasetColumnNames[kColSP], "SP/I2");
+  EXPECT_STREQ(kDatasetColumnTitles[kColSP], "SP / I2");
+  EXPECT_STREQ(kDatasetColumnTitles[kColRCNonRenewable], "RC / NR");
+  for (int c = 0; c < kDatasetColumns; c++) {
+    std::string name = kDatasetColumnNames[c], title = kDatasetColumnTitles[c];
+    std::string spaced;
+    for (char ch : name) spaced += ch == '/' ? std::string(" / ") : std::string(1, ch);
+    EXPECT_EQ(title, spaced) << c;
+  }
+}
+
+// The split against a plain reading of the rule on random tables.
+TEST(DatasetFile, SplitMatchesTheRuleOnRandomTables) {
+  const char* firsts[] = {"ID", "id", "Id", "IDs", "1", "Title", "# Record sets:"};
+  const char* names[] = {"Ref1", "REF1", "ref2", "Ref2", "Ref3", "rEf3", "Ref4", "x"};
+  std::mt19937 random(12345);
+  for (int trial = 0; trial < 400; trial++) {
+    TCSVTable table;
+    int rows = random() % 8;
+    for (int r = 0; r < rows; r++) {
+      int fields = random() % 7;
+      table[r];
+      for (int k = 0; k < fields; k++)
+        table[r].Add(CSVFieldCopy(k == 0 ? firsts[random() % 7] : names[random() % 8]));
+    }
+    // The rule, read plainly.
+    std::vector<int> header, record;
+    int refused = -1;
+    for (int r = 0; r < table.count && refused < 0; r++) {
+      int n = table[r].count;
+      if (n < 4) {
+        header.push_back(r);
+      } else if (strcasecmp(table[r].items[0], "id") != 0) {
+        record.push_back(r);
+      } else if (strcasecmp(table[r].items[1], "ref1") != 0 || strcasecmp(table[r].items[2], "ref2") != 0 ||
+                 strcasecmp(table[r].items[3], "ref3") != 0) {
+        refused = r;
+      }
+    }
+    TRowSplit split;
+    bool accepted = SplitDatasetRows(table, split);
+    ASSERT_EQ(accepted, refused < 0) << trial;
+    EXPECT_EQ(split.refusedRow, refused);
+    if (accepted) {
+      EXPECT_EQ(std::vector<int>(split.headerRows.items, split.headerRows.items + split.headerRows.count), header);
+      EXPECT_EQ(std::vector<int>(split.recordRows.items, split.recordRows.items + split.recordRows.count), record);
+    } else {
+      EXPECT_EQ(split.headerRows.count + split.recordRows.count + split.columnHeaderRows.count, 0);
+    }
+    ClearCSVTable(table);
+  }
+}

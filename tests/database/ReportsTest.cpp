@@ -1,0 +1,173 @@
+// Set statistics and the performance report of an upload.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "DatasetFile.h"
+#include "FakeHost.h"
+#include "Reports.h"
+#include "TestPaths.h"
+
+namespace {
+TVector<int> List(std::initializer_list<int> values) {
+  TVector<int> list;
+  for (int v : values) list.Add(v);
+  return list;
+}
+
+std::string StatisticsOf(const char* fixture) {
+  TCSVTable table;
+  TRowSplit split;
+  EXPECT_EQ(ReadDatasetPath(FixturePath(std::string("database/fixtures/datasets/") + fixture), table, split),
+            kFileAccepted);
+  std::string text = SetStatisticsText(table);
+  ClearCSVTable(table);
+  return text;
+}
+}  // namespace
+
+// Ten instances: 4 optima, 6 with LB = UB, 4 with LB < UB; rows that are no
+// instances (ID 0, ID "x", 12 fields, record sets) are left out; row 9 has
+// no CPM column and row 10 a CPM of 0: no deviation, but both count in N.
+TEST(SetStatistics, TenInstances) {
+  const std::string expected =
+      "Set statistics:\nNumber of instances:\t10"
+      "\n- Solved (exact proc.):\t4 (40.00%%)"
+      "\n- Closed (LB=UB):\t\t6 (60.00%%)"
+      "\n- Open (LB<UB):\t\t4 (40.00%%)"
+      "\nAverage deviation over CPM:\n- Lower bound:\t\t6.25%%\n- Upper bound:\t\t11.25%%"
+      "\nSum of lower bounds:\t350"
+      "\nSum of upper bounds:\t377"
+      "\nOpen time units:\t\t27 (7.71%%)"
+      "\nAvg CPU lower bounds:\t0.185s (max 1.000s)"
+      "\nAvg CPU upper bounds:\t0.525s (max 2.000s)"
+      "\nAvg CPU optimal sol.:\t0.900s (max 4.000s)"
+      "\n"
+      "\nReference 1:\n- Lower bounds:\t\t3 (30.00%%)\n- Upper bounds:\t\t1 (10.00%%)\n- Optimal solutions:\t\t1 (10.00%%)"
+      "\nReference 2:\n- Upper bounds:\t\t4 (40.00%%)\n- Optimal solutions:\t\t2 (20.00%%)"
+      "\nReference 3:\n- Lower bounds:\t\t1 (10.00%%)\n- Upper bounds:\t\t2 (20.00%%)\n- Optimal solutions:\t\t1 (10.00%%)";
+  EXPECT_EQ(StatisticsOf("statistics-10.csv"), expected);
+}
+
+TEST(SetStatistics, BoxDoublesThePercentSignsTheLogDoesNot) {
+  TCSVTable table;
+  TRowSplit split;
+  ASSERT_EQ(ReadDatasetPath(FixturePath("database/fixtures/datasets/statistics-10.csv"), table, split), kFileAccepted);
+  FakeHost host;
+  OpenBusyDialog();
+  SetStatistics(table);
+  EXPECT_FALSE(BusyDialogOpen());
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].caption, "Message");
+  EXPECT_NE(host.boxes[0].text.find("4 (40.00%%)"), std::string::npos);
+  ASSERT_EQ(host.records.size(), 1u);
+  EXPECT_EQ(host.records[0].function, "SetStatistics");
+  EXPECT_NE(host.records[0].text.find("4 (40.00%)\n"), std::string::npos);
+  EXPECT_EQ(host.records[0].text.find("%%"), std::string::npos);
+  EXPECT_EQ(host.records[0].text, LogTextOf(host.boxes[0].text));
+  ClearCSVTable(table);
+}
+
+TEST(SetStatistics, WithoutReferencesOrBounds) {
+  // Text references only: no Reference block; the text ends with the line end.
+  std::string text = StatisticsOf("text-references.csv");
+  EXPECT_EQ(text.find("Reference"), std::string::npos);
+  EXPECT_NE(text.find("\n- Closed (LB=UB):\t\t1 (50.00%%)\n- Open (LB<UB):\t\t1 (50.00%%)"), std::string::npos);
+  EXPECT_NE(text.find("- Lower bound:\t\t2.56%%\n- Upper bound:\t\t160.46%%"), std::string::npos);
+  EXPECT_EQ(text.back(), '\n');
+
+  // Nothing computed yet: no bound, so the sum of lower bounds is 0 and the
+  // open time units have no percentage.
+  text = StatisticsOf("not-computed.csv");
+  EXPECT_NE(text.find("\nOpen time units:\t\t0 (n/a)"), std::string::npos);
+  EXPECT_NE(text.find("\n- Closed (LB=UB):\t\t2 (100.00%%)"), std::string::npos);
+
+  // No instance row: nothing is shown.
+  FakeHost host;
+  EXPECT_EQ(StatisticsOf("only-headers.csv"), "");
+  TCSVTable empty;
+  SetStatistics(empty);
+  EXPECT_TRUE(host.boxes.empty());
+  EXPECT_TRUE(host.records.empty());
+}
+
+TEST(LogTextOf, ReadsTheTextAsAFormat) {
+  EXPECT_EQ(LogTextOf("50.00%%"), "50.00%");
+  EXPECT_EQ(LogTextOf("%%%%"), "%%");
+  EXPECT_EQ(LogTextOf("a % b%"), "a % b%");
+  EXPECT_EQ(LogTextOf(""), "");
+}
+
+// Only upper-bound results, one for every instance of the upload: no
+// "Lower Bounds" block, the "Open time units" lines shown.  Row 2 got no
+// result; RL is shorter than L (missing values).
+TEST(ReportPerformance, UpperBoundsForEveryInstance) {
+  TVector<int> L = List({40, 50, -1, 30}), U = List({44, 50, -1, 33}), RL, RU = List({44, 50, -1, 35}),
+               CP = List({40, 0, -1, 30});
+  const std::string expected =
+      "\nInstances: 3"
+      "\nUpper Bounds:\t\t3"
+      "\n- Average deviations:\n  - over CPM:\t\t8.89%%\n  - over best LB:\t\t8.89%%\n  - over best UB:\t\t2.02%%"
+      "\n- Best Known:\t\t2 (66.67%%)"
+      "\n- Closed (using best LBs):\t1 (33.33%%)"
+      "\n- Sum of time units:\t129"
+      "\n- Open time units: \n  - to LBs:\t\t9 (7.50%%)\n  - to UBs:\t\t2 (1.57%%)";
+  EXPECT_EQ(PerformanceText(L, U, RL, RU, CP), expected);
+
+  FakeHost host;
+  ReportPerformance(L, U, RL, RU, CP);
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].text, expected);
+  ASSERT_EQ(host.records.size(), 1u);
+  EXPECT_EQ(host.records[0].function, "ReportPerformance");
+  EXPECT_NE(host.records[0].text.find("to LBs:\t\t9 (7.50%)"), std::string::npos);
+}
+
+TEST(ReportPerformance, LowerBoundsAndAnOptimum) {
+  TVector<int> L = List({40, 50, 30}), U = List({40, 55, 36}), RL = List({40, 48, -1}), RU = List({40, -1, -1}),
+               CP = List({38, 45, 30});
+  const std::string expected =
+      "\nInstances: 3"
+      "\nOptimal results:\t\t1 (33.33%%)"
+      "\nUpper Bounds:\t\t1"
+      "\n- Average deviations:\n  - over CPM:\t\t5.26%%\n  - over best LB:\t\t0.00%%\n  - over best UB:\t\t0.00%%"
+      "\n- Best Known:\t\t1 (33.33%%)"
+      "\n- Closed (using best LBs):\t1 (33.33%%)"
+      "\n- Sum of time units:\t40"
+      "\nLower Bounds:\t\t2"
+      "\n- Average deviations:\n  - over CPM:\t\t5.96%%\n  - below best LB:\t\t2.00%%\n  - below best UB:\t\t6.36%%"
+      "\n- Best Known:\t\t1 (33.33%%)"
+      "\n- Closed (using best UBs):\t1 (33.33%%)"
+      "\n- Sum of time units:\t\t88";
+  EXPECT_EQ(PerformanceText(L, U, RL, RU, CP), expected);
+}
+
+TEST(ReportPerformance, EdgeCases) {
+  // Every upper-bound result equals the lower bound: all closing.
+  std::string text = PerformanceText(List({10, 20}), List({10, 20}), List({}), List({10, 20}), List({5, 5}));
+  EXPECT_NE(text.find("\n- Closed (using best LBs):\t2 (100.00%%)"), std::string::npos);
+  EXPECT_EQ(text.find("Lower Bounds"), std::string::npos);
+
+  // Not every instance has an upper-bound result: no open time units.
+  text = PerformanceText(List({10, 20}), List({12, 20}), List({}), List({12, -1}), List({}));
+  EXPECT_NE(text.find("\nUpper Bounds:\t\t1"), std::string::npos);
+  EXPECT_EQ(text.find("Open time units"), std::string::npos);
+
+  // Bounds of 0: no deviation term, "n/a" where the sum divides.
+  text = PerformanceText(List({0}), List({0}), List({}), List({0}), List({0}));
+  EXPECT_EQ(text,
+            "\nInstances: 1\nUpper Bounds:\t\t1"
+            "\n- Average deviations:\n  - over CPM:\t\t0.00%%\n  - over best LB:\t\t0.00%%\n  - over best UB:\t\t0.00%%"
+            "\n- Best Known:\t\t1 (100.00%%)\n- Closed (using best LBs):\t1 (100.00%%)\n- Sum of time units:\t0"
+            "\n- Open time units: \n  - to LBs:\t\t0 (n/a)\n  - to UBs:\t\t0 (n/a)");
+
+  // Nothing to report: no instance, or no result; nothing is shown.
+  FakeHost host;
+  EXPECT_EQ(PerformanceText(List({-1, -1}), List({5, 5}), List({5, 5}), List({5, 5}), List({})), "");
+  EXPECT_EQ(PerformanceText(List({5}), List({5}), List({-1}), List({-1}), List({5})), "");
+  EXPECT_EQ(PerformanceText(List({}), List({}), List({}), List({}), List({})), "");
+  ReportPerformance(List({5}), List({5}), List({}), List({}), List({}));
+  EXPECT_TRUE(host.boxes.empty());
+  EXPECT_TRUE(host.records.empty());
+}
