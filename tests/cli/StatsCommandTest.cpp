@@ -1,0 +1,84 @@
+// orvanel stats, on fixtures and on the bundled example.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "TestPaths.h"
+
+namespace {
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+struct Outcome {
+  int code;
+  std::string out, err;
+};
+
+class StatsCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/orvanel-cli-stats-XXXXXX";
+    folder = mkdtemp(pattern);
+  }
+  void TearDown() override { std::system(("rm -rf " + Quote(folder)).c_str()); }
+
+  // Copies source into the temp folder and runs "orvanel stats" on the copy.
+  Outcome Stats(const std::string& source) {
+    std::string copy = folder + "/dataset.csv";
+    std::system(("cp " + Quote(source) + " " + Quote(copy)).c_str());
+    std::string command = Quote(ORVANEL_BINARY) + " stats " + Quote(copy) + " >" + Quote(folder + "/.out") +
+                          " 2>" + Quote(folder + "/.err");
+    int status = std::system(command.c_str());
+    Outcome run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(folder + "/.out"), ReadAll(folder + "/.err")};
+    // Nothing is written: the dataset stays as it was.
+    EXPECT_EQ(ReadAll(copy), ReadAll(source));
+    return run;
+  }
+  std::string folder;
+};
+}  // namespace
+
+TEST_F(StatsCommand, PrintsTheBoxText) {
+  Outcome run = Stats(FixturePath("database/fixtures/datasets/statistics-10.csv"));
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.out.rfind("Set statistics:\nNumber of instances:\t10\n- Solved (exact proc.):\t4 (40.00%%)\n", 0), 0u);
+  EXPECT_NE(run.out.find("\nReference 3:\n- Lower bounds:\t\t1 (10.00%%)"), std::string::npos);
+  EXPECT_EQ(run.err, "");
+}
+
+TEST_F(StatsCommand, BundledExample) {
+  Outcome run = Stats(std::string(ORVANEL_SOURCE_DIR) + "/examples/dataset.csv");
+  EXPECT_EQ(run.code, 0);
+  EXPECT_NE(run.out.find("Number of instances:\t6\n- Solved (exact proc.):\t6 (100.00%%)"), std::string::npos);
+  EXPECT_NE(run.out.find("\nReference 1:\n- Lower bounds:\t\t6 (100.00%%)"), std::string::npos);
+}
+
+TEST_F(StatsCommand, NothingToReportRefusedUnreadable) {
+  Outcome run = Stats(FixturePath("database/fixtures/datasets/only-headers.csv"));
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("no instance rows"), std::string::npos);
+
+  run = Stats(FixturePath("database/fixtures/datasets/ref4-header.csv"));
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.out, "Dataset file is not in the correct format. \nYou can initiate a new dataset file with the New command.\n");
+
+  std::string command = Quote(ORVANEL_BINARY) + " stats " + Quote(folder + "/missing.csv") + " >/dev/null 2>&1";
+  int status = std::system(command.c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
+}
