@@ -1,0 +1,86 @@
+// The dataset commands New, Open and Reset.
+#include "MyFrame.h"
+
+#include <wx/dataview.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+#include "DatasetFile.h"
+#include "EightBit.h"
+#include "Files.h"
+#include "Host.h"
+#include "Operations.h"
+#include "Prompts.h"
+#include "Templates.h"
+
+void MyFrame::OnNewDataset(wxCommandEvent&) {
+  wxString number, chosen;
+  if (Prompts().AskText(this, "Specify the number of instances for the new dataset.", "New dataset file", "100",
+                        wxEmptyString, number) &&
+      Prompts().AskSaveFile(this, "Save dataset file", "CSV files (*.csv)|*.csv|Dataset files (*.csv)|*.csv", 1,
+                            chosen)) {
+    std::string path = PathOf(chosen);
+    int instances = ReadDecimal(number.utf8_string().c_str());
+    // A template that cannot be written has been reported; the open
+    // dataset stays what it was.
+    if (NewDatasetFile(path, instances)) {
+      Model(0)->fileName = path;
+      if (FILE* file = OpenForReading(path)) {
+        LoadDataset(file);
+        std::fclose(file);
+      }
+      UpdateStatusTexts();
+    }
+  }
+  CloseBusyDialog();
+}
+
+void MyFrame::OnDataset(wxCommandEvent&) {
+  wxString chosen;
+  if (Prompts().AskOpenFile(this, "Open dataset file", "CSV files (*.csv)|*.csv", wxGetHomeDir(), chosen))
+    OpenDatasetFile(PathOf(chosen));
+  CloseBusyDialog();
+}
+
+void MyFrame::OpenDatasetFile(const std::string& path) {
+  FILE* file = OpenForReading(path);
+  if (file == nullptr) {
+    CloseBusyDialog();
+    return;
+  }
+  OpenBusyDialog();
+  bool accepted = LoadDataset(file);
+  std::fclose(file);
+  if (accepted) {
+    Model(0)->fileName = path;
+    UpdateStatusTexts();
+    wxLogMessage("Dataset file loaded: %s", NameOfPath(path));
+    // Fills in what the dataset lacks, in the table, and saves the file.
+    // The views keep their rows; they are redrawn so that every cell shows
+    // the table as it now stands.
+    ResetDataset(path, false, &datasetTable);
+    views[0]->Refresh();
+    views[1]->Refresh();
+  } else {
+    Model(0)->fileName.clear();
+    UpdateStatusTexts();
+    wxLogMessage("Dataset file NOT loaded: %s", NameOfPath(path));
+  }
+  CloseBusyDialog();
+}
+
+void MyFrame::OnReset(wxCommandEvent&) {
+  if (!DatasetOpen()) {
+    Prompts().Message(this, "Command Reset Dataset.", "It is required to open a dataset first before reset it.");
+    CloseBusyDialog();
+    return;
+  }
+  OpenBusyDialog();
+  std::string path = DatasetName();
+  ResetDataset(path, true, nullptr);
+  if (FILE* file = OpenForReading(path)) {
+    LoadDataset(file);
+    std::fclose(file);
+  }
+  CloseBusyDialog();
+}

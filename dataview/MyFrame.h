@@ -1,0 +1,152 @@
+// MyFrame: the main window.  Menus, the "Dataset" and "Results" notebook
+// pages with their table views, buttons and option check boxes, the log
+// pane, and the routing of every command to its handler.
+//
+// The class is split by concern:
+//   MyFrame.cpp           construction, layout, destruction, event table,
+//                         OnQuit, OnAbout
+//   MyFrameViews.cpp      CreateView, LoadDataset, LoadResults,
+//                         UpdateStatusTexts and the views' accessors
+//   MyFrameOptions.cpp    the option toggles (PSPLIB, QUARX, no Solutions,
+//                         not Simplify)
+//   DatasetCommands.cpp   OnNewDataset, OnDataset, OnReset
+//   ResultsCommands.cpp   OnNewResults, OnResults, OnCheckSolution,
+//                         OnSolutionActivated
+//   SetCommands.cpp       OnGenerate, OnSubset
+//
+// A dataset (results file) counts as open when the file name held by the
+// model of view 0 (view 2) is longer than one character.  Every dialog
+// goes through the prompt layer (Prompts.h); while the window lives it is
+// the host of the database (WxHost.h) and its log pane the active log
+// target.
+#ifndef ORVANEL_MYFRAME_H
+#define ORVANEL_MYFRAME_H
+
+#include <cstdio>
+#include <string>
+
+#include <wx/frame.h>
+
+#include "CSVTable.h"
+#include "MyListModel.h"
+#include "WxHost.h"
+
+class wxCheckBox;
+class wxDataViewCtrl;
+class wxDataViewEvent;
+class wxLog;
+class wxMenu;
+class wxNotebook;
+class wxPanel;
+class wxStaticText;
+class wxTextCtrl;
+
+// Command identifiers: one serves the menu item and the button or check
+// box of the same command.  6002 is not used.
+enum {
+  ID_OPEN_DATASET = 6000,
+  ID_OPEN_RESULTS = 6001,
+  ID_GENERATE = 6003,
+  ID_SUBSET = 6004,
+  ID_RESET = 6005,
+  ID_PSPLIB = 6006,
+  ID_QUARX = 6007,
+  ID_NO_SOLUTIONS = 6008,
+  ID_NOT_SIMPLIFY = 6009,
+  ID_CHECK_SOLUTION = 6010,
+  ID_NEW_DATASET = 6011,
+  ID_NEW_RESULTS = 6012
+};
+
+// Control ids of the four views: 51 + view number.
+enum { ID_VIEW_DATASET_HEADER = 51, ID_VIEW_DATASET_ROWS = 52, ID_VIEW_RESULTS_HEADER = 53, ID_VIEW_RESULTS_ROWS = 54 };
+const int kViews = 4;
+
+class MyFrame : public wxFrame {
+ public:
+  MyFrame(wxWindow* parent, const wxString& title, const wxPoint& pos, const wxSize& size);
+  ~MyFrame() override;
+
+  // --- state, in the order of the window's design ---
+  wxStaticText* datasetLabel = nullptr;
+  wxStaticText* resultsLabel = nullptr;
+  TCSVTable datasetTable;
+  TCSVTable resultsTable;
+  wxNotebook* notebook = nullptr;
+  wxDataViewCtrl* views[kViews] = {nullptr, nullptr, nullptr, nullptr};
+  wxObjectDataPtr<MyListModel> listModel;
+  wxTextCtrl* logPane = nullptr;
+  wxLog* previousLog = nullptr;
+  wxMenu* resultsMenu = nullptr;
+  wxMenu* datasetMenu = nullptr;
+  bool psplibReport = false;
+  bool quarxReport = false;
+  bool noSolutions = false;
+  bool notSimplify = false;
+  wxCheckBox* psplibCheck = nullptr;
+  wxCheckBox* quarxCheck = nullptr;
+  wxCheckBox* noSolutionsCheck = nullptr;
+  wxCheckBox* notSimplifyCheck = nullptr;
+
+  // --- views (MyFrameViews.cpp) ---
+  void CreateView(wxPanel* panel, int n, long style);
+  MyListModel* Model(int n) const;
+  // Read an open file (at its start) into the table and the two views of
+  // its page; true when the file is accepted.  A refused file leaves table
+  // and views empty; LoadResults then also empties the results name.
+  bool LoadDataset(FILE* file);
+  bool LoadResults(FILE* file);
+  void UpdateStatusTexts();
+  const std::string& DatasetName() const;
+  const std::string& ResultsName() const;
+  bool DatasetOpen() const;
+  bool ResultsOpen() const;
+
+  // --- dataset commands (DatasetCommands.cpp) ---
+  void OnNewDataset(wxCommandEvent& event);
+  void OnDataset(wxCommandEvent& event);
+  void OnReset(wxCommandEvent& event);
+  // Steps of Open after the dialog; also the start-up argument.
+  void OpenDatasetFile(const std::string& path);
+
+  // --- results commands (ResultsCommands.cpp) ---
+  void OnNewResults(wxCommandEvent& event);
+  void OnResults(wxCommandEvent& event);
+  void OnCheckSolution(wxCommandEvent& event);
+  void OnSolutionActivated(wxDataViewEvent& event);
+  void OpenResultsFile(const std::string& path);
+  // The single-solution check of the instance named by field 0 of a
+  // result row (a number, or the file name of the dataset's "Ref1").
+  void CheckSolutionOfRow(int row);
+
+  // --- instance set and subset (SetCommands.cpp) ---
+  void OnGenerate(wxCommandEvent& event);
+  void OnSubset(wxCommandEvent& event);
+
+  // --- options (MyFrameOptions.cpp) ---
+  void OnPsplib(wxCommandEvent& event);
+  void OnQuarx(wxCommandEvent& event);
+  void OnNoSolutions(wxCommandEvent& event);
+  void OnNotSimplify(wxCommandEvent& event);
+
+  // --- window (MyFrame.cpp) ---
+  void OnQuit(wxCommandEvent& event);
+  void OnAbout(wxCommandEvent& event);
+
+ private:
+  MyWxHost wxHost;
+  THost* previousHost = nullptr;
+  wxLog* logTarget = nullptr;
+
+  void BuildMenus();
+  void FitContent();
+  wxPanel* BuildPage(bool datasetPage);
+  void EmptyViews(int header, int records);
+
+  wxDECLARE_EVENT_TABLE();
+};
+
+// The main window; parent of the busy dialog and the folder prompts.
+extern MyFrame* mainFrame;
+
+#endif

@@ -1,0 +1,101 @@
+// The four table views of the main window: creation, loading a dataset or
+// results file into them, and the page status texts.
+#include "MyFrame.h"
+
+#include <wx/dataview.h>
+#include <wx/panel.h>
+#include <wx/stattext.h>
+
+#include "DatasetFile.h"
+#include "EightBit.h"
+#include "ResultsFile.h"
+
+namespace {
+const int viewColumns[kViews] = {kHeaderViewColumns, kDatasetColumns, kHeaderViewColumns, kResultsViewColumns};
+const char* const headerTitles[kHeaderViewColumns] = {"Field", "Value"};
+const char* const resultsTitles[kResultsViewColumns] = {"ID", "Type", "Value", "Time", "Solution"};
+}  // namespace
+
+void MyFrame::CreateView(wxPanel* panel, int n, long style) {
+  if (n < 0 || n >= kViews) return;
+  wxDataViewCtrl* view = new wxDataViewCtrl(panel, ID_VIEW_DATASET_HEADER + n, wxDefaultPosition, wxDefaultSize,
+                                            style, wxDefaultValidator, "dataviewCtrl");
+  views[n] = view;
+  listModel = new MyListModel(viewColumns[n]);
+  view->AssociateModel(listModel.get());
+  for (int col = 0; col < viewColumns[n]; col++) {
+    const char* title;
+    wxAlignment align = wxALIGN_LEFT;
+    if (viewColumns[n] == kHeaderViewColumns) {
+      title = headerTitles[col];
+    } else if (viewColumns[n] == kDatasetColumns) {
+      title = kDatasetColumnTitles[col];
+      if (col > kColRef3) align = wxALIGN_RIGHT;
+    } else {
+      title = resultsTitles[col];
+      if (col == kViewResType) align = wxALIGN_CENTER;
+    }
+    wxDataViewTextRenderer* renderer = new wxDataViewTextRenderer("string", wxDATAVIEW_CELL_INERT, align);
+    wxDataViewColumn* column = new wxDataViewColumn(title, renderer, static_cast<unsigned>(col),
+                                                    wxCOL_WIDTH_AUTOSIZE, align, wxDATAVIEW_COL_RESIZABLE);
+    view->AppendColumn(column);
+  }
+}
+
+MyListModel* MyFrame::Model(int n) const {
+  if (n < 0 || n >= kViews || views[n] == nullptr) return nullptr;
+  return static_cast<MyListModel*>(views[n]->GetModel());
+}
+
+// Both views of a page show nothing and let go of the table, before the
+// table's texts are released.
+void MyFrame::EmptyViews(int header, int records) {
+  for (int n : {header, records}) {
+    Model(n)->ClearRows();
+    Model(n)->ShowRows();
+  }
+}
+
+bool MyFrame::LoadDataset(FILE* file) {
+  EmptyViews(0, 1);
+  TRowSplit split;
+  bool accepted = ReadDataset(file, datasetTable, split);
+  if (!accepted) return false;
+  Model(0)->SetRows(&datasetTable, split.headerRows);
+  Model(1)->SetRows(&datasetTable, split.recordRows);
+  Model(0)->ShowRows();
+  Model(1)->ShowRows();
+  return true;
+}
+
+bool MyFrame::LoadResults(FILE* file) {
+  EmptyViews(2, 3);
+  TRowSplit split;
+  bool accepted = ReadResults(file, resultsTable, split);
+  if (!accepted) {
+    Model(2)->fileName.clear();
+    UpdateStatusTexts();
+    return false;
+  }
+  Model(2)->SetRows(&resultsTable, split.headerRows);
+  Model(3)->SetRows(&resultsTable, split.recordRows);
+  Model(2)->ShowRows();
+  Model(3)->ShowRows();
+  return true;
+}
+
+void MyFrame::UpdateStatusTexts() {
+  if (DatasetOpen())
+    datasetLabel->SetLabelText(wxString::Format("Dataset %s loaded.", NameOfPath(DatasetName())));
+  else
+    datasetLabel->SetLabelText("No dataset loaded.");
+  if (ResultsOpen())
+    resultsLabel->SetLabelText(wxString::Format("Results %s loaded.", NameOfPath(ResultsName())));
+  else
+    resultsLabel->SetLabelText("No results loaded.");
+}
+
+const std::string& MyFrame::DatasetName() const { return Model(0)->fileName; }
+const std::string& MyFrame::ResultsName() const { return Model(2)->fileName; }
+bool MyFrame::DatasetOpen() const { return DatasetName().size() > 1; }
+bool MyFrame::ResultsOpen() const { return ResultsName().size() > 1; }

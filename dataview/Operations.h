@@ -1,0 +1,41 @@
+// The database operations the command handlers start, each behind one
+// replaceable function so that the handlers do not depend on how (or
+// whether yet) the operation is built, and tests can watch the calls.
+//
+// Connected: none of the two below yet.  The dataset reset/completion
+// (InitiateLBUB) and the result upload (UploadResults) of the database are
+// not built; until a runner is installed the defaults only log that the
+// operation is not available and change nothing (the upload answers
+// false, so nothing is reloaded).
+#ifndef ORVANEL_OPERATIONS_H
+#define ORVANEL_OPERATIONS_H
+
+#include <string>
+
+#include "CSVTable.h"
+
+// Reset mode (reset true) recomputes every derived column of the dataset
+// at path and reads the file itself (table null); completion mode fills in
+// what the main window's table lacks, in place.  Both save the file when
+// they changed it.  Rows: every row (offset 0, step 1).
+typedef void (*TDatasetResetRunner)(const std::string& path, bool reset, TCSVTable* table);
+void ResetDataset(const std::string& path, bool reset, TCSVTable* table);
+// Installs runner (null: the default) and returns the one replaced.
+TDatasetResetRunner SetDatasetResetRunner(TDatasetResetRunner runner);
+
+// Uploads (instance -1) or checks one instance of the results file into
+// the dataset; true when the dataset file was rewritten and is to be read
+// again.
+struct TUploadRequest {
+  std::string datasetPath, resultsPath;
+  bool verify = true;
+  int instance = -1;
+  bool psplibReport = false, quarxReport = false;
+  TCSVTable* dataset = nullptr;
+  TCSVTable* results = nullptr;
+};
+typedef bool (*TUploadRunner)(const TUploadRequest& request);
+bool UploadResultsFile(const TUploadRequest& request);
+TUploadRunner SetUploadRunner(TUploadRunner runner);
+
+#endif

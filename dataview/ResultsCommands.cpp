@@ -1,0 +1,139 @@
+// The results commands New, Open and Check solution, and the check of the
+// solution of an activated result row.
+#include "MyFrame.h"
+
+#include <cstring>
+
+#include <wx/dataview.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+#include "DatasetFile.h"
+#include "ResultsFile.h"
+#include "EightBit.h"
+#include "Files.h"
+#include "Host.h"
+#include "Operations.h"
+#include "Prompts.h"
+#include "Templates.h"
+
+namespace {
+const char* const checkCaption = "Command Check Solution";
+const char* const noDatasetForCheck = "It is required to open a dataset first before check a solution.";
+}  // namespace
+
+void MyFrame::OnNewResults(wxCommandEvent&) {
+  if (!DatasetOpen()) {
+    Prompts().Message(this, "New results file", "It is required to open a dataset first before create a new results file.");
+    CloseBusyDialog();
+    return;
+  }
+  wxString chosen;
+  if (Prompts().AskSaveFile(this, "Save results file", "CSV files (*.csv)|*.csv|Results files (*.csv)|*.csv", 1,
+                            chosen)) {
+    NewResultsFile(PathOf(chosen), datasetTable, Model(1)->Rows());
+    UpdateStatusTexts();
+  }
+  CloseBusyDialog();
+}
+
+void MyFrame::OnResults(wxCommandEvent&) {
+  wxString chosen;
+  if (Prompts().AskOpenFile(this, "Open results file", "CSV files (*.csv)|*.csv", wxGetHomeDir(), chosen))
+    OpenResultsFile(PathOf(chosen));
+  CloseBusyDialog();
+}
+
+void MyFrame::OpenResultsFile(const std::string& path) {
+  OpenBusyDialog();
+  FILE* file = OpenForReading(path);
+  if (file == nullptr) {
+    CloseBusyDialog();
+    return;
+  }
+  bool accepted = LoadResults(file);
+  std::fclose(file);
+  if (!accepted) {
+    CloseBusyDialog();
+    return;
+  }
+  Model(2)->fileName = path;
+  UpdateStatusTexts();
+  if (!DatasetOpen()) {
+    wxLogMessage("Results file loaded: %s\nThe results are not applied to a dataset, since none is loaded.",
+                 NameOfPath(path));
+  } else {
+    TUploadRequest request;
+    request.datasetPath = DatasetName();
+    request.resultsPath = path;
+    request.verify = !noSolutions;
+    request.instance = -1;
+    request.psplibReport = psplibReport;
+    request.quarxReport = quarxReport;
+    request.dataset = &datasetTable;
+    request.results = &resultsTable;
+    if (UploadResultsFile(request)) {
+      if (FILE* dataset = OpenForReading(DatasetName())) {
+        LoadDataset(dataset);
+        std::fclose(dataset);
+      }
+    }
+  }
+  CloseBusyDialog();
+}
+
+namespace {
+TUploadRequest CheckRequest(MyFrame& frame, int instance) {
+  TUploadRequest request;
+  request.datasetPath = frame.DatasetName();
+  request.resultsPath = frame.ResultsName();
+  request.verify = true;
+  request.instance = instance;
+  request.dataset = &frame.datasetTable;
+  request.results = &frame.resultsTable;
+  return request;
+}
+}  // namespace
+
+void MyFrame::OnCheckSolution(wxCommandEvent&) {
+  wxString answer;
+  if (!DatasetOpen())
+    Prompts().Message(this, checkCaption, noDatasetForCheck);
+  else if (!ResultsOpen())
+    Prompts().Message(this, checkCaption, "It is required to open a results file first before check a solution.");
+  else if (Prompts().AskText(this, "Specify the instance ID to check solution.", checkCaption, "1", "checkIcon",
+                             answer))
+    UploadResultsFile(CheckRequest(*this, ReadDecimal(answer.utf8_string().c_str())));
+  CloseBusyDialog();
+}
+
+void MyFrame::OnSolutionActivated(wxDataViewEvent& event) {
+  CheckSolutionOfRow(static_cast<int>(Model(3)->GetRow(event.GetItem())));
+}
+
+void MyFrame::CheckSolutionOfRow(int row) {
+  MyListModel* results = Model(3);
+  if (row >= 0 && row < results->RowCount() && *results->Field(row, kResID) != '\0') {
+    const char* id = results->Field(row, kResID);
+    int instance = ReadDecimal(id);
+    bool found = instance != 0;
+    if (!found) {
+      // An instance named by its file: the first dataset row whose "Ref1"
+      // is exactly that name.
+      MyListModel* dataset = Model(1);
+      for (int r = 0; r < dataset->RowCount() && !found; r++) {
+        if (std::strcmp(dataset->Field(r, kColRef1), id) == 0) {
+          instance = ReadDecimal(dataset->Field(r, kColID));
+          found = true;
+        }
+      }
+    }
+    if (found && instance > 0) {
+      if (DatasetOpen())
+        UploadResultsFile(CheckRequest(*this, instance));
+      else
+        Prompts().Message(this, checkCaption, noDatasetForCheck);
+    }
+  }
+  CloseBusyDialog();
+}

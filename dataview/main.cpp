@@ -1,0 +1,4 @@
+// orvanel-gui [DATASET]: the desktop tool.
+#include "MyApp.h"
+
+wxIMPLEMENT_APP(MyApp);
