@@ -14,5 +14,6 @@ extern int commandExit;
 void AddTableCommand(CLI::App& app);
 void AddTemplateCommands(CLI::App& app);  // new-dataset, new-results
 void AddStatsCommand(CLI::App& app);
+void AddSatCommand(CLI::App& app);
 
 #endif

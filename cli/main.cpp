@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
   AddTableCommand(app);
   AddTemplateCommands(app);
   AddStatsCommand(app);
+  AddSatCommand(app);
 
   TerminalHost host;
   try {

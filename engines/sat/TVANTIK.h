@@ -184,6 +184,9 @@ class TVANTIK : public TEngine {
   TVector<TLong> localQueue;         // literals forced by the local search
   TVector<TLong> triedVariables;     // local search: tried in this pass
   TVector<unsigned char> triedMark;
+  bool headerFound = false;          // the last Parse met a problem line
+  bool localPropagating = false;     // inside the local propagation loop
+  TVector<TLong> localWork;          // scratch of the local propagation
 
   TVANTIK();
   ~TVANTIK() override;
@@ -283,7 +286,10 @@ class TVANTIK : public TEngine {
   void Learn(TLong L, TLong d);
   void ExplainConflict(TLong number);
   void SetLocal(TLong literal);
-  int LocalCheckQueued(TVector<TLong>& c, bool queue);
+  void DrainLocal();
+  void RunQueue();
+  void Settle(TLong number);
+  void EndLoad();
   void SetLoadError(const char* what, long long value);
 };
 
