@@ -26,8 +26,8 @@ bool NextToken(const char*& cursor, const char*& start, int& length) {
   return true;
 }
 
-// A token as a decimal integer; anything that is not one (also a number
-// beyond the 32-bit range, or the one value without a negation) reads as 0.
+// A token as a decimal integer (saturated far beyond the 32-bit range);
+// anything that is not one reads as 0.
 long long TokenValue(const char* start, int length) {
   int i = 0;
   bool negative = false;
@@ -40,11 +40,13 @@ long long TokenValue(const char* start, int length) {
   for (; i < length; i++) {
     if (start[i] < '0' || start[i] > '9') return 0;
     value = value * 10 + (start[i] - '0');
-    if (value > 99999999999LL) return 0;
+    if (value > 99999999999LL) value = 99999999999LL;
   }
   return negative ? -value : value;
 }
 
+// A constraint entry: beyond the 32-bit range, or the one value without a
+// negation, it is no usable number and reads as 0.
 TLong ConstraintValue(const char* start, int length) {
   long long value = TokenValue(start, length);
   if (value > INT32_MAX || value <= INT32_MIN) return 0;

@@ -257,8 +257,17 @@ TLong TVANTIK::AddConstraint(TVector<TLong>& c) {
   if (c.count == 0 || c.items[0] == 0) return -1;
   TLong number = StoreConstraint(c);
   // The constraint's own implications may have propagated to its other
-  // variables before it was registered under them: look at it once more.
-  if (number >= 0 && assignLog.count != assignedBefore && !contradiction) Settle(number);
+  // variables before it was registered under them: then it holds an
+  // assigned variable that no propagation will bring it back for.
+  if (number >= 0 && assignLog.count != assignedBefore && !contradiction) {
+    bool stale = false;
+    if (c.items[0] > 0) {
+      for (int i = 1; i < c.count && !stale; i++) stale = assigned.Get(c.items[i] < 0 ? -c.items[i] : c.items[i]);
+    } else {
+      for (int j = 0; j < (c.count - 2) / 3 && !stale; j++) stale = assigned.Get(c.items[2 + j]);
+    }
+    if (stale) Settle(number);
+  }
   return number;
 }
 
