@@ -14,6 +14,8 @@ extern int commandExit;
 void AddTableCommand(CLI::App& app);
 void AddTemplateCommands(CLI::App& app);  // new-dataset, new-results
 void AddStatsCommand(CLI::App& app);
+void AddInfoCommand(CLI::App& app);
+void AddConvertCommand(CLI::App& app);
 void AddSatCommand(CLI::App& app);
 
 #endif

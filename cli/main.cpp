@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
   AddTableCommand(app);
   AddTemplateCommands(app);
   AddStatsCommand(app);
+  AddInfoCommand(app);
+  AddConvertCommand(app);
   AddSatCommand(app);
 
   TerminalHost host;

@@ -1,0 +1,153 @@
+// orvanel info FILE [--format NAME|NUMBER] [--simplify]: loads one instance
+// and prints its size, bounds and indicators, one "key: value" line each.
+// Exit 0 printed; 1 the file does not load in the format; 2 bad usage or a
+// file that does not open.
+//
+// Also holds the instance format names shared with orvanel convert.
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "Commands.h"
+#include "rcpsp/CRCPSP.h"
+
+namespace {
+struct TFormatName {
+  const char* name;
+  int code;
+};
+const TFormatName kFormats[] = {{"psplib", 0},    {"patterson", 1}, {"binpacking", 2}, {"jobshop", 3},
+                                {"dimacs", 4},    {"openshop", 5},  {"boctor", 6},     {"combined", 7}};
+struct TExtension {
+  const char* extension;
+  int code;
+};
+const TExtension kExtensions[] = {{".sm", 0},  {".mm", 0},  {".rcp", 1}, {".prb", 6},
+                                  {".rcs", 7}, {".bpp", 2}, {".jss", 3}, {".col", 4}};
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+void PrintDecimal(const char* key, double value) { std::printf("%s: %.3f\n", key, value); }
+}  // namespace
+
+// The load format named by text (a name above or its number 0 .. 7); -1
+// when it names none.
+int InstanceFormatCode(const std::string& text) {
+  const std::string lower = Lower(text);
+  for (const TFormatName& f : kFormats)
+    if (lower == f.name || lower == std::to_string(f.code)) return f.code;
+  return -1;
+}
+
+const char* InstanceFormatName(int code) {
+  for (const TFormatName& f : kFormats)
+    if (f.code == code) return f.name;
+  return "unknown";
+}
+
+// The load format of a file: the --format text when given, else from the
+// extension.  -1, with a message on stderr naming the choices, when
+// neither decides.
+int ChooseInstanceFormat(const std::string& file, const std::string& given, const char* option) {
+  if (!given.empty()) {
+    int code = InstanceFormatCode(given);
+    if (code < 0)
+      std::fprintf(stderr,
+                   "unknown format %s: use psplib, patterson, binpacking, jobshop, dimacs, openshop, boctor, combined "
+                   "or 0 to 7\n",
+                   given.c_str());
+    return code;
+  }
+  std::size_t dot = file.find_last_of('.');
+  std::size_t slash = file.find_last_of('/');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+    const std::string extension = Lower(file.substr(dot));
+    for (const TExtension& e : kExtensions)
+      if (extension == e.extension) return e.code;
+  }
+  std::fprintf(stderr,
+               "cannot tell the format of %s from its extension (.sm .mm psplib, .rcp patterson, .prb boctor, .rcs "
+               "combined, .bpp binpacking, .jss jobshop, .col dimacs): give %s psplib, patterson, binpacking, "
+               "jobshop, dimacs, openshop, boctor or combined\n",
+               file.c_str(), option);
+  return -1;
+}
+
+// Loads file into engine with the format code; sets commandExit and prints
+// the reason when it does not load.
+bool LoadInstanceFile(CRCPSP& engine, const std::string& file, int format) {
+  FILE* in = std::fopen(file.c_str(), "r");
+  if (in == nullptr) {
+    std::fprintf(stderr, "cannot open %s\n", file.c_str());
+    commandExit = kExitUsage;
+    return false;
+  }
+  engine.SetParameter(0, format);
+  bool loaded = engine.Load(in);
+  std::fclose(in);
+  if (!loaded) {
+    std::fprintf(stderr, "cannot read %s as %s\n", file.c_str(), InstanceFormatName(format));
+    commandExit = kExitFailed;
+  }
+  return loaded;
+}
+
+// The reductions of the dataset reset: zero durations, then redundant
+// resources once (single-mode) or, with useless modes, until nothing goes.
+void SimplifyInstance(CRCPSP& engine) {
+  if (engine.satEngine.Variables() > 0) return;
+  engine.RemoveZeroDurations();
+  if (!engine.multiMode) {
+    engine.RemoveRedundantResources();
+    return;
+  }
+  while (engine.RemoveRedundantResources() + engine.RemoveModes() > 0) {
+  }
+}
+
+void AddInfoCommand(CLI::App& app) {
+  auto* command = app.add_subcommand("info", "Print the size, bounds and indicators of one instance file");
+  static std::string file, format;
+  static bool simplify = false;
+  command->add_option("FILE", file, "Instance file")->required();
+  command->add_option("--format", format,
+                      "psplib, patterson, binpacking, jobshop, dimacs, openshop, boctor, combined or 0 to 7 "
+                      "(default: from the extension)");
+  command->add_flag("--simplify", simplify, "Remove zero durations, redundant resources and useless modes first");
+  command->callback([]() {
+    int code = ChooseInstanceFormat(file, format, "--format");
+    if (code < 0) {
+      commandExit = kExitUsage;
+      return;
+    }
+    CRCPSP engine;
+    if (!LoadInstanceFile(engine, file, code)) return;
+    if (simplify) SimplifyInstance(engine);
+    // The bounds as prepared, before the resource strength changes modes.
+    const int criticalPath = engine.criticalPathLength, capacity = engine.capacityLowerBound,
+              sum = engine.totalDuration;
+    engine.OrderStrength();
+    engine.NetworkIndicators();
+    std::printf("activities: %d\n", engine.Activities());
+    std::printf("resources: %d\n", engine.Resources());
+    std::printf("renewable_resources: %d\n", engine.RenewableResources());
+    std::printf("multi_mode: %s\n", engine.multiMode ? "yes" : "no");
+    PrintDecimal("average_modes", engine.AverageModes());
+    std::printf("critical_path: %d\n", criticalPath);
+    std::printf("capacity_bound: %d\n", capacity);
+    std::printf("sum_durations: %d\n", sum);
+    const char* network[] = {"order_strength", "cnc", "i2", "i3", "i4", "i5", "i6"};
+    for (int k = 0; k < 7; k++) PrintDecimal(network[k], engine.networkIndicators[k]);
+    for (bool renewable : {true, false}) {
+      const char* suffix = renewable ? "" : "_nr";
+      PrintDecimal(("rf" + std::string(suffix)).c_str(), engine.ResourceFactor(renewable));
+      PrintDecimal(("ru" + std::string(suffix)).c_str(), engine.ResourceUse(renewable));
+      PrintDecimal(("rs" + std::string(suffix)).c_str(), engine.ResourceStrength(renewable));
+      PrintDecimal(("rc" + std::string(suffix)).c_str(), engine.ResourceConstrainedness(renewable));
+    }
+    commandExit = kExitDone;
+  });
+}

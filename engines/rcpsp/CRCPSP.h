@@ -1,0 +1,259 @@
+// CRCPSP: the project scheduling engine.  It holds one resource-constrained
+// project scheduling instance, single-mode or multi-mode, with its readers
+// and writers, precedence network, time windows, bounds, reductions and
+// indicators, behind the generic engine face of TEngine.
+//
+// Numbering: activities 0 .. N+1 (0 the dummy source, N+1 the dummy sink,
+// 1 .. N the real ones); resources 1 .. R, the renewable ones first
+// (1 .. Rr when multi-mode; all of them when single-mode); modes 1 .. the
+// mode count of an activity.  Every arc runs from a lower to a higher
+// activity number, and every pass that walks the network in index order
+// relies on it.
+//
+// Contract:
+//  - Getters answer 0 for arguments out of range; setters ignore them.
+//  - After a successful Load: durations, both precedence lists and the
+//    windows have N+2 entries; a real activity lists 0 as predecessor
+//    exactly when it has no other one (and N+1 as successor likewise);
+//    availabilities has R entries; multi-mode rows have mode count (times
+//    R) entries.  The removals keep these rules.
+//  - Load answers false and leaves an empty instance (N = 0, R = 0,
+//    single-mode) when the file cannot be read in the chosen format.
+//    Readers never trust a count in a file: an instance above
+//    kMaxActivities real activities, kMaxResources resources or
+//    kMaxModes modes per activity, or one announcing more activities (or
+//    request cells) than the rest of the file could hold, fails to load.
+//  - Values read from files are 32-bit; sums and products of them are
+//    formed in 64 bits and stored saturated to the 32-bit range.
+//  - The engine owns every row, every string and bestSchedule.
+//
+// Files (one concern each):
+//   Model.cpp          construction, destruction, elementary operations,
+//                      modes, removal of activities, modes and resources
+//   Parameters.cpp     Reset with the registration of parameters,
+//                      indicators and trace levels; Indicator, Stop, Info,
+//                      Run, Show
+//   Load.cpp           Load and Import: format dispatch, preparation
+//   TextInput.h/.cpp   token and line reading shared by the readers
+//   ReadPsplib.cpp     PSPLIB single- and multi-mode reader (format 0)
+//   ReadPatterson.cpp  Patterson reader (formats 1 and -1)
+//   ReadClassic.cpp    bin packing, job shop / flow shop, DIMACS graph and
+//                      open shop readers (formats 2, 3, 4, 5)
+//   ReadBoctor.cpp     Boctor multi-mode reader (format 6)
+//   ReadCombined.cpp   combined satisfiability + Patterson reader (format 7)
+//   Write.cpp          Save: PSPLIB, Patterson and DIMACS writers
+//   TimeWindows.cpp    TimeWindows, SetUpperBound, Prepare,
+//                      PropagateWindows, ResourceBound
+//   Network.cpp        TransitiveClosure, ComputeParallelSets
+//   Reductions.cpp     RemoveZeroDurations, RemoveRedundantResources,
+//                      RemoveModes
+//   Indicators.cpp     OrderStrength, NetworkIndicators, AverageModes and
+//                      the resource indicators RF, RU, RS, RC
+#ifndef ORVANEL_CRCPSP_H
+#define ORVANEL_CRCPSP_H
+
+#include <cstdint>
+#include <cstdio>
+
+#include "base/TEngine.h"
+#include "containers/TSetOfSets.h"
+#include "containers/TVector.h"
+#include "sat/TVANTIK.h"
+
+class CSchedule;
+
+// The transitive precedence relation among the activities as a triangular
+// bit matrix: one bit per unordered pair {i, j}, i < j, at bit number
+// (j - 1) + i * (2 * size - i - 3) / 2, size being the number of
+// activities it was built for (N + 2).
+class TPrecedenceMatrix {
+ public:
+  int size = 0;
+  TVector<std::uint64_t> words;
+
+  // size activities, no pair set.
+  void Clear(int activities);
+  void Release();
+  long long Bit(int i, int j) const { return (j - 1) + static_cast<long long>(i) * (2LL * size - i - 3) / 2; }
+  bool Get(int i, int j) const;  // either order; false out of range
+  void Set(int i, int j);
+  // Sets {i, k} for every k in first .. last whose pair {s, k} is set
+  // (i < first, s < first): the rows of the matrix are contiguous, so this
+  // works a word at a time.
+  void OrRow(int i, int s, int first, int last);
+  long long CountSet() const;
+};
+
+class CRCPSP : public TEngine {
+ public:
+  // Sane limits of what a reader accepts (see the contract above).
+  static constexpr int kMaxActivities = 10000;
+  static constexpr int kMaxResources = 1000;
+  static constexpr int kMaxModes = 100;
+  static constexpr long long kMaxRequestCells = 1LL << 24;
+
+  // --- fields, in order -------------------------------------------------
+  TVector<int> durations;           // per activity 0 .. N+1
+  TSetOfSets<int> predecessors;     // row a: direct predecessors
+  TSetOfSets<int> successors;       // row a: direct successors
+  TVector<int> availabilities;      // resource r at r-1; -1 while unread
+  TSetOfSets<int> requests;         // row a: request for r at r-1
+  TVector<int> earliestStarts;      // for the current horizon
+  TVector<int> latestStarts;
+  TVector<int> cpmEarliestStarts;   // pure critical-path pass
+  TVector<int> cpmLatestStarts;
+  TSetOfSets<int> minimalWork;      // row a, k-1: min duration x request
+  TVector<int> maximalRequests;     // per resource: largest request
+  CSchedule* bestSchedule = nullptr;
+  int lowerBound = 0;
+  int upperBound = -1;
+  int multiMode = 0;
+  int renewableResources = 0;       // Rr, meaningful when multi-mode
+  TVector<int> selectedModes;       // per activity, 1 by default
+  TSetOfSets<int> modeDurations;    // row a: duration of mode m at m-1
+  TSetOfSets<int> modeRequests;     // row a: (r-1) * modeCount + (m-1)
+  TVector<int> constraintGroups;    // combined format: group boundaries
+  int multiplyFactor = 1;           // combined format: time scale
+  TVector<char*> constraintNames;   // combined format: owned copies
+  TVANTIK satEngine;                // the satisfiability part
+  TSetOfSets<int> parallelSets;
+  TSetOfSets<int> incompatibleSets;
+  int criticalPathLength = 0;
+  int totalDuration = 0;
+  // Working data of the run operation.
+  int incompatibleTriplets = -1;
+  int distinctEarliestStarts = 0;
+  int distinctLatestFinishes = 0;
+  int executionsPerSecond = -1;     // negative: none measured
+  std::int64_t stopMark = -1;       // negative: no stop requested
+  std::int64_t deadline = -1;       // processor clock; negative: none
+  std::int64_t countdown = -1;      // Stop calls until the next clock test
+  int maxDuration = 0;
+  int capacityLowerBound = 0;
+  TVector<int> progressiveLevels;
+  TVector<int> regressiveLevels;
+  TVector<int> levelWidths;
+  TVector<int> arcLengthCounts;
+  TVector<double> networkIndicators;  // OS, CNC, I2, I3, I4, I5, I6
+  TPrecedenceMatrix precedenceMatrix;
+
+  CRCPSP();
+  ~CRCPSP() override;
+  CRCPSP(const CRCPSP&) = delete;
+  CRCPSP& operator=(const CRCPSP&) = delete;
+
+  // --- TEngine slots (Parameters.cpp, Load.cpp, Write.cpp) ---------------
+  bool Stop() override;                 // slot 22
+  void Reset() override;                // slot 24
+  int Indicator(int index) override;    // slot 25
+  int Run() override;                   // slot 26: the run bench (later)
+  bool Load(FILE* file) override;       // slot 27: format = parameter 0
+  bool Save(FILE* file) override;       // slot 28: format = parameter 1
+  bool Import(FILE* file) override;     // slot 29: same as Load
+  void Show(FILE* file) override;       // slot 30: schedule listing (later)
+  const char* Info(int item) override;  // slot 31
+
+  // --- elementary operations (Model.cpp) ---------------------------------
+  void SetActivities(int n);
+  int Activities() const;               // N
+  void SetResources(int r);
+  int Resources() const;                // R
+  int RenewableResources() const;       // Rr when multi-mode, else R
+  void SetRenewableResources(int k);
+  int Duration(int i) const;
+  void SetDuration(int i, int d);
+  void AddPrecedence(int a, int b);
+  int PredecessorCount(int a) const;
+  int Predecessor(int a, int k) const;  // k-th, 1-based
+  int SuccessorCount(int a) const;
+  int Successor(int a, int k) const;    // k-th, 1-based
+  int Availability(int r) const;
+  void SetAvailability(int r, int v);
+  int Request(int a, int r) const;
+  void SetRequest(int a, int r, int v);
+  void SetMultiMode(int flag);
+  int ModeCount(int a) const;
+  void SetModeCount(int a, int m);
+  int ModeDuration(int a, int m) const;
+  void SetModeDuration(int a, int m, int d);
+  int ModeRequest(int a, int r, int m) const;
+  void SetModeRequest(int a, int r, int m, int v);
+  void SelectMode(int a, int m);
+  void SelectShortestModes();
+  void SelectLongestModes();
+  int MaxRequest(int a, int r) const;
+  int MinRequest(int a, int r) const;
+  int LastFinish(int i) const;
+  void RemoveActivity(int i);
+  void RemoveMode(int a, int m);
+  void RemoveResource(int r);
+
+  // --- time windows and bounds (TimeWindows.cpp) -------------------------
+  int TimeWindows(int horizon);
+  void SetUpperBound(int u);
+  void Prepare();
+  int PropagateWindows(TVector<int>& E, TVector<int>& L, int a, int b, int g);
+  int ResourceBound();
+  // The forward pass of TimeWindows into ES (N+2 entries); stores and
+  // returns the critical path length.
+  int ForwardPass(TVector<int>& ES);
+  // Whether activity p takes its duration in the windows: always, unless
+  // the instance has a satisfiability part, where p must be assigned true.
+  bool Realized(int p) const;
+
+  // --- closure and parallel sets (Network.cpp) ---------------------------
+  // Either list may be null.  Rows are ascending and free of repeats.
+  void TransitiveClosure(TSetOfSets<int>* allSuccessors, TSetOfSets<int>* allPredecessors);
+  void ComputeParallelSets(TSetOfSets<int>& parallel, TSetOfSets<int>* incompatible);
+
+  // --- reductions (Reductions.cpp) ---------------------------------------
+  int RemoveZeroDurations();
+  int RemoveRedundantResources();
+  int RemoveModes();
+
+  // --- indicators (Indicators.cpp) ---------------------------------------
+  double OrderStrength();
+  void NetworkIndicators();
+  double AverageModes();
+  double ResourceFactor(bool renewable);
+  double ResourceUse(bool renewable);
+  double ResourceStrength(bool renewable);
+  double ResourceConstrainedness(bool renewable);
+
+ private:
+  // Readers (one file each); true on success.
+  bool ReadPsplib(FILE* file);
+  bool ReadPatterson(FILE* file);
+  bool ReadBinPacking(FILE* file);
+  bool ReadJobShop(FILE* file);
+  bool ReadDimacs(FILE* file);
+  bool ReadOpenShop(FILE* file);
+  bool ReadBoctor(FILE* file);
+  bool ReadCombined(FILE* file);
+  // Writers.
+  void WritePsplib(FILE* file);
+  void WritePatterson(FILE* file);
+  void WriteDimacs(FILE* file);
+  // Whether a reader may set up n real activities and r resources; bytes
+  // is what is left of the file (negative when unknown) and
+  // bytesPerActivity the least an activity takes in it.
+  static bool Fits(long long n, long long r, long long bytes, long long bytesPerActivity);
+  void ClearConstraintNames();
+  void AddConstraintName(const char* text, int length);
+  // Resource range of one type: first .. last (empty when last < first).
+  void ResourceRange(bool renewable, int& first, int& last) const;
+  bool RequestsResource(int j, int k) const;
+
+  // Texts of indicators 13 .. 25, formatted once for the engine's life.
+  char usageNames[13][8];
+  char usageDescriptions[13][48];
+};
+
+// Saturates a 64-bit value to the 32-bit range of the engine's fields.
+inline int SaturateInt(long long v) {
+  if (v > 2147483647LL) return 2147483647;
+  if (v < -2147483647LL - 1) return -2147483647 - 1;
+  return static_cast<int>(v);
+}
+
+#endif
