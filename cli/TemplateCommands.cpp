@@ -2,12 +2,15 @@
 // dataset for N instances (default 100) and prints the creation message.
 // orvanel new-results DATASET FILE: writes the results template for the
 // record rows of DATASET and prints the creation message.
-// Exit 0 written; 1 the dataset was refused or FILE cannot be written;
-// 2 bad usage or DATASET unreadable.
+// An existing FILE is replaced only with --force (the desktop's save dialog
+// asks first; a terminal command must not lose a dataset to a typing slip).
+// Exit 0 written; 1 the dataset was refused, FILE exists without --force or
+// cannot be written; 2 bad usage or DATASET unreadable.
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 
 #include "Commands.h"
 #include "DatasetFile.h"
@@ -23,25 +26,46 @@ bool SameFile(const std::string& a, const std::string& b) {
   std::free(rb);
   return same;
 }
+
+// True (with a line on stderr) when path exists and may not be replaced.
+bool Protected(const std::string& path, bool force) {
+  if (force || access(path.c_str(), F_OK) != 0) return false;
+  std::fprintf(stderr, "%s exists; use --force to replace it\n", path.c_str());
+  return true;
+}
 }  // namespace
 
 void AddTemplateCommands(CLI::App& app) {
   auto* newDataset = app.add_subcommand("new-dataset", "Write the template of a new dataset");
   static std::string datasetFile;
   static int instances = 100;
+  static bool forceDataset = false;
   newDataset->add_option("FILE", datasetFile, "Dataset file to create")->required();
   newDataset->add_option("-n,--instances", instances, "Number of instance lines (default 100)")
       ->check(CLI::Range(0, INT_MAX));
-  newDataset->callback([]() { commandExit = NewDatasetFile(datasetFile, instances) ? kExitDone : kExitFailed; });
+  newDataset->add_flag("-f,--force", forceDataset, "Replace FILE when it exists");
+  newDataset->callback([]() {
+    if (Protected(datasetFile, forceDataset)) {
+      commandExit = kExitFailed;
+      return;
+    }
+    commandExit = NewDatasetFile(datasetFile, instances) ? kExitDone : kExitFailed;
+  });
 
   auto* newResults = app.add_subcommand("new-results", "Write a results template for the instances of a dataset");
   static std::string dataset, resultsFile;
+  static bool forceResults = false;
   newResults->add_option("DATASET", dataset, "Dataset whose instances the results are for")->required();
   newResults->add_option("FILE", resultsFile, "Results file to create")->required();
+  newResults->add_flag("-f,--force", forceResults, "Replace FILE when it exists");
   newResults->callback([]() {
     if (SameFile(dataset, resultsFile)) {
       std::fprintf(stderr, "%s is the dataset itself; choose another results file\n", resultsFile.c_str());
       commandExit = kExitUsage;
+      return;
+    }
+    if (Protected(resultsFile, forceResults)) {
+      commandExit = kExitFailed;
       return;
     }
     TCSVTable table;

@@ -109,6 +109,18 @@ TEST_F(TemplateCommands, RefusalsAndBadUsage) {
   EXPECT_EQ(Orvanel("new-results set.csv ./set.csv").code, 2);
   EXPECT_EQ(ReadAll(folder + "/set.csv"), before);
 
+  // An existing file is replaced only with --force.
+  run = Orvanel("new-dataset set.csv --instances 5");
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("--force"), std::string::npos);
+  EXPECT_EQ(ReadAll(folder + "/set.csv"), before);
+  EXPECT_EQ(Orvanel("new-dataset set.csv --instances 5 --force").code, 0);
+  EXPECT_NE(ReadAll(folder + "/set.csv").find("\n5;filename5.rcp;0;0\n"), std::string::npos);
+  Orvanel("new-results set.csv results.csv");
+  EXPECT_EQ(Orvanel("new-results set.csv results.csv").code, 1);
+  EXPECT_EQ(Orvanel("new-results set.csv results.csv -f").code, 0);
+
   // A folder that does not exist: the message says so, exit 1.
   run = Orvanel("new-dataset no/such/folder.csv");
   EXPECT_EQ(run.code, 1);
