@@ -8,10 +8,14 @@ mkdir -p build-example
 cmake -S . -B build-example -DCMAKE_BUILD_TYPE=Release -DORVANEL_TESTS=OFF -DORVANEL_BENCH=OFF -DORVANEL_GUI=OFF >build-example.configure.log 2>&1 \
   || { cat build-example.configure.log; exit 1; }
 cmake --build build-example -j "$(nproc 2>/dev/null || echo 2)" --target orvanel
-tool=build-example/cli/orvanel
+tool=$root/build-example/cli/orvanel
+# Work on a copy, so that the example stays as shipped.
 work=build-example/example
 rm -rf "$work" && mkdir -p "$work" && cp -r examples/. "$work/"
+cd "$work"
 
 "$tool" --help
 echo
-"$tool" table "$work/dataset.csv" --output "$work/dataset-copy.csv"
+"$tool" stats dataset.csv
+echo
+"$tool" info instances/j301_1.sm
