@@ -1,0 +1,63 @@
+// The dataset reset: InitiateLBUB fills in the derived columns of a dataset
+// from its instance files and saves the dataset when anything changed.
+//
+// InitiateLBUB(datasetFile, reset, offset, step, dataset)
+//  - datasetFile: path of the dataset ("/" separated, used as it stands);
+//    read when dataset is null (a file that does not open gives an empty
+//    table), and the file written at the end.
+//  - reset: true recomputes every derived column of every instance row,
+//    clears the optimum columns, rewrites the column header row and
+//    replaces the record sets by one "# Record sets:" row (the Reset
+//    command); false only fills in what is missing: the lower bound when
+//    LB value and LB ref both read 0, the upper bound likewise, and on those
+//    rows every indicator column that reads negative (the Open command).
+//  - offset, step: only rows whose index modulo step equals offset are
+//    computed; the message, the save and the statistics happen only when
+//    offset is 0.  The commands pass 0 and 1.  A step below 1 counts as 1.
+//  - dataset: the table the caller holds (changed in place), or null.
+//  - Simplifies each instance first while simplifyNetwork (Host.h) > 0.
+//
+// Every instance row ends with at least 34 fields ("-1" appended).  Each
+// instance is loaded with LoadInstance (InstanceFiles.h); a row whose
+// instance cannot be loaded (file missing after a cancelled prompt, a file
+// the reader refuses, a missing resource file) is left as it is.
+//
+// Progress: with more than 99 rows the busy dialog (opened by the caller)
+// advances in thousandths of the rows with "Processing line %d of %d".
+//
+// When offset is 0 and something changed, the table is written over the
+// file through WriteFileSafely (a failed save leaves the old file byte for
+// byte), and the box text "\nNew results:..." ending in "\nResults saved in
+// <path>" or "\nResults cannot be saved in <path>" is shown and logged under
+// "InitiateLBUB" (the path is data, never a format).  Then SetStatistics
+// (Reports.h) runs on the table, whether or not anything changed.
+//
+// Never shows a dialog itself, never throws; no wx.
+#ifndef ORVANEL_DATASETRESET_H
+#define ORVANEL_DATASETRESET_H
+
+#include <string>
+
+#include "CSVTable.h"
+
+// What one run did, for callers that need more than the box text (the
+// command line's exit code, tests).  The desktop may ignore it.
+struct TResetOutcome {
+  int newLowerBounds = 0;
+  int newUpperBounds = 0;
+  int changes = 0;             // header rewrite, "-1" fills, derived columns
+  int instancesComputed = 0;   // rows whose instance was loaded and written
+  int instancesNotLoaded = 0;  // instance rows whose instance did not load
+  bool datasetRead = true;     // false: no table given and the file did not open
+  bool saveAttempted = false;  // something changed and offset was 0
+  bool saved = false;          // the file now holds the table
+  std::string message;         // the box text shown, empty when none
+};
+
+TResetOutcome InitiateLBUB(const std::string& datasetFile, bool reset, int offset = 0, int step = 1,
+                           TCSVTable* dataset = nullptr);
+
+// The message parts, exactly as shown.
+extern const char* const kRecordSetsRow;  // "# Record sets:"
+
+#endif
