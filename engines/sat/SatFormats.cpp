@@ -256,7 +256,27 @@ bool TVANTIK::Save(FILE* file) {
   WriteConstraint(file, unit);
   for (int i = 0; i < constraints.Count(); i++) {
     const TVector<TLong>* c = constraints.Get(i);
-    if (c != nullptr && c->count > 0 && c->items[0] != 0) WriteConstraint(file, *c);
+    if (c == nullptr || c->count == 0 || c->items[0] == 0) continue;
+    if (c->items[0] == -1 && c->count >= 2 && c->items[1] <= 0) {
+      // A bound the root lowered to 0 cannot be written (0 closes a
+      // constraint): no term of positive weight may be taken, said as
+      // units; a negative bound holds for nothing.
+      int m = (c->count - 2) / 3;
+      TVector<TLong> unit;
+      unit.Add(1);
+      if (c->items[1] < 0) {
+        WriteConstraint(file, unit);
+        continue;
+      }
+      for (int j = 0; j < m; j++) {
+        if (c->items[2 + m + j] <= 0) continue;
+        unit.SetCount(1);
+        unit.Add(-c->items[2 + j]);
+        WriteConstraint(file, unit);
+      }
+      continue;
+    }
+    WriteConstraint(file, *c);
   }
   return std::ferror(file) == 0;
 }

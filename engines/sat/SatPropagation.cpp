@@ -195,11 +195,17 @@ void TVANTIK::EvaluateCardinality(TVector<TLong>& c, TLong number) {
     return;
   }
   if (k != canBeTrue) return;
-  // Unit rule: every literal that is not false must hold.
-  for (int i = 1; i < c.count && !contradiction; i++) {
-    TLong l = c.items[i];
-    if (!assigned.Get(Magnitude(l))) Assign(l, number);
-  }
+  // Unit rule: every literal that is not false must hold.  They are
+  // listed before the first is assigned: outside a propagation each
+  // assignment propagates at once and may set the others, and one set the
+  // wrong way must then be a conflict, not skipped.
+  // (Inside a propagation nothing nests, so the scratch list is safe.)
+  TVector<TLong> local;
+  TVector<TLong>& units = propagating ? unitScratch : local;
+  units.SetCount(0);
+  for (int i = 1; i < c.count; i++)
+    if (!assigned.Get(Magnitude(c.items[i]))) units.Add(c.items[i]);
+  for (int i = 0; i < units.count && !contradiction; i++) Assign(units.items[i], number);
   if (!contradiction) SatisfiedHandled(c, number);
 }
 
@@ -224,21 +230,40 @@ void TVANTIK::EvaluatePseudoBoolean(TVector<TLong>& c, TLong number) {
     return;
   }
   if (removal) {
+    // Assigned terms leave for good and K drops by the weight taken.  A
+    // true term stays while its group still has open terms: it is what
+    // tells the group has made its choice, so that those terms are not
+    // counted as a choice still to come.
     int kept = 0;
-    for (int j = 0; j < m; j++) {
-      if (assigned.Get(c.items[2 + j])) continue;
-      c.items[2 + kept] = c.items[2 + j];
-      c.items[2 + m + kept] = c.items[2 + m + j];
-      c.items[2 + 2 * m + kept] = c.items[2 + 2 * m + j];
-      kept++;
+    long long taken = 0;
+    for (int j = 0; j < m;) {
+      int end = j;
+      bool open = false;
+      while (end + 1 < m && c.items[2 + 2 * m + end + 1] == c.items[2 + 2 * m + j]) end++;
+      for (int t = j; t <= end; t++) open = open || !assigned.Get(c.items[2 + t]);
+      for (int t = j; t <= end; t++) {
+        TLong variable = c.items[2 + t];
+        if (assigned.Get(variable)) {
+          if (!values.Get(variable)) continue;
+          if (!open) {
+            taken += c.items[2 + m + t];
+            continue;
+          }
+        }
+        c.items[2 + kept] = variable;
+        c.items[2 + m + kept] = c.items[2 + m + t];
+        c.items[2 + 2 * m + kept] = c.items[2 + 2 * m + t];
+        kept++;
+      }
+      j = end + 1;
     }
     // Close the gaps between the three sections.
     for (int j = 0; j < kept; j++) c.items[2 + kept + j] = c.items[2 + m + j];
     for (int j = 0; j < kept; j++) c.items[2 + 2 * kept + j] = c.items[2 + 2 * m + j];
     m = kept;
     c.count = 2 + 3 * m;
-    K -= sum;
-    sum = 0;
+    K -= taken;
+    sum -= taken;
     c.items[1] = static_cast<TLong>(K);
   }
   const TLong* u = c.items + 2;

@@ -1,8 +1,11 @@
 // Construction, reset, variables and the constraint store with its
 // occurrence lists.
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "sat/TVANTIK.h"
 
@@ -204,6 +207,7 @@ TLong TVANTIK::StoreConstraint(const TVector<TLong>& c) {
   }
   TVector<TLong>& stored = constraints.Use(position);
   stored = c;
+  GroupTerms(stored);
   if (stored.items[0] > 0) {
     for (int i = 1; i < stored.count; i++) OccurrenceList(stored.items[i]).Add(position);
   } else {
@@ -227,6 +231,40 @@ void TVANTIK::DeleteConstraint(TLong i) {
   c->SetCount(1);
   c->items[0] = 0;
   freeSlots.Add(i);
+}
+
+// The evaluation of a pseudo-boolean constraint takes the terms of one
+// group as consecutive; a group whose terms are scattered is brought
+// together (groups in the order they first appear, terms keeping their
+// order), which changes nothing of what the constraint states.
+void TVANTIK::GroupTerms(TVector<TLong>& c) {
+  if (c.count < 2 || c.items[0] != -1 || (c.count - 2) % 3 != 0) return;
+  int m = (c.count - 2) / 3;
+  if (m < 3) return;
+  const TLong* g = c.items + 2 + 2 * m;
+  std::vector<std::pair<TLong, int>> byGroup(m);
+  for (int j = 0; j < m; j++) byGroup[j] = {g[j], j};
+  std::sort(byGroup.begin(), byGroup.end());
+  bool together = true;
+  std::vector<int> first(m);
+  for (int i = 0; i < m;) {
+    int end = i;
+    while (end + 1 < m && byGroup[end + 1].first == byGroup[i].first) end++;
+    if (byGroup[end].second - byGroup[i].second != end - i) together = false;
+    for (int k = i; k <= end; k++) first[byGroup[k].second] = byGroup[i].second;
+    i = end + 1;
+  }
+  if (together) return;
+  std::vector<int> order(m);
+  for (int j = 0; j < m; j++) order[j] = j;
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return first[a] < first[b]; });
+  std::vector<TLong> terms(3 * m);
+  for (int t = 0; t < m; t++) {
+    terms[t] = c.items[2 + order[t]];
+    terms[m + t] = c.items[2 + m + order[t]];
+    terms[2 * m + t] = c.items[2 + 2 * m + order[t]];
+  }
+  for (int t = 0; t < 3 * m; t++) c.items[2 + t] = terms[t];
 }
 
 void TVANTIK::ComputeBranchWeights() {
@@ -253,6 +291,7 @@ void TVANTIK::ComputeBranchWeights() {
 TLong TVANTIK::AddConstraint(TVector<TLong>& c) {
   if (c.count == 0 || c.items[0] == 0) return -1;
   int assignedBefore = assignLog.count;
+  GroupTerms(c);
   Evaluate(c, -1);
   if (c.count == 0 || c.items[0] == 0) return -1;
   TLong number = StoreConstraint(c);

@@ -187,6 +187,7 @@ class TVANTIK : public TEngine {
   bool headerFound = false;          // the last Parse met a problem line
   bool localPropagating = false;     // inside the local propagation loop
   TVector<TLong> localWork;          // scratch of the local propagation
+  TVector<TLong> unitScratch;        // scratch of the unit rule
 
   TVANTIK();
   ~TVANTIK() override;
@@ -291,6 +292,7 @@ class TVANTIK : public TEngine {
   void Settle(TLong number);
   void EndLoad();
   void SetLoadError(const char* what, long long value);
+  static void GroupTerms(TVector<TLong>& c);
 };
 
 #endif

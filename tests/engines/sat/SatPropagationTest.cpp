@@ -70,6 +70,14 @@ TEST(SatPropagation, ConstraintsEvaluatedAsTheyAreRead) {
       {"pb with x6 and x7 true: 11 > 10", "p satk 7 3\n1 6 0\n1 7 0\n" PB, {6, 7}, {}, {5}, 1, true},
       {"at least 2 of x1 x2 x3 with x1 false", "p satk 3 2\n1 -1 0\n2 1 2 3 0\n", {2, 3}, {1}, {}, 0, false},
       {"at least 2 of x1 x2 x3 with x1 x2 false", "p satk 3 3\n1 -1 0\n1 -2 0\n2 1 2 3 0\n", {}, {1, 2}, {3}, 1, true},
+      // the unit rule's literals are fixed before the first is assigned: x2
+      // makes x3 true on the way, and not x3 is then a conflict
+      {"unit literal set the other way meanwhile", "p satk 3 2\n1 -2 3 0\n2 2 -3 0\n", {2, 3}, {}, {}, 1, true},
+      {"both polarities needed", "p satk 2 1\n2 2 -2 0\n", {2}, {}, {}, 1, true},
+      // a group whose choice was made at the root: the choice stays in the
+      // budget, so x2 is not counted as a choice still to come
+      {"group chosen before the budget is read", "p satk 2 2\n1 1 0\n-1 6 1 2 6 9 1 1 0\n", {1}, {}, {2}, 0, false},
+      {"group chosen after the budget is stored", "p satk 4 2\n-1 8 1 2 3 4 2 3 5 6 1 1 2 2 0\n1 1 0\n", {1}, {}, {2, 3, 4}, 0, false},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.name);
