@@ -220,8 +220,10 @@ class CRCPSP : public TEngine {
   double ResourceStrength(bool renewable);
   double ResourceConstrainedness(bool renewable);
 
- private:
-  // Readers (one file each); true on success.
+  // --- readers (one file each) --------------------------------------------
+  // Each reads its layout into the instance as it stands, without a reset
+  // before and without preparation after (Load does both); true on
+  // success.
   bool ReadPsplib(FILE* file);
   bool ReadPatterson(FILE* file);
   bool ReadBinPacking(FILE* file);
@@ -230,6 +232,8 @@ class CRCPSP : public TEngine {
   bool ReadOpenShop(FILE* file);
   bool ReadBoctor(FILE* file);
   bool ReadCombined(FILE* file);
+
+ private:
   // Writers.
   void WritePsplib(FILE* file);
   void WritePatterson(FILE* file);

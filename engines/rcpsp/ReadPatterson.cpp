@@ -29,12 +29,10 @@ bool CRCPSP::ReadPatterson(FILE* file) {
       if (!in.NextInt(v)) return true;
       SetRequest(a, r, v);
     }
+    // A count of 0 means no successor: the activity stays linked to the
+    // sink (published files such as pat3.rcp have such records).
     int count;
     if (!in.NextInt(count)) return true;
-    // A record before the last one always lists a successor: after a zero
-    // count the next number is taken as the count.
-    while (count == 0 && j < total)
-      if (!in.NextInt(count)) return true;
     for (int k = 0; k < count; k++) {
       if (!in.NextInt(v)) return true;
       AddPrecedence(a, SaturateInt(static_cast<long long>(v) - 1));
