@@ -1,0 +1,186 @@
+// orvanel info and orvanel convert, on the project engine's fixtures and
+// on a sample of the public benchmark files.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TestPaths.h"
+
+namespace {
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string Fixture(const std::string& name) { return FixturePath("engines/rcpsp/fixtures/" + name); }
+
+struct Outcome {
+  int code;
+  std::string out, err;
+};
+
+class InstanceCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/orvanel-cli-instance-XXXXXX";
+    folder = mkdtemp(pattern);
+  }
+  void TearDown() override { std::system(("rm -rf " + Quote(folder)).c_str()); }
+
+  Outcome Run(const std::string& arguments) {
+    std::string command = Quote(ORVANEL_BINARY) + " " + arguments + " >" + Quote(folder + "/.out") + " 2>" +
+                          Quote(folder + "/.err");
+    int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(folder + "/.out"), ReadAll(folder + "/.err")};
+  }
+
+  std::string folder;
+};
+
+const char kSmallInfo[] =
+    "activities: 4\nresources: 2\nrenewable_resources: 2\nmulti_mode: no\naverage_modes: 1.000\ncritical_path: 7\n"
+    "capacity_bound: 8\nsum_durations: 13\norder_strength: 0.500\ncnc: 0.750\ni2: 0.333\ni3: 0.000\ni4: 0.500\n"
+    "i5: 1.000\ni6: 0.000\nrf: 0.750\nru: 1.500\nrs: 0.250\nrc: 0.567\nrf_nr: 0.000\nru_nr: 0.000\nrs_nr: 0.000\n"
+    "rc_nr: 0.000\n";
+}  // namespace
+
+TEST_F(InstanceCommands, InfoPrintsEveryValueInOrder) {
+  Outcome run = Run("info " + Quote(Fixture("small.sm")));
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out, kSmallInfo);
+  // The same project in Patterson, by extension and by --format.
+  EXPECT_EQ(Run("info " + Quote(Fixture("small.rcp"))).out, kSmallInfo);
+  EXPECT_EQ(Run("info " + Quote(Fixture("small.rcp")) + " --format 1").out, kSmallInfo);
+  EXPECT_EQ(Run("info " + Quote(Fixture("small.rcp")) + " --format Patterson").out, kSmallInfo);
+}
+
+TEST_F(InstanceCommands, InfoOnAMultiModeFile) {
+  Outcome run = Run("info " + Quote(Fixture("small.mm")));
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_NE(run.out.find("multi_mode: yes\naverage_modes: 2.000\ncritical_path: 7\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("sum_durations: 16\n"), std::string::npos);
+  EXPECT_NE(run.out.find("rf_nr: 1.000\n"), std::string::npos);
+}
+
+TEST_F(InstanceCommands, InfoRefusesWhatItCannotRead) {
+  Outcome run = Run("info " + Quote(Fixture("two_by_two_os.txt")));
+  EXPECT_EQ(run.code, 2);
+  EXPECT_NE(run.err.find("openshop"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(".rcp"), std::string::npos);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(Run("info " + Quote(Fixture("two_by_two_os.txt")) + " --format openshop").code, 0);
+
+  run = Run("info " + Quote(Fixture("small.sm")) + " --format dimacs");
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "cannot read " + Fixture("small.sm") + " as dimacs\n");
+  EXPECT_EQ(run.out, "");
+
+  EXPECT_EQ(Run("info " + Quote(folder + "/missing.sm")).code, 2);
+  EXPECT_EQ(Run("info " + Quote(Fixture("small.sm")) + " --format 9").code, 2);
+  EXPECT_EQ(Run("info").code, 2);
+}
+
+TEST_F(InstanceCommands, InfoSimplifiesLikeTheDatasetReset) {
+  // Activity 2 takes no time; resource 2 holds every request.
+  std::ofstream(folder + "/simple.rcp") << "5 2\n4 9\n0 0 0 1 2\n3 2 1 1 3\n0 1 1 1 4\n2 3 1 1 5\n0 0 0 0\n";
+  Outcome plain = Run("info " + Quote(folder + "/simple.rcp"));
+  ASSERT_EQ(plain.code, 0) << plain.err;
+  EXPECT_NE(plain.out.find("activities: 3\nresources: 2\n"), std::string::npos) << plain.out;
+  Outcome simple = Run("info " + Quote(folder + "/simple.rcp") + " --simplify");
+  ASSERT_EQ(simple.code, 0) << simple.err;
+  EXPECT_NE(simple.out.find("activities: 2\nresources: 0\n"), std::string::npos) << simple.out;
+  EXPECT_NE(simple.out.find("critical_path: 5\n"), std::string::npos);
+}
+
+TEST_F(InstanceCommands, ConvertWritesTheOtherLayouts) {
+  const std::string rcp = folder + "/small.rcp", sm = folder + "/back.sm", col = folder + "/small.col";
+  Outcome run = Run("convert " + Quote(Fixture("small.sm")) + " " + Quote(rcp) + " --to patterson");
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(Run("info " + Quote(rcp)).out, kSmallInfo);
+  EXPECT_EQ(Run("convert " + Quote(rcp) + " " + Quote(sm) + " --to PSPLIB").code, 0);
+  EXPECT_EQ(Run("info " + Quote(sm)).out, kSmallInfo);
+  EXPECT_EQ(ReadAll(sm).find("file with basedata            : (unknown)"), 73u);
+  EXPECT_EQ(Run("convert " + Quote(Fixture("small.prb")) + " " + Quote(col) + " --to dimacs").code, 0);
+  EXPECT_EQ(ReadAll(col), "p 3 3\ne 1 2\ne 1 3\ne 2 3\n");
+  EXPECT_EQ(Run("convert " + Quote(Fixture("two_by_two_os.txt")) + " " + Quote(rcp) + " --to patterson --from 5").code,
+            0);
+  EXPECT_NE(Run("info " + Quote(rcp)).out.find("activities: 4\nresources: 4\n"), std::string::npos);
+}
+
+TEST_F(InstanceCommands, ConvertRefusesWithoutWritingAnything) {
+  const std::string out = folder + "/out.rcp";
+  EXPECT_EQ(Run("convert " + Quote(Fixture("small.sm")) + " " + Quote(out) + " --to xml").code, 2);
+  EXPECT_EQ(Run("convert " + Quote(Fixture("small.sm")) + " " + Quote(out)).code, 2);
+  Outcome run = Run("convert " + Quote(Fixture("small.sm")) + " " + Quote(out) + " --to patterson --from dimacs");
+  EXPECT_EQ(run.code, 1);
+  EXPECT_NE(run.err.find("cannot read"), std::string::npos);
+  EXPECT_EQ(Run("convert " + Quote(Fixture("small.sm")) + " " + Quote(folder + "/no/such/dir/x.rcp") +
+                " --to patterson")
+                .code,
+            1);
+  EXPECT_FALSE(PathExists(out));
+}
+
+// A few files of every public set through both commands.
+TEST_F(InstanceCommands, PublicFilesSample) {
+  REQUIRE_SHARED_DATA("psplib-sm");
+  struct Folder {
+    const char* path;
+    const char* format;
+    int loads;  // exit code of info
+  };
+  const Folder folders[] = {{"psplib-sm/j30", "", 0},       {"psplib-sm/j120", "", 0},   {"psplib-mm/j20", "", 0},
+                            {"patterson", "", 0},           {"jobshop/la", "", 0},       {"binpacking", "", 0},
+                            {"openshop", "openshop", 0},    {"dimacs", "", 1}};
+  for (const Folder& f : folders) {
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(SharedDataPath(f.path).c_str())) {
+      while (dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name[0] != '.' && name.find(".csv") == std::string::npos && name.find("opt") == std::string::npos)
+          names.push_back(name);
+      }
+      closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    if (names.size() > 3) names.resize(3);
+    for (const std::string& name : names) {
+      const std::string path = SharedDataPath(std::string(f.path) + "/" + name);
+      const std::string format = *f.format ? std::string(" --format ") + f.format : "";
+      Outcome info = Run("info " + Quote(path) + format);
+      EXPECT_EQ(info.code, f.loads) << path << ": " << info.err;
+      if (f.loads != 0) continue;
+      EXPECT_NE(info.out.find("rc_nr: "), std::string::npos) << path;
+      const std::string rcp = folder + "/copy.rcp";
+      EXPECT_EQ(Run("convert " + Quote(path) + " " + Quote(rcp) + " --to patterson" +
+                    (*f.format ? std::string(" --from ") + f.format : ""))
+                    .code,
+                0)
+          << path;
+      // The Patterson copy keeps the single-mode values.
+      if (std::string(f.path).find("mm") == std::string::npos) {
+        Outcome copy = Run("info " + Quote(rcp));
+        EXPECT_EQ(copy.out.substr(0, copy.out.find("order_strength")),
+                  info.out.substr(0, info.out.find("order_strength")))
+            << path;
+      }
+    }
+  }
+}
