@@ -170,6 +170,7 @@ void TVANTIK::SaveRoot() {
 int TVANTIK::Run() {
   level = 0;
   states = 0;
+  highWaterMark = 0;
   lastLearnLevel = 0;
   localSearchResult = 0;
   // A run stopped at the limit is continued; any other contradiction was

@@ -229,3 +229,11 @@ TEST(SatPropagation, ConflictExplanationAtLevelFour) {
   EXPECT_EQ(out.rfind("<1:{1:", 0), 0u) << out;
   EXPECT_NE(out.find("}:1>"), std::string::npos) << out;
 }
+
+TEST(SatPropagation, ScatteredGroupIsBroughtTogether) {
+  // The example budget with x6 (group 1) written after x7 (group 2).
+  TVANTIK engine;
+  ASSERT_TRUE(ParseText(engine, "p satk 7 1\n-1 10 5 7 6 4 3 8 1 2 1 0\n"));
+  EXPECT_TRUE(engine.IsFalse(6));
+  EXPECT_EQ(ConstraintAt(engine, 0), (Ints{-1, 10, 5, 7, 4, 3, 1, 2}));
+}

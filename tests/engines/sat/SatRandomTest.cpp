@@ -207,3 +207,47 @@ TEST(SatRandom, AnswersAgreeWithEnumeration) {
   EXPECT_GT(unsatisfiable, 100);
   EXPECT_GT(contradictions, 100);
 }
+
+TEST(SatRandom, HostileTextsNeverBreakTheEngine) {
+  SatGlobalsGuard guard;
+  backtrackLimit = 200;
+  std::mt19937 random(666);
+  const char* words[] = {"p sat", "p satk", "p cnf", "c", "0", "0", "1", "-1", "2", "-2", "3", "-3", "7", "-7",
+                         "12", "40", "-40", "2147483647", "-2147483648", "99999999999", "x", "%", "1.5", "--3",
+                         "+4", ",", "\t", "\r\n", "\n", "\nc comment 1 2 0\n", " ", "  "};
+  const int count = sizeof words / sizeof words[0];
+  for (int round = 0; round < 400; round++) {
+    std::string text = round % 3 == 0 ? "" : (round % 3 == 1 ? "p satk " : "p sat ");
+    text += std::to_string(std::uniform_int_distribution<int>(0, 12)(random)) + " 5\n";
+    int length = std::uniform_int_distribution<int>(0, 120)(random);
+    for (int i = 0; i < length; i++) {
+      text += words[std::uniform_int_distribution<int>(0, count - 1)(random)];
+      text += ' ';
+    }
+    SCOPED_TRACE(text);
+    TVANTIK engine;
+    engine.acceptCnf = round % 2 == 0;
+    TSetOfSetsSAT original;
+    engine.originalConstraints = &original;
+    bool parsed = ParseText(engine, text);
+    ASSERT_LE(engine.Variables(), TVANTIK::kMaxVariables);
+    ASSERT_EQ(parsed, !engine.loadFailed);
+    for (int i = 0; i < engine.Indicators() + 2; i++) engine.Indicator(i);
+    std::string saved = SavedText(engine);
+    int result = engine.Run();
+    if (parsed && result == 1 && !engine.stoppedAtLimit) {
+      engine.ModelComplete();
+      for (int i = 0; i < original.Count(); i++) EXPECT_TRUE(engine.Satisfies(*original.Get(i))) << i;
+    }
+    engine.Run();
+    TVANTIK reread;
+    ParseText(reread, saved);
+    for (int i = 0; i < 20; i++) reread.Assign(std::uniform_int_distribution<int>(-45, 45)(random), -1);
+    engine.SetTraceLevel(6);
+    Printed([&] {
+      engine.Show(stdout);
+      engine.Conflict(0);
+      engine.LocalSearch();
+    });
+  }
+}

@@ -370,3 +370,19 @@ TEST(SatContainers, SetOfSetsCopyAndBitSets) {
   EXPECT_FALSE(copy.Get(33));
   EXPECT_TRUE(bits.Get(33));
 }
+
+TEST(SatStore, BoundsThatCannotBeWrittenAreSavedAsUnits) {
+  // A bound of 0 (what the root leaves of a budget it used up) cannot be
+  // written, 0 closing a constraint: no term of positive weight may be
+  // taken.  A negative bound holds for nothing.
+  TVANTIK engine;
+  ASSERT_TRUE(engine.InitVariables(3));
+  engine.StoreConstraint(MakeConstraint({-1, 0, 1, 2, 5, 0, 1, 2}));
+  engine.StoreConstraint(MakeConstraint({-1, -2, 3, 1, 1}));
+  std::string saved = SavedText(engine);
+  EXPECT_NE(saved.find("p satk 3 3\n0 0\n1 -1 0\n1 0\n"), std::string::npos) << saved;
+  TVANTIK reread;
+  ASSERT_TRUE(ParseText(reread, saved));
+  EXPECT_TRUE(reread.IsFalse(1));
+  EXPECT_TRUE(reread.contradiction);
+}
