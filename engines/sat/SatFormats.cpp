@@ -262,17 +262,17 @@ bool TVANTIK::Save(FILE* file) {
       // constraint): no term of positive weight may be taken, said as
       // units; a negative bound holds for nothing.
       int m = (c->count - 2) / 3;
-      TVector<TLong> unit;
-      unit.Add(1);
+      TVector<TLong> single;
+      single.Add(1);
       if (c->items[1] < 0) {
-        WriteConstraint(file, unit);
+        WriteConstraint(file, single);
         continue;
       }
       for (int j = 0; j < m; j++) {
         if (c->items[2 + m + j] <= 0) continue;
-        unit.SetCount(1);
-        unit.Add(-c->items[2 + j]);
-        WriteConstraint(file, unit);
+        single.SetCount(1);
+        single.Add(-c->items[2 + j]);
+        WriteConstraint(file, single);
       }
       continue;
     }

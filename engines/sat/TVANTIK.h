@@ -29,9 +29,13 @@
 //    group, marker other than -1) is ignored and counted in malformedCount;
 //    a variable count above kMaxVariables makes Parse/Load fail with
 //    loadError set and an empty problem.
+//    The terms of a group written apart are brought together.
 //  - Run() searches: 1 satisfiable (assigned/values then hold a partial
-//    model; see ModelComplete), -1 unsatisfiable, 0 unknown (the backtrack
-//    limit stopped it and the local search did not repair it).
+//    model that ModelComplete completes; after a stop at the backtrack
+//    limit, 1 says only that the local search left no constraint known to
+//    be violated), -1 unsatisfiable (proved), 0 unknown (the backtrack
+//    limit stopped it and the local search did not repair it).  A run on
+//    an engine whose contradiction was proved answers -1 at once.
 //
 // Files (one concern each):
 //   SatContainers.cpp   TSetOfSetsSAT, TBitSet
