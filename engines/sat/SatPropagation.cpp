@@ -45,6 +45,9 @@ void TVANTIK::Assign(TLong x, TLong r) {
 // propagation order asks, without sorting it again for every literal.
 void TVANTIK::PushPending(TLong number) {
   if (number < 0 || number >= constraints.Count()) return;
+  // Above the root a satisfied constraint stays satisfied for the rest of
+  // the propagation: it would be passed over when taken, so it is not queued.
+  if (level > 0 && activeMark.Get(number) == 0) return;
   unsigned char& mark = pendingMark[number];
   if (mark != 0) return;
   mark = 1;

@@ -1,7 +1,10 @@
 // The systematic search: branching, depth-first search with chronological
 // backtracking and a backtrack limit, learning of refuted decisions, the
 // run and the listing of its state.
+#include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "sat/TVANTIK.h"
 
@@ -10,24 +13,55 @@ TLong backtrackLimit = 10000;
 TLong learnedCount = 0;
 TLong lastLearnLevel = 0;
 
+// Score of a variable for branching; -1 when it occurs in one polarity
+// only (never a decision).
+long long TVANTIK::BranchScore(TLong v) const {
+  const TVector<TLong>* positive = occurrences.Get(2 * v - 2);
+  const TVector<TLong>* negative = occurrences.Get(2 * v - 1);
+  long long P = positive != nullptr ? positive->count : 0;
+  long long N = negative != nullptr ? negative->count : 0;
+  if (P == 0 || N == 0) return -1;
+  long long weight = branchWeight.Get(v);
+  if (weight < 0) weight = 0;
+  return (P * N + P + N) * 10 / (weight + 1);
+}
+
 TLong TVANTIK::Branch() {
   TLong V = Variables();
   TLong best = 0;
   long long bestScore = -1;
   for (TLong v = 1; v <= V; v++) {
     if (assigned.Get(v)) continue;
-    long long P = occurrences.Get(2 * v - 2) != nullptr ? occurrences.Get(2 * v - 2)->count : 0;
-    long long N = occurrences.Get(2 * v - 1) != nullptr ? occurrences.Get(2 * v - 1)->count : 0;
-    if (P == 0 || N == 0) continue;  // one polarity only: never a decision
-    long long weight = branchWeight.Get(v);
-    if (weight < 0) weight = 0;
-    long long score = (P * N + P + N) * 10 / (weight + 1);
+    long long score = BranchScore(v);
     if (score > bestScore) {
       bestScore = score;
       best = v;
     }
   }
   return best;
+}
+
+// Above the root the occurrence lists and branch weights do not change,
+// so the scores are fixed for the whole search: the candidates are put in
+// the order Branch would prefer them once, and each level looks from where
+// the level above found its decision (everything before it is assigned
+// there and stays assigned below).
+void TVANTIK::OrderBranching() {
+  TLong V = Variables();
+  std::vector<std::pair<long long, TLong>> ranked;
+  for (TLong v = 1; v <= V; v++) {
+    long long score = BranchScore(v);
+    if (score >= 0) ranked.push_back({-score, v});
+  }
+  std::sort(ranked.begin(), ranked.end());
+  branchOrder.SetCount(static_cast<int>(ranked.size()));
+  for (size_t i = 0; i < ranked.size(); i++) branchOrder.items[i] = ranked[i].second;
+}
+
+TLong TVANTIK::BranchFrom(TLong& position) {
+  if (!orderedBranching) return Branch();
+  while (position < branchOrder.count && assigned.Get(branchOrder.items[position])) position++;
+  return position < branchOrder.count ? branchOrder.items[position] : 0;
 }
 
 bool TVANTIK::LearningAllowed(TLong L) const {
@@ -71,19 +105,22 @@ void TVANTIK::Learn(TLong L, TLong d) {
 bool TVANTIK::Search() {
   enum Phase { kEnter, kChoose, kAfterChild, kLeave };
   const TLong base = level;
+  if (orderedBranching) OrderBranching();
   Phase phase = kEnter;
   bool childFound = false;
   for (;;) {
     switch (phase) {
       case kEnter: {
         level += 1;
+        TLong from = level - 1 > base ? frames[level - 2].scanFrom : 0;
+        frames[level - 1].scanFrom = from;
         if (traceLevel > level + 1) std::printf("[%d: ", static_cast<int>(level));
         phase = kChoose;
         break;
       }
       case kChoose: {
         const TLong L = level;
-        TLong d = Branch();
+        TLong d = BranchFrom(frames[L - 1].scanFrom);
         if (d == 0) {
           phase = kLeave;
           break;

@@ -121,6 +121,8 @@ struct TSearchFrame {
   TLong savedTrail = 0;        // trail count before the decision
   TLong savedAssignLog = 0;    // assignLog count before the decision
   TLong savedDeactivated = 0;  // deactivationLog count before the decision
+  TLong scanFrom = 0;          // branchOrder position where this level's
+                               // branching looks first
 };
 
 // Process-wide counters shared by all engines (single thread, no locking).
@@ -192,6 +194,11 @@ class TVANTIK : public TEngine {
   bool localPropagating = false;     // inside the local propagation loop
   TVector<TLong> localWork;          // scratch of the local propagation
   TVector<TLong> unitScratch;        // scratch of the unit rule
+  TVector<TLong> branchOrder;        // branching candidates by falling score
+                                     // (lower number first on equal scores),
+                                     // fixed while a search runs
+  bool orderedBranching = true;      // false: Search scans all variables
+                                     // for every decision (same choices)
 
   TVANTIK();
   ~TVANTIK() override;
@@ -295,6 +302,9 @@ class TVANTIK : public TEngine {
   void RunQueue();
   void Settle(TLong number);
   void EndLoad();
+  long long BranchScore(TLong v) const;
+  void OrderBranching();
+  TLong BranchFrom(TLong& position);
   void SetLoadError(const char* what, long long value);
   static void GroupTerms(TVector<TLong>& c);
 };

@@ -162,6 +162,18 @@ TEST(SatRandom, AnswersAgreeWithEnumeration) {
       ASSERT_FALSE(expected);
       unsatisfiable++;
     }
+    // Scanning every variable for each decision makes the same search as
+    // the ordered candidates.
+    TLong backtracksOrdered = backtracks;
+    TVANTIK scanning;
+    scanning.orderedBranching = false;
+    ASSERT_TRUE(ParseText(scanning, text));
+    ASSERT_EQ(scanning.Run(), result);
+    ASSERT_EQ(scanning.States(), engine.States());
+    ASSERT_EQ(backtracks, backtracksOrdered);
+    ASSERT_EQ(Entries(&scanning.trail), Entries(&engine.trail));
+    ASSERT_EQ(Entries(&scanning.decisions), Entries(&engine.decisions));
+
     // A second run (with what the first learned) answers the same.
     TVANTIK again;
     ASSERT_TRUE(ParseText(again, text));
