@@ -1,0 +1,92 @@
+// Files derived from a dataset: GenerateInstanceSet writes every instance
+// to a file of its own, CreateSubset writes a dataset that keeps only some
+// of the instance rows.
+//
+// GenerateInstanceSet(datasetFile, prefix, firstRow, step, dataset)
+//  - walks the rows firstRow, firstRow + step, ... (a step below 1 counts
+//    as 1) with LoadInstance (InstanceFiles.h): rows that are no instance
+//    are passed over until the first instance row; after it the run ends
+//    at the first row that is no instance row, or beyond the last row.
+//    The desktop's Generate passes first row 1 and step 1.
+//  - each instance goes to "<prefix><ID>.rcp" (single-mode, Patterson
+//    format, SaveFormat 1) or "<prefix><ID>.mm" (multi-mode, PSPLIB format,
+//    SaveFormat 0), after the simplification of the dataset reset while
+//    simplifyNetwork (Host.h) > 0; an instance with a satisfiability part
+//    (its satEngine has a variable) is copied byte for byte from its
+//    morphology file to "<prefix><ID>.rcs" (nothing, silently, when the
+//    file does not open).  prefix holds the folder ("/" paths).
+//  - every file is written through WriteFileSafely; after each written
+//    Patterson/PSPLIB file ReportProgress("File saved", row); a file that
+//    cannot be written shows "\nFile <name> could not be open for
+//    writing." (ShowMessage under "GenerateInstanceSet", the busy dialog
+//    opened again when it was open) and the run goes on.
+//  - a row whose instance did not load (LoadInstance's loaded false) is
+//    passed over: no file is written for it.
+//  - dataset: the caller's table (not changed), or null to read the file.
+//
+// CreateSubset(datasetFile, subsetFile, list)
+//  - reads the dataset file itself (a file that does not open gives an
+//    empty table) and writes to subsetFile, through WriteFileSafely, every
+//    row that is no instance row (fewer than 13 fields or an ID below 1)
+//    and the selected instance rows, in their order, fields unchanged.
+//  - list: the whole text "open" keeps the rows whose LB value differs from
+//    their UB value; "closed" the rows whose LB value is not below their
+//    UB value (case-sensitive); any other text is a list of items separated
+//    by ";": n, a-b (a..b) or a-b:s (a, a+s, ... up to b); each number is
+//    a decimal integer after optional blanks; an item that is no number
+//    reads as 0, b < a or s <= 0 select nothing.
+//  - the message is returned, not shown: the command line prints it, the
+//    desktop shows it.  "\nSet file <subset> created with <n> instances
+//    from <dataset> set. \nOpen the file ..." or "\nFile <subset> cannot be
+//    open."
+//
+// Never shows a dialog itself (CreateSubset shows nothing at all), never
+// throws; no wx.
+#ifndef ORVANEL_GENERATION_H
+#define ORVANEL_GENERATION_H
+
+#include <string>
+#include <vector>
+
+#include "CSVTable.h"
+
+struct TGenerationOutcome {
+  int written = 0;    // instance files written (copies included)
+  int failed = 0;     // files that could not be written
+  int notLoaded = 0;  // instance rows whose instance did not load
+  std::vector<std::string> files;  // the files written, in order
+};
+
+TGenerationOutcome GenerateInstanceSet(const std::string& datasetFile, const std::string& prefix, int firstRow = 1,
+                                       int step = 1, TCSVTable* dataset = nullptr);
+
+// An instance list of CreateSubset.
+class TInstanceSelection {
+ public:
+  enum TMode { kList, kOpen, kClosed };
+  explicit TInstanceSelection(const std::string& text);
+  TMode Mode() const { return mode; }
+  // Whether the list names id (list mode only).
+  bool Lists(int id) const;
+  // The numbers of the list within 1..limit, ascending and unique (for
+  // tests and for showing a list).
+  std::vector<int> Numbers(int limit) const;
+
+ private:
+  struct TItem {
+    long long first, last, step;
+  };
+  TMode mode = kList;
+  std::vector<TItem> items;
+};
+
+struct TSubsetOutcome {
+  bool datasetRead = false;  // the dataset file opened
+  bool written = false;
+  int kept = 0;              // instance rows kept
+  std::string message;
+};
+
+TSubsetOutcome CreateSubset(const std::string& datasetFile, const std::string& subsetFile, const std::string& list);
+
+#endif

@@ -1,0 +1,97 @@
+// Result upload: UploadResults merges a results file into a dataset, or
+// checks the submitted solution of one instance and records its result.
+//
+// UploadResults(datasetFile, resultsFile, verify, instance, psplibReport,
+//               quarxReport, dataset, results, outcome)
+//  - datasetFile, resultsFile: "/" paths.  dataset / results: the tables
+//    the caller holds (the main window's), or null: the file is then read
+//    here with ";" ("\nCannot open <file> file." on standard output when it
+//    does not open, which leads to the "no results" / "no set data"
+//    message below).
+//  - verify: new upper bounds are verified by rebuilding their schedules
+//    (VerifyUpperBound, Verification.h); false accepts them unverified and
+//    writes no solution report (the "no Solutions" option).
+//  - instance: kUploadAll (-1) uploads every result row; any other value
+//    checks that instance only: its "optimal" or "heuristic" solution is
+//    verified with the full listing, its result is recorded like an
+//    upload's.  A check writes no best-known-solutions file, no research
+//    report and no performance report.  (A value of 0 or below other than
+//    -1 is a check that matches no row, never an upload of everything.)
+//  - psplibReport / quarxReport: the solution reports of the verification;
+//    with psplibReport an upload also writes the research report
+//    "<dataset cut at .csv>_<results name without folders, cut at .csv>
+//    _LB.txt" listing the new lower bounds.
+//  - outcome (optional): what the run did, for the command line and tests.
+//
+// The run: a record set ("ID;<reference>" and a copy of the results header
+// rows) under reference number 1 + the largest numeric LB/UB/OPT ref of the
+// instance rows; every result row (ID by number, or by Ref1 of a row whose
+// Ref2 and Ref3 are "0") is compared with its dataset row: a lower bound
+// above the known one, an upper bound below it (verified first) and an
+// optimum where none is known are written as value;reference;time.  A
+// bound that contradicts the dataset, or a solution that fails
+// verification, makes the whole run void: "\nInvalid data found, nothing
+// changed." and false.  Otherwise, when something was written, the
+// dataset file (and on an upload "<dataset cut at .csv>_BKS.csv", the
+// best-known solutions) are written through WriteFileSafely, the summary
+// "\nNew results:..." is shown, and an upload ends with ReportPerformance
+// (Reports.h).  Messages go through ShowMessage under "UploadResults"
+// (texts as data); a message in the middle of the run opens the busy
+// dialog again when it was open.
+//
+// The caller's dataset table: the run works on a copy.  After invalid data,
+// a run that wrote nothing, or a dataset file that could not be saved, the
+// caller's table is exactly as before the call (no record set appended);
+// after a save it holds what the file now holds.  The results table is
+// never changed.  Files are left byte for byte as they were whenever they
+// are not written.
+//
+// Answers true when the run came to its end without invalid data (also when
+// nothing changed); the caller then reads the dataset file again.
+//
+// Never shows a dialog itself, never throws; no wx.
+#ifndef ORVANEL_UPLOAD_H
+#define ORVANEL_UPLOAD_H
+
+#include <string>
+
+#include "CSVTable.h"
+
+const int kUploadAll = -1;
+
+struct TUploadOutcome {
+  int reference = 0;  // the record set's reference number (0: none appended)
+  int newLowerBounds = 0;
+  int newUpperBounds = 0;
+  int newOptima = 0;
+  int closedAnalysed = 0;  // previous closed instances analysed
+  int newClosed = 0;
+  int openUpdates = 0;
+  int verified = 0;         // solutions that passed verification
+  int missingInstances = 0; // result rows naming no instance of the set
+  bool invalidData = false;
+  bool stoppedEarly = false;  // a verification ended the processing of rows
+  // The single-instance check: -1 no solution of the instance was verified,
+  // 0 its verification failed, 1 it verified.
+  int checkVerified = -1;
+  bool checkFound = false;    // the check found a result row of the instance
+  bool datasetSaved = false;
+  bool bksSaved = false;
+  std::string bksFile;        // "" when the dataset name has no ".csv"
+  std::string researchReport; // "" when none was asked for
+  std::string message;        // the final box text ("" when none)
+};
+
+bool UploadResults(const std::string& datasetFile, const std::string& resultsFile, bool verify, int instance,
+                   bool psplibReport, bool quarxReport, TCSVTable* dataset = nullptr, TCSVTable* results = nullptr,
+                   TUploadOutcome* outcome = nullptr);
+
+// File names the upload derives.
+std::string BestKnownSolutionsName(const std::string& datasetFile);  // "" without ".csv"
+std::string ResearchReportName(const std::string& datasetFile, const std::string& resultsFile);
+
+// The summary texts, as shown.
+extern const char* const kInvalidDataText;  // "\nInvalid data found, nothing changed."
+extern const char* const kNothingChangedText;
+
+#endif

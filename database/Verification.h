@@ -1,0 +1,89 @@
+// Solution verification: VerifyUpperBound rebuilds the schedule a results
+// row submits for one dataset row and checks it against the instance file,
+// optionally writing the solution to a PSPLIB or QUARX report.
+//
+// VerifyUpperBound(failed, datasetFile, engine, datasetRow, instanceID,
+//                  resultsRow, dataset, results, verbose, psplibReport,
+//                  quarxReport)
+//  - failed: the caller's failure flag; set to true by every failed check,
+//    never set back to false.
+//  - datasetFile, datasetRow, dataset: the row's instance is loaded with
+//    LoadInstance (InstanceFiles.h) from that table ("/" paths).
+//  - instanceID: the ID the messages name.
+//  - resultsRow of results: fields 0 ID, 1 Type, 2 Value, 3 Time, then the
+//    solution:
+//      single-mode                   starts of activities 0..N+1 (N + 6 fields)
+//      multi-mode                    modes of 1..N, then starts of 0..N+1
+//                                    (2N + 6 fields)
+//      with a satisfiability part    field 4 a realization string of N + 2
+//                                    letters ("f": not carried out), then
+//                                    the starts of the realized activities
+//                                    (realized + 5 fields)
+//  - verbose: the message text lists the modes, the non-renewable usage,
+//    the realized activities and the verified schedule, and is shown even
+//    when every check passed (the Check solution listing).
+//  - psplibReport: the solution is written to "<dataset cut at .csv>_UB_
+//    <Ref1 with / and \ as _>.txt" (written whole through WriteFileSafely
+//    when the call ends, also after a failed check, with the lines so far;
+//    "Error: cannot save PSPLIB report UB file <name>" when it cannot be).
+//  - quarxReport: one block is appended to "<dataset cut at .csv>_QUARX
+//    report.txt"; a file that cannot be opened for appending is skipped
+//    without a message.  At most one of the two reports is written: the
+//    PSPLIB one wins when both are asked for.
+// Answers true when every activity was placed and field 2 equals the last
+// field as text.  An instance that cannot be loaded ("Instance %d from set
+// %s cannot be open.") and a schedule that cannot be created ("Out of
+// memory.") answer false without setting failed.
+//
+// Checks, in order, each failing with its message (shown through
+// ShowMessage under "VerifyUpperBound", texts as data):
+//  - multi-mode: field count; every mode within the activity's modes (a
+//    mode outside them names the activity and the mode); the usage of each
+//    non-renewable resource within its capacity;
+//  - single-mode: field count (N + 6; with a satisfiability part more than
+//    5); the realization string's length, its literals against the
+//    clauses (Assign, contradiction), then the field count;
+//  - each start with CheckAndPlace (its own messages go to standard
+//    output); activities not realized take duration 0 and are placed at
+//    their earliest start (PlaceEarliest) before a later realized one;
+//  - Value against the makespan (no message).
+// A multi-mode instance that also has a satisfiability part has no
+// solution layout: it fails with kMultiModeSatisfiabilityText.
+//
+// Never shows a dialog itself, never throws; no wx.  The message text has
+// no length limit.
+#ifndef ORVANEL_VERIFICATION_H
+#define ORVANEL_VERIFICATION_H
+
+#include <string>
+
+#include "CSVTable.h"
+
+class CRCPSP;
+
+bool VerifyUpperBound(bool& failed, const std::string& datasetFile, CRCPSP& engine, int datasetRow, int instanceID,
+                      int resultsRow, TCSVTable& dataset, const TCSVTable& results, bool verbose, bool psplibReport,
+                      bool quarxReport);
+
+// The checks and reports on an instance already held by engine, with ref1
+// the dataset's Ref1 of the row (for the report names and headers): what
+// VerifyUpperBound does after loading.
+bool VerifyLoadedSolution(bool& failed, const std::string& datasetFile, CRCPSP& engine, const std::string& ref1,
+                          int instanceID, const TCSVRow& result, bool verbose, bool psplibReport, bool quarxReport);
+
+// Report names and the PSPLIB header figures taken from Ref1.
+std::string PsplibReportName(const std::string& datasetFile, const std::string& ref1);
+std::string QuarxReportName(const std::string& datasetFile);
+struct TPsplibReportFigures {
+  std::string instanceSet;  // "j30", "j120", "sub", ...
+  int parameter = 0;
+  int instance = 0;
+};
+TPsplibReportFigures PsplibFigures(const std::string& ref1);
+
+// The dataset file name up to its first ".csv" (the whole name without one).
+std::string DatasetStem(const std::string& datasetFile);
+
+extern const char* const kMultiModeSatisfiabilityText;
+
+#endif
