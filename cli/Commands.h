@@ -17,5 +17,6 @@ void AddStatsCommand(CLI::App& app);
 void AddInfoCommand(CLI::App& app);
 void AddConvertCommand(CLI::App& app);
 void AddSatCommand(CLI::App& app);
+void AddOpenResetCommands(CLI::App& app);  // open, reset
 
 #endif

@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
   AddInfoCommand(app);
   AddConvertCommand(app);
   AddSatCommand(app);
+  AddOpenResetCommands(app);
 
   TerminalHost host;
   try {

@@ -1,0 +1,128 @@
+// orvanel open DATASET: checks the dataset as the desktop's Open command
+// does and fills in what it lacks (completion mode of InitiateLBUB); the
+// file is saved only when something changed.
+// orvanel reset DATASET: recomputes every derived column of every instance
+// row from the instance files, clears the optima and the record sets.
+//
+// Options of both: --not-simplify (instances are not simplified first),
+// --instances-dir DIR, --resources-dir DIR.
+//
+// Instance files are looked for relative to the working folder.  A folder
+// prompt of the database is answered once per kind (morphology, resource)
+// with the folder given, or without it with the dataset file's own folder;
+// a prompt after that is cancelled with a line naming the missing file, and
+// that instance row is left as it is.
+//
+// Output: the message texts on stdout as they stand; progress on stderr
+// only when it is a terminal.  Exit 0 the operation ran (also when nothing
+// changed); 1 the dataset was refused or could not be saved; 2 bad usage or
+// an unreadable dataset.
+#include <cstdio>
+#include <string>
+
+#include "Commands.h"
+#include "DatasetFile.h"
+#include "DatasetReset.h"
+#include "Host.h"
+#include "InstanceFiles.h"
+#include "TerminalHost.h"
+
+namespace {
+// The terminal host with one folder answer for each kind of prompt.
+class FolderAnsweringHost : public TerminalHost {
+ public:
+  FolderAnsweringHost(const std::string& instances, const std::string& resources)
+      : instancesFolder(instances), resourcesFolder(resources) {}
+
+  bool ChooseFolder(const std::string& message, const std::string&, std::string& folder) override {
+    const bool resource = message.find(kResourcePromptTail) != std::string::npos;
+    bool& used = resource ? resourcesUsed : instancesUsed;
+    if (!used) {
+      used = true;
+      folder = resource ? resourcesFolder : instancesFolder;
+      return true;
+    }
+    std::string line = message.substr(0, message.find('\n'));
+    line += resource ? " The instance is left as it is (give the folder of its resource file with --resources-dir)."
+                     : " The instance is left as it is (give the folder of its file with --instances-dir).";
+    std::fputs(line.c_str(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+    return false;
+  }
+
+ private:
+  std::string instancesFolder, resourcesFolder;
+  bool instancesUsed = false, resourcesUsed = false;
+};
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+struct TDatasetOptions {
+  std::string dataset, instancesDir, resourcesDir;
+  bool notSimplify = false;
+};
+
+void Run(const TDatasetOptions& options, bool reset) {
+  const std::string& path = options.dataset;
+  const std::string home = FolderOf(path);
+  FolderAnsweringHost host(options.instancesDir.empty() ? home : options.instancesDir,
+                           options.resourcesDir.empty() ? home : options.resourcesDir);
+  if (options.notSimplify) simplifyNetwork = 0;
+
+  TCSVTable table;
+  TRowSplit split;
+  TFileCheck check = ReadDatasetPath(path, table, split);
+  if (check == kFileUnreadable) {
+    std::fprintf(stderr, "cannot read %s\n", path.c_str());
+    commandExit = kExitUsage;
+    return;
+  }
+  if (check == kFileRefused) {
+    std::fprintf(stderr, "%s: the column header at row %d is not ID;Ref1;Ref2;Ref3\n", path.c_str(),
+                 split.refusedRow + 1);
+    LogMessage("OnDataset", "Dataset file NOT loaded: " + path);
+    commandExit = kExitFailed;
+    return;
+  }
+
+  OpenBusyDialog();
+  TResetOutcome outcome;
+  if (reset) {
+    // As the desktop's Reset: the operation reads the file itself.
+    ClearCSVTable(table);
+    outcome = InitiateLBUB(path, true);
+  } else {
+    LogMessage("OnDataset", "Dataset file loaded: " + path);
+    outcome = InitiateLBUB(path, false, 0, 1, &table);
+  }
+  CloseBusyDialog();
+  ClearCSVTable(table);
+  if (outcome.instancesNotLoaded > 0)
+    std::fprintf(stderr, "%d instance rows were not loaded and are left as they are\n", outcome.instancesNotLoaded);
+  commandExit = outcome.saveAttempted && !outcome.saved ? kExitFailed : kExitDone;
+}
+
+void AddDatasetCommand(CLI::App& app, const char* name, const char* description, bool reset) {
+  static TDatasetOptions both[2];  // the options live as long as the program
+  auto* command = app.add_subcommand(name, description);
+  TDatasetOptions* options = &both[reset ? 1 : 0];
+  command->add_option("DATASET", options->dataset, "Dataset file")->required();
+  command->add_flag("--not-simplify", options->notSimplify,
+                    "Do not simplify the instances (zero durations, redundant resources, useless modes) first");
+  command->add_option("--instances-dir", options->instancesDir, "Folder of the instance files")
+      ->check(CLI::ExistingDirectory);
+  command->add_option("--resources-dir", options->resourcesDir, "Folder of the resource files")
+      ->check(CLI::ExistingDirectory);
+  command->callback([options, reset]() { Run(*options, reset); });
+}
+}  // namespace
+
+void AddOpenResetCommands(CLI::App& app) {
+  AddDatasetCommand(app, "open", "Check a dataset and fill in the columns it lacks", false);
+  AddDatasetCommand(app, "reset", "Recompute every derived column of a dataset from its instance files", true);
+}
