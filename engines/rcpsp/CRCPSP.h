@@ -61,6 +61,7 @@
 #include "sat/TVANTIK.h"
 
 class CSchedule;
+class TTokenStream;
 
 // The transitive precedence relation among the activities as a triangular
 // bit matrix: one bit per unordered pair {i, j}, i < j, at bit number
@@ -136,6 +137,10 @@ class CRCPSP : public TEngine {
   TVector<int> arcLengthCounts;
   TVector<double> networkIndicators;  // OS, CNC, I2, I3, I4, I5, I6
   TPrecedenceMatrix precedenceMatrix;
+  // Rows of emptied set lists, kept for the next lists the engine fills,
+  // so that loading instance after instance does not allocate every row
+  // anew.
+  TVector<TVector<int>*> spareRows;
 
   CRCPSP();
   ~CRCPSP() override;
@@ -155,28 +160,40 @@ class CRCPSP : public TEngine {
 
   // --- elementary operations (Model.cpp) ---------------------------------
   void SetActivities(int n);
-  int Activities() const;               // N
+  int Activities() const { return durations.count > 2 ? durations.count - 2 : 0; }
   void SetResources(int r);
-  int Resources() const;                // R
-  int RenewableResources() const;       // Rr when multi-mode, else R
+  int Resources() const { return availabilities.count; }
+  int RenewableResources() const { return multiMode ? renewableResources : Resources(); }
   void SetRenewableResources(int k);
-  int Duration(int i) const;
+  int Duration(int i) const { return i >= 1 && i <= Activities() ? durations.items[i] : 0; }
   void SetDuration(int i, int d);
   void AddPrecedence(int a, int b);
   int PredecessorCount(int a) const;
   int Predecessor(int a, int k) const;  // k-th, 1-based
   int SuccessorCount(int a) const;
   int Successor(int a, int k) const;    // k-th, 1-based
-  int Availability(int r) const;
+  int Availability(int r) const { return r >= 1 && r <= Resources() ? availabilities.items[r - 1] : 0; }
   void SetAvailability(int r, int v);
-  int Request(int a, int r) const;
+  int Request(int a, int r) const {
+    if (a < 1 || a > Activities() || r < 1 || r > Resources()) return 0;
+    const TVector<int>* row = requests.Row(a);
+    return row != nullptr ? row->Get(r - 1) : 0;
+  }
   void SetRequest(int a, int r, int v);
   void SetMultiMode(int flag);
-  int ModeCount(int a) const;
+  int ModeCount(int a) const {
+    if (a < 0 || a > Activities() + 1) return 0;
+    return multiMode ? modeDurations.RowCount(a) : 1;
+  }
   void SetModeCount(int a, int m);
   int ModeDuration(int a, int m) const;
   void SetModeDuration(int a, int m, int d);
-  int ModeRequest(int a, int r, int m) const;
+  int ModeRequest(int a, int r, int m) const {
+    if (!multiMode) return m == 1 ? Request(a, r) : 0;
+    int modes = ModeCount(a);
+    if (r < 1 || r > Resources() || m < 1 || m > modes) return 0;
+    return modeRequests.Row(a)->Get((r - 1) * modes + (m - 1));
+  }
   void SetModeRequest(int a, int r, int m, int v);
   void SelectMode(int a, int m);
   void SelectShortestModes();
@@ -238,11 +255,24 @@ class CRCPSP : public TEngine {
   void WritePsplib(FILE* file);
   void WritePatterson(FILE* file);
   void WriteDimacs(FILE* file);
+  // The readers' way to AddPrecedence: arcs are appended (with the same
+  // validity rule) and the links to the dummies are settled once at the
+  // end by LinkDummies, which leaves the rows exactly as AddPrecedence
+  // would have, without searching the long rows of the dummies per arc.
+  void AppendArc(int a, int b);
+  void LinkDummies();
+  // The availabilities and records of a Patterson file, as far as the
+  // file goes.
+  void ReadPattersonRecords(TTokenStream& in, int total, int resources);
   // Whether a reader may set up n real activities and r resources; bytes
   // is what is left of the file (negative when unknown) and
   // bytesPerActivity the least an activity takes in it.
   static bool Fits(long long n, long long r, long long bytes, long long bytesPerActivity);
   void ClearConstraintNames();
+  // Empties sets, keeping its rows (emptied) for reuse.
+  void ReleaseRows(TSetOfSets<int>& sets);
+  // sets gets n empty rows, kept ones first.
+  void ProvideRows(TSetOfSets<int>& sets, int n);
   void AddConstraintName(const char* text, int length);
   // Resource range of one type: first .. last (empty when last < first).
   void ResourceRange(bool renewable, int& first, int& last) const;
@@ -252,6 +282,15 @@ class CRCPSP : public TEngine {
   char usageNames[13][8];
   char usageDescriptions[13][48];
 };
+
+// Number of set bits of a word (without relying on a processor
+// instruction the build may not enable).
+inline int BitCount(std::uint64_t x) {
+  x = x - ((x >> 1) & 0x5555555555555555ULL);
+  x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+  x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
+  return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
+}
 
 // Saturates a 64-bit value to the 32-bit range of the engine's fields.
 inline int SaturateInt(long long v) {

@@ -61,7 +61,7 @@ void TPrecedenceMatrix::OrRow(int i, int s, int first, int last) {
 
 long long TPrecedenceMatrix::CountSet() const {
   long long total = 0;
-  for (int w = 0; w < words.count; w++) total += __builtin_popcountll(words.items[w]);
+  for (int w = 0; w < words.count; w++) total += BitCount(words.items[w]);
   return total;
 }
 
@@ -276,6 +276,7 @@ double CRCPSP::ResourceStrength(bool renewable) {
   double terms = 0;
   TVector<int> earliest;
   std::vector<std::pair<int, long long>> changes;
+  std::vector<long long> steps;
   for (int k = first; k <= last; k++) {
     selectByRequest(k, true);
     long long most = 0, least = 0;
@@ -283,23 +284,38 @@ double CRCPSP::ResourceStrength(bool renewable) {
       ForwardPass(earliest);
       const long long horizon = earliest.items[n + 1];
       // The peak of the earliest-start profile over the instants
-      // 0 .. horizon-1, from the instants where it changes.  An empty
-      // profile (every duration 0) has peak 0.
+      // 0 .. horizon-1, from the instants where it changes: counted per
+      // instant for short horizons, from sorted changes for long ones.  An
+      // empty profile (every duration 0) has peak 0.
+      const bool perInstant = horizon <= 4LL * (n + 2) + 4096;
       changes.clear();
+      if (perInstant) steps.assign(static_cast<std::size_t>(horizon) + 1, 0);
       for (int v = 1; v <= n; v++) {
         long long q = Request(v, k);
         long long from = std::max(0LL, static_cast<long long>(earliest.items[v]));
         long long to = std::min(horizon, static_cast<long long>(earliest.items[v]) + Duration(v));
         if (q == 0 || from >= to) continue;
-        changes.push_back({SaturateInt(from), q});
-        changes.push_back({SaturateInt(to), -q});
+        if (perInstant) {
+          steps[from] += q;
+          steps[to] -= q;
+        } else {
+          changes.push_back({SaturateInt(from), q});
+          changes.push_back({SaturateInt(to), -q});
+        }
       }
-      std::sort(changes.begin(), changes.end());
       long long load = 0;
-      for (std::size_t c = 0; c < changes.size();) {
-        int at = changes[c].first;
-        while (c < changes.size() && changes[c].first == at) load += changes[c++].second;
-        if (at < horizon && load > most) most = load;
+      if (perInstant) {
+        for (long long t = 0; t < horizon; t++) {
+          load += steps[t];
+          if (load > most) most = load;
+        }
+      } else {
+        std::sort(changes.begin(), changes.end());
+        for (std::size_t c = 0; c < changes.size();) {
+          int at = changes[c].first;
+          while (c < changes.size() && changes[c].first == at) load += changes[c++].second;
+          if (at < horizon && load > most) most = load;
+        }
       }
       for (int j = 1; j <= n; j++) least = std::max(least, static_cast<long long>(Request(j, k)));
     } else {

@@ -1,5 +1,6 @@
 // The instance model: construction, elementary operations, modes and the
 // removal of activities, modes and resources.
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -20,6 +21,21 @@ void RemoveRange(TVector<int>& v, int first, int n) {
   if (first + n > v.count) n = v.count - first;
   for (int k = first + n; k < v.count; k++) v.items[k - n] = v.items[k];
   v.count -= n;
+}
+
+// Removes every x from v, keeping the order of the rest: the same as
+// TVector::Remove, but searching and moving whole blocks, which is what the
+// long rows of the dummies need.
+void RemoveEvery(TVector<int>& v, int x) {
+  int* begin = v.items;
+  int* end = begin + v.count;
+  int* p = std::find(begin, end, x);
+  while (p != end) {
+    std::memmove(p, p + 1, static_cast<std::size_t>(end - p - 1) * sizeof(int));
+    --end;
+    p = std::find(p, end, x);
+  }
+  v.count = static_cast<int>(end - begin);
 }
 
 // Deletes row i of a set list; later rows move down by one.
@@ -46,41 +62,61 @@ CRCPSP::~CRCPSP() {
   delete bestSchedule;
   bestSchedule = nullptr;
   ClearConstraintNames();
+  for (int k = 0; k < spareRows.count; k++) delete spareRows.items[k];
+}
+
+void CRCPSP::ReleaseRows(TSetOfSets<int>& sets) {
+  // Rows grown large (or more rows than any instance in reach needs) are
+  // given back rather than kept.
+  const int kMaxSpareRows = 4 * (kMaxActivities + 2);
+  const int kMaxSpareCapacity = 4096;
+  for (int i = 0; i < sets.sets.count; i++) {
+    TVector<int>* row = sets.sets.items[i];
+    if (row == nullptr) continue;
+    sets.sets.items[i] = nullptr;
+    if (spareRows.count < kMaxSpareRows && row->capacity <= kMaxSpareCapacity) {
+      row->count = 0;
+      spareRows.Add(row);
+    } else {
+      delete row;
+    }
+  }
+  sets.Resize(0, 0);
+}
+
+void CRCPSP::ProvideRows(TSetOfSets<int>& sets, int n) {
+  ReleaseRows(sets);
+  sets.Resize(n, 0);
+  for (int i = 0; i < n; i++) sets.sets.items[i] = spareRows.count > 0 ? spareRows.items[--spareRows.count] : new TVector<int>;
 }
 
 void CRCPSP::SetActivities(int n) {
   if (n <= 0) {
     durations.SetCount(0);
-    predecessors.Resize(0, 0);
-    successors.Resize(0, 0);
-    requests.Resize(0, 0);
-    minimalWork.Resize(0, 0);
+    ReleaseRows(predecessors);
+    ReleaseRows(successors);
+    ReleaseRows(requests);
+    ReleaseRows(minimalWork);
     return;
   }
   int last = n + 1;
   durations.SetCount(n + 2);
   for (int i = 0; i < n + 2; i++) durations.items[i] = 0;
-  predecessors.Resize(0, 0);
-  successors.Resize(0, 0);
-  predecessors.Resize(n + 2, 0);
-  successors.Resize(n + 2, 0);
-  for (int i = 0; i < n + 2; i++) {
-    predecessors[i];
-    successors[i];
-  }
+  ProvideRows(predecessors, n + 2);
+  ProvideRows(successors, n + 2);
+  TVector<int>& first = successors[0];
+  TVector<int>& end = predecessors[last];
+  first.SetCount(n);
+  end.SetCount(n);
   for (int i = 1; i <= n; i++) {
-    successors[0].Add(i);
+    first.items[i - 1] = i;
     predecessors[i].Add(0);
-    predecessors[last].Add(i);
+    end.items[i - 1] = i;
     successors[i].Add(last);
   }
-  requests.Resize(0, 0);
-  requests.Resize(n + 2, 0);
-  minimalWork.Resize(0, 0);
-  minimalWork.Resize(n + 2, 0);
+  ProvideRows(requests, n + 2);
+  ProvideRows(minimalWork, n + 2);
 }
-
-int CRCPSP::Activities() const { return durations.count > 2 ? durations.count - 2 : 0; }
 
 void CRCPSP::SetResources(int r) {
   if (r < 0) return;
@@ -93,15 +129,9 @@ void CRCPSP::SetResources(int r) {
   if (renewableResources > r) renewableResources = r;
 }
 
-int CRCPSP::Resources() const { return availabilities.count; }
-
-int CRCPSP::RenewableResources() const { return multiMode ? renewableResources : Resources(); }
-
 void CRCPSP::SetRenewableResources(int k) {
   if (multiMode && k >= 0 && k <= Resources()) renewableResources = k;
 }
-
-int CRCPSP::Duration(int i) const { return i >= 1 && i <= Activities() ? durations.items[i] : 0; }
 
 void CRCPSP::SetDuration(int i, int d) {
   if (i >= 1 && i <= Activities()) durations.items[i] = d;
@@ -122,8 +152,33 @@ void CRCPSP::AddPrecedence(int a, int b) {
   TVector<int>& after = successors[a];
   had = after.count;
   bool toSink = after.Remove(sink) != had;
-  if (fromSource) successors[0].Remove(b);
-  if (toSink) predecessors[sink].Remove(a);
+  if (fromSource) RemoveEvery(successors[0], b);
+  if (toSink) RemoveEvery(predecessors[sink], a);
+}
+
+void CRCPSP::AppendArc(int a, int b) {
+  if (a < 1 || b > Activities() || a >= b) return;
+  successors[a].Add(b);
+  predecessors[b].Add(a);
+}
+
+void CRCPSP::LinkDummies() {
+  const int n = Activities(), sink = n + 1;
+  if (n < 1) return;
+  TVector<int>& first = successors[0];
+  TVector<int>& end = predecessors[sink];
+  first.SetCount(0);
+  end.SetCount(0);
+  for (int a = 1; a <= n; a++) {
+    TVector<int>& before = predecessors[a];
+    if (!(before.count == 1 && before.items[0] == 0)) RemoveEvery(before, 0);
+    if (before.count == 0) before.Add(0);
+    if (before.count == 1 && before.items[0] == 0) first.Add(a);
+    TVector<int>& after = successors[a];
+    if (!(after.count == 1 && after.items[0] == sink)) RemoveEvery(after, sink);
+    if (after.count == 0) after.Add(sink);
+    if (after.count == 1 && after.items[0] == sink) end.Add(a);
+  }
 }
 
 int CRCPSP::PredecessorCount(int a) const { return a >= 0 && a <= Activities() + 1 ? predecessors.RowCount(a) : 0; }
@@ -142,16 +197,8 @@ int CRCPSP::Successor(int a, int k) const {
   return row != nullptr && k >= 1 && k <= row->count ? row->items[k - 1] : 0;
 }
 
-int CRCPSP::Availability(int r) const { return r >= 1 && r <= Resources() ? availabilities.items[r - 1] : 0; }
-
 void CRCPSP::SetAvailability(int r, int v) {
   if (r >= 1 && r <= Resources()) availabilities.items[r - 1] = v;
-}
-
-int CRCPSP::Request(int a, int r) const {
-  if (a < 1 || a > Activities() || r < 1 || r > Resources()) return 0;
-  const TVector<int>* row = requests.Row(a);
-  return row != nullptr ? row->Get(r - 1) : 0;
 }
 
 void CRCPSP::SetRequest(int a, int r, int v) {
@@ -170,17 +217,10 @@ void CRCPSP::SetMultiMode(int flag) {
   if (!flag) return;
   int rows = Activities() > 0 ? Activities() + 2 : 0;
   renewableResources = Resources();
-  modeDurations.Resize(0, 0);
-  modeRequests.Resize(0, 0);
-  modeDurations.Resize(rows, 0);
-  modeRequests.Resize(rows, 0);
+  ProvideRows(modeDurations, rows);
+  ProvideRows(modeRequests, rows);
   selectedModes.SetCount(rows);
   for (int i = 0; i < rows; i++) selectedModes.items[i] = 1;
-}
-
-int CRCPSP::ModeCount(int a) const {
-  if (a < 0 || a > Activities() + 1) return 0;
-  return multiMode ? modeDurations.RowCount(a) : 1;
 }
 
 void CRCPSP::SetModeCount(int a, int m) {
@@ -208,13 +248,6 @@ void CRCPSP::SetModeDuration(int a, int m, int d) {
   }
   if (a < 1 || a > Activities() || m < 1 || m > ModeCount(a)) return;
   modeDurations[a].items[m - 1] = d;
-}
-
-int CRCPSP::ModeRequest(int a, int r, int m) const {
-  if (!multiMode) return m == 1 ? Request(a, r) : 0;
-  int modes = ModeCount(a);
-  if (r < 1 || r > Resources() || m < 1 || m > modes) return 0;
-  return modeRequests.Row(a)->Get((r - 1) * modes + (m - 1));
 }
 
 void CRCPSP::SetModeRequest(int a, int r, int m, int v) {

@@ -3,6 +3,7 @@
 // the union of its direct successors and their finished rows, a word at a
 // time), which gives the same ascending, repeat-free rows as merging the
 // rows and sorting them, in far less time.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -21,30 +22,23 @@ class TBitRows {
     const std::uint64_t* b = Row(from);
     for (int w = 0; w < words; w++) a[w] |= b[w];
   }
-  // The set bits of a row (complemented, without bit skip, when
-  // complement is set) as ascending numbers into row.
-  void Extract(int i, bool complement, int skip, TVector<int>& row) const {
-    const std::uint64_t* r = Row(i);
-    int count = 0;
-    for (int w = 0; w < words; w++) count += __builtin_popcountll(Word(r, w, complement, skip));
-    row.SetCount(count);
-    int at = 0;
-    for (int w = 0; w < words; w++)
-      for (std::uint64_t x = Word(r, w, complement, skip); x != 0; x &= x - 1) row.items[at++] = w * 64 + __builtin_ctzll(x);
-  }
 
   const int size;
   const int words;
 
  private:
-  std::uint64_t Word(const std::uint64_t* r, int w, bool complement, int skip) const {
-    std::uint64_t x = complement ? ~r[w] : r[w];
-    if (w == words - 1 && (size & 63) != 0) x &= (std::uint64_t{1} << (size & 63)) - 1;
-    if (skip >= 0 && (skip >> 6) == w) x &= ~(std::uint64_t{1} << (skip & 63));
-    return x;
-  }
   std::vector<std::uint64_t> bits;
 };
+
+// The set bits of words (size bits) as ascending numbers into row.
+void Extract(const std::uint64_t* words, int count, TVector<int>& row) {
+  int total = 0;
+  for (int w = 0; w < count; w++) total += BitCount(words[w]);
+  row.SetCount(total);
+  int at = 0;
+  for (int w = 0; w < count; w++)
+    for (std::uint64_t x = words[w]; x != 0; x &= x - 1) row.items[at++] = w * 64 + __builtin_ctzll(x);
+}
 
 // Rows reachable through the lists of links, taken in the given order of
 // activities (descending for successors, ascending for predecessors).
@@ -61,75 +55,95 @@ void Close(const TSetOfSets<int>& links, TBitRows& rows, bool descending) {
     }
   }
 }
-
-void ToSets(const TBitRows& rows, TSetOfSets<int>& sets) {
-  sets.Resize(0, 0);
-  sets.Resize(rows.size, 0);
-  for (int i = 0; i < rows.size; i++) rows.Extract(i, false, -1, sets[i]);
-}
 }  // namespace
 
 void CRCPSP::TransitiveClosure(TSetOfSets<int>* allSuccessors, TSetOfSets<int>* allPredecessors) {
   const int size = Activities() > 0 ? Activities() + 2 : 0;
-  if (allSuccessors != nullptr) {
+  for (int pass = 0; pass < 2; pass++) {
+    TSetOfSets<int>* sets = pass == 0 ? allSuccessors : allPredecessors;
+    if (sets == nullptr) continue;
     TBitRows rows(size);
-    Close(successors, rows, true);
-    ToSets(rows, *allSuccessors);
-  }
-  if (allPredecessors != nullptr) {
-    TBitRows rows(size);
-    Close(predecessors, rows, false);
-    ToSets(rows, *allPredecessors);
+    Close(pass == 0 ? successors : predecessors, rows, pass == 0);
+    ProvideRows(*sets, size);
+    for (int i = 0; i < size; i++) Extract(rows.Row(i), rows.words, *sets->sets.items[i]);
   }
 }
 
 void CRCPSP::ComputeParallelSets(TSetOfSets<int>& parallel, TSetOfSets<int>* incompatible) {
   const int size = Activities() > 0 ? Activities() + 2 : 0;
-  TBitRows related(size);
+  // Related activities: those reachable from j and those that reach j.
+  // The second is the mirror of the first, built from the predecessor
+  // rows, which mirror the successor rows.
+  TBitRows related(size), reaching(size);
   Close(successors, related, true);
-  // Symmetrise: k reachable from j makes j related to k as well.
+  Close(predecessors, reaching, false);
   for (int j = 0; j < size; j++) {
-    const std::uint64_t* r = related.Row(j);
-    for (int w = 0; w < related.words; w++)
-      for (std::uint64_t x = r[w]; x != 0; x &= x - 1) {
-        int k = w * 64 + __builtin_ctzll(x);
-        if (k > j) related.Set(k, j);
-      }
+    std::uint64_t* r = related.Row(j);
+    const std::uint64_t* p = reaching.Row(j);
+    for (int w = 0; w < related.words; w++) r[w] |= p[w];
   }
-  parallel.Resize(0, 0);
-  parallel.Resize(size, 0);
-  for (int i = 0; i < size; i++) related.Extract(i, true, i, parallel[i]);
-  if (incompatible == nullptr) return;
-
-  incompatible->Resize(0, 0);
-  incompatible->Resize(size, 0);
+  // Unrelated is what remains, without the activity itself.
+  const int words = related.words;
+  for (int j = 0; j < size; j++) {
+    std::uint64_t* r = related.Row(j);
+    for (int w = 0; w < words; w++) r[w] = ~r[w];
+    if ((size & 63) != 0) r[words - 1] &= (std::uint64_t{1} << (size & 63)) - 1;
+    r[j >> 6] &= ~(std::uint64_t{1} << (j & 63));
+  }
+  ProvideRows(parallel, size);
   const int R = Resources();
-  if (R == 0) {
-    for (int i = 0; i < size; i++) (*incompatible)[i];
+  if (incompatible == nullptr || R == 0) {
+    for (int i = 0; i < size; i++) Extract(related.Row(i), words, *parallel.sets.items[i]);
+    if (incompatible != nullptr) ProvideRows(*incompatible, size);
     return;
   }
-  // Requests in one block, the dummies' rows all 0.
+
+  // Per resource, the activities that can clash with anyone (their request
+  // exceeds what the largest request leaves free), by descending request:
+  // the partners k of j with Availability(l) < Request(j, l) +
+  // Request(k, l) are a prefix of that list.  The dummies request 0.
   std::vector<int> demand(static_cast<std::size_t>(size) * R, 0);
   for (int a = 1; a < size - 1; a++)
     for (int l = 1; l <= R; l++) demand[static_cast<std::size_t>(a) * R + (l - 1)] = Request(a, l);
-  std::vector<int> capacity(R);
-  for (int l = 1; l <= R; l++) capacity[l - 1] = Availability(l);
-  for (int j = 0; j < size; j++) {
-    TVector<int>& row = parallel[j];
-    TVector<int>& clash = (*incompatible)[j];
-    const int* dj = demand.data() + static_cast<std::size_t>(j) * R;
-    int kept = 0;
-    for (int q = 0; q < row.count; q++) {
-      int k = row.items[q];
-      const int* dk = demand.data() + static_cast<std::size_t>(k) * R;
-      bool conflict = false;
-      for (int l = 0; l < R && !conflict; l++)
-        conflict = capacity[l] < static_cast<long long>(dj[l]) + dk[l];
-      if (conflict)
-        clash.Add(k);
-      else
-        row.items[kept++] = k;
+  std::vector<int> largest(R, 0), start(R + 1, 0), order;
+  std::vector<std::uint64_t> keys;
+  for (int l = 0; l < R; l++) {
+    for (int a = 0; a < size; a++) largest[l] = std::max(largest[l], demand[static_cast<std::size_t>(a) * R + l]);
+    const long long room = static_cast<long long>(Availability(l + 1)) - largest[l];
+    keys.clear();
+    for (int a = 0; a < size; a++) {
+      int d = demand[static_cast<std::size_t>(a) * R + l];
+      if (d <= room) continue;
+      // One 64-bit key each: the request with its sign bit flipped and
+      // complemented (so ascending keys are descending requests) above the
+      // activity number.
+      std::uint32_t value = ~(static_cast<std::uint32_t>(d) ^ 0x80000000u);
+      keys.push_back((static_cast<std::uint64_t>(value) << 32) | static_cast<std::uint32_t>(a));
     }
-    row.count = kept;
+    std::sort(keys.begin(), keys.end());
+    for (std::uint64_t key : keys) order.push_back(static_cast<int>(key & 0xffffffffu));
+    start[l + 1] = static_cast<int>(order.size());
+  }
+  ProvideRows(*incompatible, size);
+  std::vector<std::uint64_t> clash(words), keep(words), moved(words);
+  for (int j = 0; j < size; j++) {
+    std::fill(clash.begin(), clash.end(), 0);
+    const int* dj = demand.data() + static_cast<std::size_t>(j) * R;
+    for (int l = 0; l < R; l++) {
+      const long long room = static_cast<long long>(Availability(l + 1)) - dj[l];
+      if (room >= largest[l]) continue;
+      for (int q = start[l]; q < start[l + 1]; q++) {
+        int k = order[q];
+        if (demand[static_cast<std::size_t>(k) * R + l] <= room) break;
+        clash[k >> 6] |= std::uint64_t{1} << (k & 63);
+      }
+    }
+    const std::uint64_t* r = related.Row(j);
+    for (int w = 0; w < words; w++) {
+      keep[w] = r[w] & ~clash[w];
+      moved[w] = r[w] & clash[w];
+    }
+    Extract(keep.data(), words, *parallel.sets.items[j]);
+    Extract(moved.data(), words, *incompatible->sets.items[j]);
   }
 }

@@ -13,8 +13,8 @@ void CRCPSP::Reset() {
   multiMode = 0;
   renewableResources = 0;
   selectedModes.SetCount(0);
-  modeDurations.Resize(0, 0);
-  modeRequests.Resize(0, 0);
+  ReleaseRows(modeDurations);
+  ReleaseRows(modeRequests);
   incompatibleTriplets = -1;
   // The satisfiability part belongs to the instance: a new instance must
   // not inherit the variables of the one before.
@@ -25,8 +25,8 @@ void CRCPSP::Reset() {
   multiplyFactor = 1;
   AddConstraintName("0|0", 3);
 
-  parallelSets.Resize(0, 0);
-  incompatibleSets.Resize(0, 0);
+  ReleaseRows(parallelSets);
+  ReleaseRows(incompatibleSets);
   distinctEarliestStarts = 0;
   distinctLatestFinishes = 0;
   executionsPerSecond = -1;

@@ -26,7 +26,7 @@ bool CRCPSP::ReadBoctor(FILE* file) {
       int q;
       if (!in.NextInt(q)) return false;
       if (q >= 1 && q < a) {
-        AddPrecedence(q, a);
+        AppendArc(q, a);
         found++;
       }
     }
@@ -46,6 +46,7 @@ bool CRCPSP::ReadBoctor(FILE* file) {
       }
     }
   }
+  LinkDummies();
   // Each availability fills the first resource still unread (-1).
   int filled = 0;
   for (int k = 0; k < resources; k++) {

@@ -53,7 +53,8 @@ bool CRCPSP::ReadJobShop(FILE* file) {
   for (int a = 1; a <= operations; a++)
     for (int m = 1; m <= machines; m++) SetRequest(a, m, 0);
   for (int j = 0; j < jobs; j++)
-    for (int k = 1; k < machines; k++) AddPrecedence(j * machines + k, j * machines + k + 1);
+    for (int k = 1; k < machines; k++) AppendArc(j * machines + k, j * machines + k + 1);
+  LinkDummies();
   int completed = 0, pairs = 0;
   int machine, time;
   while (in.NextInt(machine)) {
@@ -101,11 +102,12 @@ bool CRCPSP::ReadDimacs(FILE* file) {
     } else if (line[0] == 'e' && nodes > 0) {
       long long u, v;
       if (ScanTwo(line, u, v)) {
-        AddPrecedence(SaturateInt(u), SaturateInt(v));
+        AppendArc(SaturateInt(u), SaturateInt(v));
         edges--;
       }
     }
   }
+  LinkDummies();
   return nodes >= 1 && edges == 0;
 }
 

@@ -16,27 +16,32 @@ bool CRCPSP::ReadPatterson(FILE* file) {
   if (n < 0 || !Fits(n, resources, bytes, 6)) return false;
   SetActivities(static_cast<int>(n));
   SetResources(resources);
+  ReadPattersonRecords(in, total, resources);
+  LinkDummies();
+  return true;
+}
+
+void CRCPSP::ReadPattersonRecords(TTokenStream& in, int total, int resources) {
   for (int r = 1; r <= resources; r++) {
     int v;
-    if (!in.NextInt(v)) return true;
+    if (!in.NextInt(v)) return;
     SetAvailability(r, v);
   }
   for (int j = 1; j <= total; j++) {
     int a = j - 1, v;
-    if (!in.NextInt(v)) return true;
+    if (!in.NextInt(v)) return;
     SetDuration(a, v);  // ignored for the two dummies
     for (int r = 1; r <= resources; r++) {
-      if (!in.NextInt(v)) return true;
+      if (!in.NextInt(v)) return;
       SetRequest(a, r, v);
     }
     // A count of 0 means no successor: the activity stays linked to the
     // sink (published files such as pat3.rcp have such records).
     int count;
-    if (!in.NextInt(count)) return true;
+    if (!in.NextInt(count)) return;
     for (int k = 0; k < count; k++) {
-      if (!in.NextInt(v)) return true;
-      AddPrecedence(a, SaturateInt(static_cast<long long>(v) - 1));
+      if (!in.NextInt(v)) return;
+      AppendArc(a, SaturateInt(static_cast<long long>(v) - 1));
     }
   }
-  return true;
 }

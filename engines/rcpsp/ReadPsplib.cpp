@@ -10,18 +10,23 @@
 
 namespace {
 // The integer after the first ":" of a header line; false without one.
-bool ValueAfterColon(const std::string& line, long long& value) {
-  std::size_t colon = line.find(':');
-  if (colon == std::string::npos) return false;
-  value = ParseInt(line.c_str() + colon + 1);
+bool ValueAfterColon(const char* line, long long& value) {
+  const char* colon = std::strchr(line, ':');
+  if (colon == nullptr) return false;
+  value = ParseInt(colon + 1);
   return true;
+}
+
+// Whether line contains mark, a run of one repeated character: most lines
+// do not even hold the character.
+bool Contains(const char* line, const char* mark) {
+  return std::strchr(line, mark[0]) != nullptr && std::strstr(line, mark) != nullptr;
 }
 
 enum Section { kHeader, kPrecedences, kBeforeRequests, kRequests, kAvailabilities };
 }  // namespace
 
 bool CRCPSP::ReadPsplib(FILE* file) {
-  const long long bytes = RemainingBytes(file);
   long long renewable = 0, nonrenewable = 0, jobs = 0;
   bool haveRenewable = false, haveNonrenewable = false, haveJobs = false;
   Section section = kHeader;
@@ -34,25 +39,36 @@ bool CRCPSP::ReadPsplib(FILE* file) {
   bool jobStart = true;
   int job = 0;
   bool availabilitiesRead = false;
-  std::string line;
+  // The file is read whole (the reader reads it to its end anyway) and
+  // taken line by line, each line ended in place.
+  std::string text;
+  ReadRest(file, text);
   TVector<const char*> tokens;
+  char* const all = &text[0];
+  const std::size_t size = text.size();
+  const long long bytes = static_cast<long long>(size);
 
-  while (!availabilitiesRead && ReadLine(file, line)) {
+  for (std::size_t at = 0; !availabilitiesRead && at < size;) {
+    char* line = all + at;
+    char* stop = static_cast<char*>(std::memchr(line, '\n', size - at));
+    if (stop == nullptr) stop = all + size;
+    *stop = '\0';  // the terminator itself when the file has no final line end
+    at = static_cast<std::size_t>(stop - all) + 1;
     switch (section) {
       case kHeader: {
         long long value;
-        if (!haveRenewable && line.find("- renewable") != std::string::npos && ValueAfterColon(line, value)) {
+        if (!haveRenewable && std::strstr(line, "- renewable") != nullptr && ValueAfterColon(line, value)) {
           renewable = value;
           haveRenewable = true;
-        } else if (!haveNonrenewable && line.find("- nonrenewable") != std::string::npos &&
+        } else if (!haveNonrenewable && std::strstr(line, "- nonrenewable") != nullptr &&
                    ValueAfterColon(line, value)) {
           nonrenewable = value;
           haveNonrenewable = true;
-        } else if (!haveJobs && line.find("supersource/sink") != std::string::npos && ValueAfterColon(line, value)) {
+        } else if (!haveJobs && std::strstr(line, "supersource/sink") != nullptr && ValueAfterColon(line, value)) {
           jobs = value - 2;
           haveJobs = true;
         } else if (haveRenewable && haveNonrenewable && haveJobs &&
-                   line.find("jobnr.    #modes  #successors   successors") != std::string::npos) {
+                   std::strstr(line, "jobnr.    #modes  #successors   successors") != nullptr) {
           // Each real job takes a precedence line and a request line.
           if (renewable < 0 || nonrenewable < 0 || !Fits(jobs, renewable + nonrenewable, bytes, 8)) return false;
           SetActivities(static_cast<int>(jobs));
@@ -64,11 +80,11 @@ bool CRCPSP::ReadPsplib(FILE* file) {
         break;
       }
       case kPrecedences: {
-        if (line.find("****") != std::string::npos) {
+        if (Contains(line, "****")) {
           section = kBeforeRequests;
           break;
         }
-        const char* p = line.c_str();
+        const char* p = line;
         if (successorsLeft == 0) {
           long long number, modes, count;
           if (!ScanInt(p, number) || !ScanInt(p, modes) || !ScanInt(p, count)) break;
@@ -85,20 +101,20 @@ bool CRCPSP::ReadPsplib(FILE* file) {
         }
         long long s;
         while (successorsLeft > 0 && ScanInt(p, s)) {
-          AddPrecedence(successorsOf, SaturateInt(s - 1));
+          AppendArc(successorsOf, SaturateInt(s - 1));
           successorsLeft--;
         }
         break;
       }
       case kBeforeRequests:
-        if (line.find("----") != std::string::npos) section = kRequests;
+        if (Contains(line, "----")) section = kRequests;
         break;
       case kRequests: {
-        if (line.find("****") != std::string::npos) {
+        if (Contains(line, "****")) {
           section = kAvailabilities;
           break;
         }
-        SplitTokens(line, tokens);
+        SplitTokens(line, stop, tokens);
         if (tokens.count == 0) break;
         int first = 0;
         if (jobStart) {
@@ -107,21 +123,32 @@ bool CRCPSP::ReadPsplib(FILE* file) {
           if (job < 1 || job > Activities()) break;
           first = 1;
         }
-        int mode = first < tokens.count ? ParseInt(tokens.items[first]) : 0;
-        int duration = first + 1 < tokens.count ? ParseDecimal(tokens.items[first + 1]) : 0;
-        SetModeDuration(job, mode, duration);
-        SetDuration(job, duration);
-        for (int r = 1; r <= Resources(); r++) {
-          int at = first + 1 + r;
-          int v = at < tokens.count ? ParseDecimal(tokens.items[at]) : 0;
-          SetModeRequest(job, r, mode, v);
-          SetRequest(job, r, v);
+        const int mode = first < tokens.count ? ParseInt(tokens.items[first]) : 0;
+        const int duration = first + 1 < tokens.count ? ParseDecimal(tokens.items[first + 1]) : 0;
+        const int modes = ModeCount(job), R = Resources();
+        // What SetModeDuration, SetDuration, SetModeRequest and SetRequest
+        // do, with the rows looked up once per line.
+        const bool known = mode >= 1 && mode <= modes;
+        if (known) modeDurations.sets.items[job]->items[mode - 1] = duration;
+        durations.items[job] = duration;
+        int* cells = known ? modeRequests.sets.items[job]->items : nullptr;
+        TVector<int>& plain = requests[job];
+        if (plain.count < R) {
+          int old = plain.count;
+          plain.SetCount(R);
+          for (int r = old; r < R; r++) plain.items[r] = 0;
         }
-        jobStart = mode == ModeCount(job);
+        for (int r = 0; r < R; r++) {
+          const int at = first + 2 + r;
+          const int v = at < tokens.count ? ParseDecimal(tokens.items[at]) : 0;
+          if (cells != nullptr) cells[r * modes + (mode - 1)] = v;
+          plain.items[r] = v;
+        }
+        jobStart = mode == modes;
         break;
       }
       case kAvailabilities: {
-        SplitTokens(line, tokens);
+        SplitTokens(line, stop, tokens);
         if (tokens.count == 0 || tokens.items[0][0] < '0' || tokens.items[0][0] > '9') break;
         for (int r = 1; r <= Resources(); r++)
           SetAvailability(r, r - 1 < tokens.count ? ParseDecimal(tokens.items[r - 1]) : 0);
@@ -130,12 +157,13 @@ bool CRCPSP::ReadPsplib(FILE* file) {
       }
     }
   }
+  LinkDummies();
   // Without resources there is no availability line to wait for.
   if (!availabilitiesRead && !(section == kAvailabilities && Resources() == 0)) return false;
   if (largestModeCount <= 1) {
     multiMode = 0;
-    modeDurations.Resize(0, 0);
-    modeRequests.Resize(0, 0);
+    ReleaseRows(modeDurations);
+    ReleaseRows(modeRequests);
     selectedModes.SetCount(0);
   }
   return true;

@@ -98,6 +98,12 @@ bool ReadLine(FILE* file, std::string& line) {
   return any;
 }
 
+void ReadRest(FILE* file, std::string& text) {
+  char buffer[16384];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+}
+
 long long RemainingBytes(FILE* file) {
   long here = std::ftell(file);
   if (here < 0 || std::fseek(file, 0, SEEK_END) != 0) return -1;
@@ -107,15 +113,19 @@ long long RemainingBytes(FILE* file) {
 }
 
 void SplitTokens(std::string& line, TVector<const char*>& tokens) {
+  char* begin = &line[0];
+  SplitTokens(begin, begin + line.size(), tokens);
+}
+
+void SplitTokens(char* p, char* end, TVector<const char*>& tokens) {
   tokens.SetCount(0);
-  char* p = &line[0];
-  char* end = p + line.size();
   while (p < end) {
     while (p < end && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\0')) *p++ = '\0';
     if (p >= end) break;
     tokens.Add(p);
     while (p < end && *p != ' ' && *p != '\t' && *p != '\r' && *p != '\0') p++;
   }
+  if (p == end) *end = '\0';
 }
 
 bool ScanInt(const char*& p, long long& value) {

@@ -46,6 +46,8 @@ class TTokenStream {
 // Splits line in place at blanks, tabs and carriage returns; tokens
 // receives pointers into it.
 void SplitTokens(std::string& line, TVector<const char*>& tokens);
+// The same for the characters begin .. end-1, *end being writable.
+void SplitTokens(char* begin, char* end, TVector<const char*>& tokens);
 
 // Scans one integer as "%ld" would (white space, sign, at least one
 // digit) from p onward, saturated; false, with p unchanged, when there is
@@ -55,6 +57,9 @@ bool ScanInt(const char*& p, long long& value);
 // One line without its line end (a carriage return before it is kept);
 // false when the file has ended before any character.
 bool ReadLine(FILE* file, std::string& line);
+
+// Appends the rest of the file to text.
+void ReadRest(FILE* file, std::string& text);
 
 // Bytes from the current position to the end of the file; -1 when the
 // file cannot tell.

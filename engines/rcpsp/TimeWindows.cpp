@@ -12,6 +12,7 @@ bool CRCPSP::Realized(int p) const {
 
 int CRCPSP::ForwardPass(TVector<int>& earliest) {
   const int last = Activities() + 1;
+  const bool every = satEngine.Variables() == 0;
   earliest.SetCount(last + 1);
   int* ES = earliest.items;
   for (int k = 0; k <= last; k++) {
@@ -20,7 +21,7 @@ int CRCPSP::ForwardPass(TVector<int>& earliest) {
     for (int q = 0, count = row != nullptr ? row->count : 0; q < count; q++) {
       int p = row->items[q];
       if (p < 0 || p > last) continue;
-      long long finish = static_cast<long long>(ES[p]) + (Realized(p) ? Duration(p) : 0);
+      long long finish = static_cast<long long>(ES[p]) + (every || Realized(p) ? Duration(p) : 0);
       if (finish > start) start = finish;
     }
     ES[k] = SaturateInt(start);
@@ -38,8 +39,9 @@ int CRCPSP::TimeWindows(int horizon) {
   const int* ES = earliestStarts.items;
   int* LS = latestStarts.items;
   const long long H = horizon > ES[last] ? horizon : ES[last];
+  const bool every = satEngine.Variables() == 0;
   for (int k = last; k >= 0; k--) {
-    const long long d = Realized(k) ? Duration(k) : 0;
+    const long long d = every || Realized(k) ? Duration(k) : 0;
     long long start = H - d;
     const TVector<int>* row = successors.Row(k);
     for (int q = 0, count = row != nullptr ? row->count : 0; q < count; q++) {
@@ -89,8 +91,7 @@ void CRCPSP::Prepare() {
   const int R = Resources(), renewable = RenewableResources();
   maximalRequests.SetCount(R);
   for (int k = 0; k < R; k++) maximalRequests.items[k] = 0;
-  minimalWork.Resize(0, 0);
-  minimalWork.Resize(n + 2, 0);
+  ProvideRows(minimalWork, n + 2);
   for (int j = 1; j <= n; j++) {
     TVector<int>& work = minimalWork[j];
     work.SetCount(renewable);
@@ -109,7 +110,7 @@ void CRCPSP::Prepare() {
   capacityLowerBound = ResourceBound();
   TimeWindows(upperBound);
   ComputeParallelSets(parallelSets, multiMode ? nullptr : &incompatibleSets);
-  if (multiMode) incompatibleSets.Resize(0, 0);
+  if (multiMode) ReleaseRows(incompatibleSets);
 }
 
 namespace {
