@@ -90,6 +90,8 @@ class MyFrame : public wxFrame {
 
   // --- views (MyFrameViews.cpp) ---
   void CreateView(wxPanel* panel, int n, long style);
+  // Sets the column widths of view n from its titles and first rows.
+  void FitColumns(int n);
   MyListModel* Model(int n) const;
   // Read an open file (at its start) into the table and the two views of
   // its page; true when the file is accepted.  A refused file leaves table

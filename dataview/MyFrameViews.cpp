@@ -2,7 +2,10 @@
 // results file into them, and the page status texts.
 #include "MyFrame.h"
 
+#include <algorithm>
+
 #include <wx/dataview.h>
+#include <wx/font.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
 
@@ -14,6 +17,12 @@ namespace {
 const int viewColumns[kViews] = {kHeaderViewColumns, kDatasetColumns, kHeaderViewColumns, kResultsViewColumns};
 const char* const headerTitles[kHeaderViewColumns] = {"Field", "Value"};
 const char* const resultsTitles[kResultsViewColumns] = {"ID", "Type", "Value", "Time", "Solution"};
+// Column widths in pixels, and how many rows they are fitted to.
+const int kNarrowestColumn = 40;
+const int kWidestColumn = 400;
+const int kTitlePadding = 24;
+const int kCellPadding = 16;
+const int kFittedRows = 200;
 }  // namespace
 
 void MyFrame::CreateView(wxPanel* panel, int n, long style) {
@@ -36,9 +45,38 @@ void MyFrame::CreateView(wxPanel* panel, int n, long style) {
       if (col == kViewResType) align = wxALIGN_CENTER;
     }
     wxDataViewTextRenderer* renderer = new wxDataViewTextRenderer("string", wxDATAVIEW_CELL_INERT, align);
-    wxDataViewColumn* column = new wxDataViewColumn(title, renderer, static_cast<unsigned>(col),
-                                                    wxCOL_WIDTH_AUTOSIZE, align, wxDATAVIEW_COL_RESIZABLE);
+    // Widths in pixels keep the view in fixed-height mode, which draws
+    // only the rows in sight; FitColumns sets them from the texts.
+    wxDataViewColumn* column = new wxDataViewColumn(title, renderer, static_cast<unsigned>(col), kNarrowestColumn,
+                                                    align, wxDATAVIEW_COL_RESIZABLE);
     view->AppendColumn(column);
+  }
+  FitColumns(n);
+}
+
+// Automatic widths: each column as wide as its title and the texts of the
+// first rows, within bounds.  Measuring every row (the toolkit's own
+// automatic width) would take seconds for a large dataset.
+void MyFrame::FitColumns(int n) {
+  wxDataViewCtrl* view = views[n];
+  MyListModel* model = Model(n);
+  if (view == nullptr || model == nullptr) return;
+  wxFont normal = view->GetFont();
+  wxFont bold = normal.Bold();
+  wxFont italic = normal.Italic();
+  int rows = std::min(model->RowCount(), kFittedRows);
+  for (unsigned col = 0; col < view->GetColumnCount(); col++) {
+    wxDataViewColumn* column = view->GetColumn(col);
+    int width = view->GetTextExtent(column->GetTitle()).x + kTitlePadding;
+    for (int row = 0; row < rows; row++) {
+      wxDataViewItemAttr attr;
+      model->CellAttr(row, col, attr);
+      const wxFont& font = attr.GetBold() ? bold : attr.GetItalic() ? italic : normal;
+      int textWidth = 0, textHeight = 0;
+      view->GetTextExtent(model->CellText(row, col), &textWidth, &textHeight, nullptr, nullptr, &font);
+      width = std::max(width, textWidth + kCellPadding);
+    }
+    column->SetWidth(std::min(std::max(width, kNarrowestColumn), kWidestColumn));
   }
 }
 
@@ -65,6 +103,8 @@ bool MyFrame::LoadDataset(FILE* file) {
   Model(1)->SetRows(&datasetTable, split.recordRows);
   Model(0)->ShowRows();
   Model(1)->ShowRows();
+  FitColumns(0);
+  FitColumns(1);
   return true;
 }
 
@@ -81,6 +121,8 @@ bool MyFrame::LoadResults(FILE* file) {
   Model(3)->SetRows(&resultsTable, split.recordRows);
   Model(2)->ShowRows();
   Model(3)->ShowRows();
+  FitColumns(2);
+  FitColumns(3);
   return true;
 }
 

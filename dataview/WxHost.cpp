@@ -7,12 +7,26 @@
 
 #include <wx/log.h>
 #include <wx/progdlg.h>
+#include <wx/time.h>
 
 #include "EightBit.h"
 #include "MyFrame.h"
 #include "Prompts.h"
 
 wxProgressDialog* busyDialog = nullptr;
+
+namespace {
+// When the dialog last showed a change; it shows one per interval at most.
+wxLongLong lastShown = 0;
+const int kShowInterval = 40;  // ms
+
+bool TimeToShow() {
+  wxLongLong now = wxGetUTCTimeMillis();
+  if (lastShown != 0 && now - lastShown < kShowInterval) return false;
+  lastShown = now;
+  return true;
+}
+}  // namespace
 
 MyWxHost::~MyWxHost() = default;
 
@@ -37,6 +51,7 @@ void MyWxHost::BusyOpen() {
   busyDialog = new wxProgressDialog("Processing", "Executing requested task", 1000, mainFrame,
                                     wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME | wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME);
   busyDialog->Show();
+  lastShown = 0;  // the first change shows at once
 }
 
 void MyWxHost::BusyClose() {
@@ -47,12 +62,16 @@ void MyWxHost::BusyClose() {
   delete dialog;
 }
 
+// Each change redraws the dialog and handles pending events (about a
+// millisecond): readers that pulse once per line would spend most of their
+// time there, so changes closer together than the eye can follow are
+// passed over.
 void MyWxHost::BusyPulse(const std::string& message) {
-  if (busyDialog != nullptr) busyDialog->Pulse(FromEightBit(message));
+  if (busyDialog != nullptr && TimeToShow()) busyDialog->Pulse(FromEightBit(message));
 }
 
 void MyWxHost::BusyValue(int value, const std::string& message) {
-  if (busyDialog == nullptr) return;
+  if (busyDialog == nullptr || !TimeToShow()) return;
   if (value < 0) value = 0;
   if (value > 1000) value = 1000;
   busyDialog->Update(value, FromEightBit(message));

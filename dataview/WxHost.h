@@ -9,7 +9,8 @@
 //    message "Executing requested task", range 1000, parent mainFrame,
 //    auto-hide and elapsed, estimated and remaining time (not
 //    application-modal, no abort or skip button); opening one while one is
-//    shown replaces it;
+//    shown replaces it; pulses and values show at most one per 40 ms (the
+//    first at once), since each costs a redraw;
 //  - folder prompts: a wxDirDialog through the prompt layer, parent
 //    mainFrame.
 #ifndef ORVANEL_WXHOST_H

@@ -1,0 +1,201 @@
+// The dataset commands New, Open and Reset, driven through the menu and
+// the buttons with scripted dialog answers.
+#include <wx/utils.h>
+
+#include "DatasetFile.h"
+#include "EightBit.h"
+#include "GuiTest.h"
+#include "Templates.h"
+#include "WxHost.h"
+
+namespace {
+class DatasetCommandsTest : public GuiTest {
+ protected:
+  TempFolder folder;
+  // A dataset copied into the temporary folder (commands may rewrite it).
+  std::string Copy(const std::string& fixture) {
+    std::string path = folder.File(fixture);
+    WriteFileText(path, ReadFileText(DataviewFixture(fixture)));
+    return path;
+  }
+  std::vector<std::string> HeaderFields() {
+    std::vector<std::string> fields;
+    for (int r = 0; r < ShownRows(0); r++) fields.push_back(Cell(0, r, 0));
+    return fields;
+  }
+};
+}  // namespace
+
+TEST_F(DatasetCommandsTest, NewWritesTheTemplateAndOpensIt) {
+  struct TCase {
+    const char* entered;
+    int instances;
+  };
+  const TCase cases[] = {{"100", 100}, {"no digits", 0}, {"3 instances", 3}, {"-4", 0}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.entered);
+    std::string path = folder.File(std::string("new-") + std::to_string(c.instances) + ".csv");
+    prompts->messages.clear();
+    prompts->asked.clear();
+    prompts->Answer("text", c.entered);
+    prompts->Answer("save", NameOfPath(path));
+    Button(ID_NEW_DATASET);
+
+    ASSERT_EQ(prompts->asked.size(), 2u);
+    EXPECT_EQ(prompts->asked[0].message, "Specify the number of instances for the new dataset.");
+    EXPECT_EQ(prompts->asked[0].caption, "New dataset file");
+    EXPECT_EQ(prompts->asked[0].defaultText, "100");
+    EXPECT_EQ(prompts->asked[0].parent, frame);
+    EXPECT_EQ(prompts->asked[1].message, "Save dataset file");
+    EXPECT_EQ(prompts->asked[1].wildcard, "CSV files (*.csv)|*.csv|Dataset files (*.csv)|*.csv");
+    EXPECT_EQ(prompts->asked[1].filter, 1);
+    ASSERT_EQ(prompts->messages.size(), 1u);
+    EXPECT_EQ(prompts->messages[0].caption, "New dataset file");
+    EXPECT_EQ(prompts->messages[0].text, FromEightBit(DatasetCreatedText(path)));
+    EXPECT_EQ(prompts->messages[0].parent, nullptr);
+
+    EXPECT_EQ(ReadFileLines(path).size(), static_cast<size_t>(6 + c.instances));
+    EXPECT_EQ(frame->DatasetName(), path);
+    EXPECT_EQ(DatasetStatus(), "Dataset " + path + " loaded.");
+    EXPECT_EQ(HeaderFields(), (std::vector<std::string>{"Title", "Description", "Number", "Format", "# Record sets:"}));
+    EXPECT_EQ(ShownRows(1), c.instances);
+    if (c.instances > 0) {
+      EXPECT_EQ(Cell(1, c.instances - 1, 1), "filename" + std::to_string(c.instances) + ".rcp");
+    }
+    EXPECT_TRUE(resetCalls.empty());  // New does not complete the dataset
+    EXPECT_EQ(busyDialog, nullptr);
+  }
+}
+
+TEST_F(DatasetCommandsTest, CancellingEndsNewWithoutAMessage) {
+  prompts->Cancel("text");
+  Menu(ID_NEW_DATASET);
+  prompts->Answer("text", "5");
+  prompts->Cancel("save");
+  Menu(ID_NEW_DATASET);
+  EXPECT_EQ(prompts->asked.size(), 3u);
+  EXPECT_TRUE(prompts->messages.empty());
+  EXPECT_EQ(DatasetStatus(), "No dataset file open yet.");
+  EXPECT_EQ(frame->DatasetName(), "");
+}
+
+TEST_F(DatasetCommandsTest, NewThatCannotBeCreatedKeepsTheOpenDataset) {
+  std::string open = Copy("dataset.csv");
+  OpenDataset(open);
+  std::string path = folder.File("no such folder/new.csv");
+  prompts->Answer("text", "10");
+  prompts->Answer("save", NameOfPath(path));
+  Menu(ID_NEW_DATASET);
+  ASSERT_EQ(prompts->messages.size(), 1u);
+  EXPECT_EQ(prompts->messages[0].caption, "New dataset file");
+  EXPECT_EQ(prompts->messages[0].text, FromEightBit(DatasetNotCreatedText(path)));
+  EXPECT_EQ(frame->DatasetName(), open);
+  EXPECT_EQ(DatasetStatus(), "Dataset " + open + " loaded.");
+  EXPECT_EQ(ShownRows(1), 5);
+}
+
+TEST_F(DatasetCommandsTest, OpenShowsTheDatasetAndCompletesIt) {
+  std::string path = Copy("dataset.csv");
+  OpenDataset(path);
+  ASSERT_EQ(prompts->asked.size(), 1u);
+  EXPECT_EQ(prompts->asked[0].kind, "open");
+  EXPECT_EQ(prompts->asked[0].message, "Open dataset file");
+  EXPECT_EQ(prompts->asked[0].wildcard, "CSV files (*.csv)|*.csv");
+  EXPECT_EQ(prompts->asked[0].folder, wxGetHomeDir());
+  EXPECT_TRUE(prompts->messages.empty());
+  EXPECT_EQ(frame->DatasetName(), path);
+  EXPECT_EQ(DatasetStatus(), "Dataset " + path + " loaded.");
+  EXPECT_NE(LogText().find("Dataset file loaded: " + path), std::string::npos);
+  EXPECT_EQ(ShownRows(0), 14);
+  EXPECT_EQ(ShownRows(1), 5);
+  // The completion run gets the window's table, in completion mode.
+  ASSERT_EQ(resetCalls.size(), 1u);
+  EXPECT_EQ(resetCalls[0].path, path);
+  EXPECT_FALSE(resetCalls[0].reset);
+  EXPECT_EQ(resetCalls[0].table, &frame->datasetTable);
+  EXPECT_EQ(busyDialog, nullptr);
+  // Opening a dataset leaves the results file alone.
+  EXPECT_EQ(frame->ResultsName(), "");
+  EXPECT_EQ(ResultsStatus(), "No results loaded.");
+}
+
+TEST_F(DatasetCommandsTest, TheCompletionChangesTheTableTheViewsShow) {
+  onReset = [](const TResetCall& call) {
+    // As the completion does: pad a short row, fill in a bound.
+    ASSERT_NE(call.table, nullptr);
+    for (int r = 0; r < call.table->Count(); r++) {
+      if (std::string(CSVField(*call.table, r, 0)) != "4") continue;
+      for (int f = CSVFieldCount(*call.table, r); f < 34; f++) SetCSVField(*call.table, r, f, "-1");
+      SetCSVField(*call.table, r, kColLBValue, "17");
+      SetCSVField(*call.table, r, kColLBRef, "CPM");
+    }
+  };
+  OpenDataset(Copy("dataset.csv"));
+  Settle();
+  EXPECT_EQ(ShownRows(1), 5);
+  EXPECT_EQ(Cell(1, 3, kColLBValue), "17");
+  EXPECT_EQ(Cell(1, 3, kColModes), "-1");
+}
+
+TEST_F(DatasetCommandsTest, ARefusedFileEmptiesTheDatasetPage) {
+  OpenDataset(Copy("dataset.csv"));
+  resetCalls.clear();
+  std::string wrong = Copy("dataset-wrong-header.csv");
+  prompts->Answer("open", NameOfPath(wrong));
+  Button(ID_OPEN_DATASET);  // the button asks as the menu does
+  ASSERT_EQ(prompts->messages.size(), 1u);
+  EXPECT_EQ(prompts->messages[0].caption, "Dataset file format");
+  EXPECT_EQ(prompts->messages[0].text, kDatasetFormatText);
+  EXPECT_EQ(prompts->messages[0].parent, nullptr);
+  EXPECT_NE(LogText().find("Dataset file NOT loaded: " + wrong), std::string::npos);
+  EXPECT_EQ(ShownRows(0), 0);
+  EXPECT_EQ(ShownRows(1), 0);
+  EXPECT_EQ(Model(0)->RowCount(), 0);
+  EXPECT_EQ(frame->datasetTable.Count(), 0);
+  EXPECT_EQ(frame->DatasetName(), "");
+  EXPECT_EQ(DatasetStatus(), "No dataset loaded.");
+  EXPECT_TRUE(resetCalls.empty());
+  EXPECT_EQ(busyDialog, nullptr);
+}
+
+TEST_F(DatasetCommandsTest, OpenEndsSilentlyWhenTheFileDoesNotOpen) {
+  OpenDataset(folder.File("missing.csv"));
+  OpenDataset(folder.path);  // a folder is no dataset
+  prompts->Cancel("open");
+  Menu(ID_OPEN_DATASET);
+  EXPECT_TRUE(prompts->messages.empty());
+  EXPECT_EQ(DatasetStatus(), "No dataset file open yet.");
+  EXPECT_EQ(LogText().find("Dataset file"), std::string::npos);
+  EXPECT_TRUE(resetCalls.empty());
+}
+
+TEST_F(DatasetCommandsTest, ResetNeedsAnOpenDataset) {
+  Button(ID_RESET);
+  ASSERT_EQ(prompts->messages.size(), 1u);
+  EXPECT_EQ(prompts->messages[0].caption, "Command Reset Dataset.");
+  EXPECT_EQ(prompts->messages[0].text, "It is required to open a dataset first before reset it.");
+  EXPECT_EQ(prompts->messages[0].parent, frame);
+  EXPECT_TRUE(resetCalls.empty());
+  EXPECT_EQ(DatasetStatus(), "No dataset file open yet.");
+}
+
+TEST_F(DatasetCommandsTest, ResetRecomputesTheFileAndShowsItAgain) {
+  std::string path = Copy("dataset.csv");
+  OpenDataset(path);
+  resetCalls.clear();
+  onReset = [](const TResetCall& call) {
+    // The reset reads and rewrites the file itself.
+    EXPECT_EQ(call.table, nullptr);
+    WriteFileText(call.path, "Title;reset\nID;Ref1;Ref2;Ref3\n1;a.rcp;0;0;5;CPM;0;9;Sum PT;0;0;0;0\n# Record sets:\n");
+  };
+  Menu(ID_RESET);
+  ASSERT_EQ(resetCalls.size(), 1u);
+  EXPECT_TRUE(resetCalls[0].reset);
+  EXPECT_EQ(resetCalls[0].path, path);
+  EXPECT_EQ(ShownRows(0), 2);
+  EXPECT_EQ(Cell(0, 0, 1), "reset");
+  EXPECT_EQ(ShownRows(1), 1);
+  EXPECT_EQ(Cell(1, 0, kColUBRef), "Sum PT");
+  EXPECT_EQ(frame->DatasetName(), path);
+  EXPECT_EQ(busyDialog, nullptr);
+}

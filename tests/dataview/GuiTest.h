@@ -1,0 +1,151 @@
+// Support of the desktop tests: a scripted prompt layer, the fixture that
+// builds the real main window in the running wx application, and helpers
+// to read what the views show.
+//
+// The test program's main (TestMain.cpp) starts wx on the X display; when
+// there is none, every GUI test skips.
+#ifndef ORVANEL_GUITEST_H
+#define ORVANEL_GUITEST_H
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include <wx/aboutdlg.h>
+#include <wx/dataview.h>
+#include <wx/string.h>
+
+#include "MyFrame.h"
+#include "Operations.h"
+#include "Prompts.h"
+
+// True once wx has started on a display.
+bool GuiAvailable();
+// Lets the toolkit handle what is pending (drawing, layout) for ms.
+void Settle(int ms = 30);
+
+// Answers the dialogs from a queue and records everything shown or asked.
+class ScriptedPrompts : public MyPrompts {
+ public:
+  struct Shown {
+    wxWindow* parent;
+    wxString caption, text;
+  };
+  struct Asked {
+    std::string kind;  // "text", "save", "open", "folder"
+    wxWindow* parent;
+    wxString message, caption, defaultText, icon, wildcard, folder;
+    int filter;
+  };
+  struct Reply {
+    std::string kind;
+    bool ok;
+    wxString value;
+  };
+  std::vector<Shown> messages;
+  std::vector<Asked> asked;
+  std::deque<Reply> answers;
+  std::vector<wxAboutDialogInfo> abouts;
+
+  ScriptedPrompts() { previous = SetPrompts(this); }
+  ~ScriptedPrompts() override { SetPrompts(previous); }
+
+  void Answer(const std::string& kind, const wxString& value) { answers.push_back({kind, true, value}); }
+  void Cancel(const std::string& kind) { answers.push_back({kind, false, wxString()}); }
+
+  void Message(wxWindow* parent, const wxString& caption, const wxString& text) override {
+    messages.push_back({parent, caption, text});
+  }
+  bool AskText(wxWindow* parent, const wxString& message, const wxString& caption, const wxString& defaultText,
+               const wxString& iconName, wxString& answer) override {
+    asked.push_back({"text", parent, message, caption, defaultText, iconName, wxString(), wxString(), -1});
+    return Take("text", answer);
+  }
+  bool AskSaveFile(wxWindow* parent, const wxString& message, const wxString& wildcard, int filter,
+                   wxString& path) override {
+    asked.push_back({"save", parent, message, wxString(), wxString(), wxString(), wildcard, wxString(), filter});
+    return Take("save", path);
+  }
+  bool AskOpenFile(wxWindow* parent, const wxString& message, const wxString& wildcard, const wxString& folder,
+                   wxString& path) override {
+    asked.push_back({"open", parent, message, wxString(), wxString(), wxString(), wildcard, folder, -1});
+    return Take("open", path);
+  }
+  bool AskFolder(wxWindow* parent, const wxString& message, const wxString& start, wxString& folder) override {
+    asked.push_back({"folder", parent, message, wxString(), wxString(), wxString(), wxString(), start, -1});
+    return Take("folder", folder);
+  }
+  void About(const wxAboutDialogInfo& info) override { abouts.push_back(info); }
+
+ private:
+  MyPrompts* previous = nullptr;
+  bool Take(const std::string& kind, wxString& value) {
+    if (answers.empty()) {
+      ADD_FAILURE() << "unexpected " << kind << " prompt";
+      return false;
+    }
+    Reply next = answers.front();
+    answers.pop_front();
+    EXPECT_EQ(next.kind, kind) << "the script expected another prompt";
+    if (next.ok) value = next.value;
+    return next.ok;
+  }
+};
+
+// Calls of the database operations the commands start.
+struct TResetCall {
+  std::string path;
+  bool reset;
+  TCSVTable* table;
+};
+extern std::vector<TResetCall> resetCalls;
+extern std::vector<TUploadRequest> uploadCalls;
+// What the next runner call does besides being recorded.
+extern void (*onReset)(const TResetCall& call);
+extern bool uploadAnswer;
+extern void (*onUpload)(const TUploadRequest& request);
+
+// Builds a shown main window with scripted prompts and recording runners;
+// destroys it after the test.
+class GuiTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  MyFrame* frame = nullptr;
+  ScriptedPrompts* prompts = nullptr;
+
+  MyListModel* Model(int view) const { return frame->Model(view); }
+  // What a cell shows.
+  std::string Cell(int view, int row, int col) const;
+  // The rows the view knows of (its model's row count).
+  int ShownRows(int view) const;
+  std::string LogText() const;
+  std::string DatasetStatus() const;
+  std::string ResultsStatus() const;
+  // A command as chosen from the menu or clicked as a button.
+  void Menu(int id);
+  void Button(int id);
+  // Opens a dataset / results file through the commands, answering the
+  // open dialog with path.
+  void OpenDataset(const std::string& path);
+  void OpenResults(const std::string& path);
+};
+
+// A fixture file beside the tests.
+std::string DataviewFixture(const std::string& name);
+std::string ReadFileText(const std::string& path);
+std::vector<std::string> ReadFileLines(const std::string& path);
+void WriteFileText(const std::string& path, const std::string& text);
+
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  std::string File(const std::string& name) const { return path + "/" + name; }
+  std::string path;
+};
+
+#endif

@@ -1,0 +1,195 @@
+// The results commands: Open shows a results file and hands it to the
+// upload with the options; New writes the template; Check solution and
+// the activation of a result row start the single-solution check; only
+// the results rows view reacts to a double click.
+#include "DatasetFile.h"
+#include "EightBit.h"
+#include "GuiTest.h"
+#include "ResultsFile.h"
+#include "Templates.h"
+#include "WxHost.h"
+
+namespace {
+class ResultsCommandsTest : public GuiTest {
+ protected:
+  TempFolder folder;
+  std::string Copy(const std::string& fixture) {
+    std::string path = folder.File(fixture);
+    WriteFileText(path, ReadFileText(DataviewFixture(fixture)));
+    return path;
+  }
+  // A double click (or Enter) on a row of a view.
+  void Activate(int view, int row) {
+    wxDataViewCtrl* control = frame->views[view];
+    wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_ACTIVATED, control, Model(view)->GetItem(row));
+    control->ProcessWindowEvent(event);
+  }
+};
+const char* const noDatasetForCheck = "It is required to open a dataset first before check a solution.";
+}  // namespace
+
+TEST_F(ResultsCommandsTest, OpenWithoutDatasetShowsTheFileOnly) {
+  std::string path = Copy("results.csv");
+  OpenResults(path);
+  ASSERT_EQ(prompts->asked.size(), 1u);
+  EXPECT_EQ(prompts->asked[0].message, "Open results file");
+  EXPECT_EQ(prompts->asked[0].wildcard, "CSV files (*.csv)|*.csv");
+  EXPECT_EQ(frame->ResultsName(), path);
+  EXPECT_EQ(ResultsStatus(), "Results " + path + " loaded.");
+  EXPECT_EQ(DatasetStatus(), "No dataset loaded.");
+  EXPECT_NE(LogText().find("Results file loaded: " + path +
+                           "\nThe results are not applied to a dataset, since none is loaded."),
+            std::string::npos);
+  EXPECT_EQ(ShownRows(2), 6);
+  EXPECT_EQ(ShownRows(3), 3);
+  EXPECT_TRUE(uploadCalls.empty());
+  EXPECT_TRUE(prompts->messages.empty());
+  EXPECT_EQ(busyDialog, nullptr);
+}
+
+TEST_F(ResultsCommandsTest, ARefusedFileEmptiesTheResultsPage) {
+  OpenResults(Copy("results.csv"));
+  OpenResults(Copy("results-wrong-header.csv"));
+  ASSERT_EQ(prompts->messages.size(), 1u);
+  EXPECT_EQ(prompts->messages[0].caption, "Results file format");
+  EXPECT_EQ(prompts->messages[0].text, kResultsFormatText);
+  EXPECT_EQ(frame->ResultsName(), "");
+  EXPECT_EQ(ResultsStatus(), "No results loaded.");
+  EXPECT_EQ(ShownRows(2), 0);
+  EXPECT_EQ(ShownRows(3), 0);
+  EXPECT_EQ(frame->resultsTable.Count(), 0);
+  EXPECT_EQ(busyDialog, nullptr);
+}
+
+TEST_F(ResultsCommandsTest, OpenHandsTheResultsToTheUploadWithTheOptions) {
+  struct TCase {
+    bool psplib, quarx, noSolutions, answer;
+  };
+  const TCase cases[] = {
+      {false, false, false, false}, {true, false, true, true}, {false, true, false, true}};
+  std::string dataset = Copy("dataset.csv");
+  OpenDataset(dataset);
+  std::string results = Copy("results.csv");
+  onUpload = [](const TUploadRequest& request) {
+    // An upload that records a new bound rewrites the dataset.
+    if (uploadAnswer) WriteFileText(request.datasetPath, "Title;uploaded\n");
+  };
+  for (const TCase& c : cases) {
+    uploadCalls.clear();
+    frame->psplibReport = c.psplib;
+    frame->quarxReport = c.quarx;
+    frame->noSolutions = c.noSolutions;
+    uploadAnswer = c.answer;
+    OpenResults(results);
+    ASSERT_EQ(uploadCalls.size(), 1u);
+    const TUploadRequest& r = uploadCalls[0];
+    EXPECT_EQ(r.datasetPath, dataset);
+    EXPECT_EQ(r.resultsPath, results);
+    EXPECT_EQ(r.verify, !c.noSolutions);
+    EXPECT_EQ(r.instance, -1);
+    EXPECT_EQ(r.psplibReport, c.psplib);
+    EXPECT_EQ(r.quarxReport, c.quarx);
+    EXPECT_EQ(r.dataset, &frame->datasetTable);
+    EXPECT_EQ(r.results, &frame->resultsTable);
+    // Reloaded only when the upload says so.
+    EXPECT_EQ(Cell(0, 0, 1), c.answer ? "uploaded" : "Small test set");
+  }
+  EXPECT_EQ(busyDialog, nullptr);
+}
+
+TEST_F(ResultsCommandsTest, NewResultsNeedsAnOpenDataset) {
+  Button(ID_NEW_RESULTS);
+  ASSERT_EQ(prompts->messages.size(), 1u);
+  EXPECT_EQ(prompts->messages[0].caption, "New results file");
+  EXPECT_EQ(prompts->messages[0].text, "It is required to open a dataset first before create a new results file.");
+  EXPECT_TRUE(prompts->asked.empty());
+}
+
+TEST_F(ResultsCommandsTest, NewResultsWritesOneLinePerDatasetRow) {
+  TempFolder data;
+  WriteFileText(data.File("three.csv"), "Title;t\nID;Ref1;Ref2;Ref3\n1;a.rcp;0;0\n2;b.rcp;0;0\n7;c.rcp;0;0\n");
+  OpenDataset(data.File("three.csv"));
+  std::string path = folder.File("new-results.csv");
+  prompts->Answer("save", NameOfPath(path));
+  Menu(ID_NEW_RESULTS);
+  EXPECT_EQ(prompts->asked.back().message, "Save results file");
+  EXPECT_EQ(prompts->asked.back().wildcard, "CSV files (*.csv)|*.csv|Results files (*.csv)|*.csv");
+  EXPECT_EQ(prompts->asked.back().filter, 1);
+  std::vector<std::string> lines = ReadFileLines(path);
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[6], "ID;Type;Value;Time;Solution");
+  EXPECT_EQ(lines[9], "7;heuristic;0;0;0");
+  ASSERT_EQ(prompts->messages.size(), 1u);
+  EXPECT_EQ(prompts->messages[0].caption, "New results file");
+  EXPECT_EQ(prompts->messages[0].text, FromEightBit(ResultsCreatedText(path)));
+  // The new file is not opened.
+  EXPECT_EQ(frame->ResultsName(), "");
+  EXPECT_EQ(ResultsStatus(), "No results loaded.");
+  EXPECT_EQ(ShownRows(3), 0);
+}
+
+TEST_F(ResultsCommandsTest, CheckSolutionAsksForTheInstance) {
+  Menu(ID_CHECK_SOLUTION);
+  OpenDataset(Copy("dataset.csv"));
+  Button(ID_CHECK_SOLUTION);
+  ASSERT_EQ(prompts->messages.size(), 2u);
+  EXPECT_EQ(prompts->messages[0].caption, "Command Check Solution");
+  EXPECT_EQ(prompts->messages[0].text, noDatasetForCheck);
+  EXPECT_EQ(prompts->messages[1].text, "It is required to open a results file first before check a solution.");
+  OpenResults(Copy("results.csv"));
+  uploadCalls.clear();
+  frame->psplibReport = true;  // not used by the check
+  frame->noSolutions = true;
+  prompts->Answer("text", "2");
+  Menu(ID_CHECK_SOLUTION);
+  const ScriptedPrompts::Asked& asked = prompts->asked.back();
+  EXPECT_EQ(asked.message, "Specify the instance ID to check solution.");
+  EXPECT_EQ(asked.caption, "Command Check Solution");
+  EXPECT_EQ(asked.defaultText, "1");
+  EXPECT_EQ(asked.icon, "checkIcon");
+  ASSERT_EQ(uploadCalls.size(), 1u);
+  EXPECT_EQ(uploadCalls[0].instance, 2);
+  EXPECT_TRUE(uploadCalls[0].verify);
+  EXPECT_FALSE(uploadCalls[0].psplibReport);
+  EXPECT_FALSE(uploadCalls[0].quarxReport);
+  prompts->Cancel("text");
+  Menu(ID_CHECK_SOLUTION);
+  EXPECT_EQ(uploadCalls.size(), 1u);
+}
+
+TEST_F(ResultsCommandsTest, OnlyTheResultsRowsViewReactsToADoubleClick) {
+  OpenResults(Copy("results.csv"));
+  OpenDataset(Copy("dataset.csv"));  // opened second: views 0 and 1 have rows
+  uploadCalls.clear();
+  for (int view = 0; view < 3; view++) Activate(view, 0);
+  EXPECT_TRUE(uploadCalls.empty());
+  EXPECT_TRUE(prompts->messages.empty());
+  struct TCase {
+    int row, instance;
+  };
+  // By number, by the instance's file name ("pat2.rcp" is instance 2).
+  const TCase cases[] = {{0, 1}, {1, 2}, {2, 3}};
+  for (const TCase& c : cases) {
+    uploadCalls.clear();
+    Activate(3, c.row);
+    ASSERT_EQ(uploadCalls.size(), 1u) << "row " << c.row;
+    EXPECT_EQ(uploadCalls[0].instance, c.instance);
+    EXPECT_TRUE(uploadCalls[0].verify);
+  }
+  EXPECT_EQ(busyDialog, nullptr);
+}
+
+TEST_F(ResultsCommandsTest, DoubleClickWithoutDatasetOrInstance) {
+  TempFolder data;
+  WriteFileText(data.File("r.csv"), "# Author(s);x\nID;Type;Value;Time\n4;heuristic;5;0;0\nunknown.rcp;heuristic;5;0\n-3;heuristic;5;0\n");
+  OpenResults(data.File("r.csv"));
+  Activate(3, 0);  // an instance number but no dataset
+  ASSERT_EQ(prompts->messages.size(), 1u);
+  EXPECT_EQ(prompts->messages[0].caption, "Command Check Solution");
+  EXPECT_EQ(prompts->messages[0].text, noDatasetForCheck);
+  OpenDataset(Copy("dataset.csv"));
+  Activate(3, 1);  // a file name no dataset row has
+  Activate(3, 2);  // a negative number
+  EXPECT_EQ(prompts->messages.size(), 1u);
+  EXPECT_TRUE(uploadCalls.empty());
+}

@@ -1,0 +1,184 @@
+// The desktop test program: starts wx on the X display (the tests run
+// under Xvfb), fails a test on any wx assertion, keeps the log out of
+// modal boxes, and holds the fixture shared by the GUI tests.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/stattext.h>
+#include <wx/stopwatch.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include "EightBit.h"
+#include "GuiTest.h"
+#include "TestPaths.h"
+
+namespace {
+bool guiReady = false;
+
+class TestApp : public wxApp {
+ public:
+  bool OnInit() override { return true; }  // no command line of its own
+};
+
+void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
+  ADD_FAILURE() << "wx assertion in " << file.utf8_string() << ":" << line << " " << func.utf8_string() << ": "
+                << cond.utf8_string() << " " << msg.utf8_string();
+}
+
+void NoReset(const std::string& path, bool reset, TCSVTable* table) {
+  TResetCall call{path, reset, table};
+  resetCalls.push_back(call);
+  if (onReset != nullptr) onReset(call);
+}
+
+bool NoUpload(const TUploadRequest& request) {
+  uploadCalls.push_back(request);
+  if (onUpload != nullptr) onUpload(request);
+  return uploadAnswer;
+}
+}  // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(TestApp);
+
+std::vector<TResetCall> resetCalls;
+std::vector<TUploadRequest> uploadCalls;
+void (*onReset)(const TResetCall& call) = nullptr;
+bool uploadAnswer = false;
+void (*onUpload)(const TUploadRequest& request) = nullptr;
+
+bool GuiAvailable() { return guiReady; }
+
+void Settle(int ms) {
+  wxStopWatch watch;
+  do {
+    wxTheApp->Yield(true);
+    wxTheApp->ProcessIdle();
+    wxMilliSleep(2);
+  } while (watch.Time() < ms);
+}
+
+void GuiTest::SetUp() {
+  if (!GuiAvailable()) GTEST_SKIP() << "no X display: the desktop tests need one (xvfb-run)";
+  resetCalls.clear();
+  uploadCalls.clear();
+  onReset = nullptr;
+  onUpload = nullptr;
+  uploadAnswer = false;
+  SetDatasetResetRunner(NoReset);
+  SetUploadRunner(NoUpload);
+  prompts = new ScriptedPrompts;
+  frame = new MyFrame(nullptr, "Orvanel", wxPoint(40, 40), wxSize(800, 600));
+  frame->Show();
+  Settle();
+}
+
+void GuiTest::TearDown() {
+  if (frame != nullptr) {
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+    frame = nullptr;
+  }
+  if (prompts != nullptr) {
+    EXPECT_TRUE(prompts->answers.empty()) << "prompts the test expected were not shown";
+    delete prompts;
+    prompts = nullptr;
+  }
+  SetDatasetResetRunner(nullptr);
+  SetUploadRunner(nullptr);
+}
+
+std::string GuiTest::Cell(int view, int row, int col) const {
+  return Model(view)->CellText(static_cast<unsigned>(row), static_cast<unsigned>(col)).utf8_string();
+}
+
+int GuiTest::ShownRows(int view) const { return static_cast<int>(Model(view)->GetCount()); }
+
+std::string GuiTest::LogText() const { return frame->logPane->GetValue().utf8_string(); }
+std::string GuiTest::DatasetStatus() const { return frame->datasetLabel->GetLabelText().utf8_string(); }
+std::string GuiTest::ResultsStatus() const { return frame->resultsLabel->GetLabelText().utf8_string(); }
+
+void GuiTest::Menu(int id) {
+  wxCommandEvent event(wxEVT_MENU, id);
+  event.SetEventObject(frame);
+  frame->ProcessWindowEvent(event);
+}
+
+void GuiTest::Button(int id) {
+  wxWindow* window = frame->FindWindow(id);
+  ASSERT_NE(dynamic_cast<wxButton*>(window), nullptr) << "no button " << id;
+  wxCommandEvent event(wxEVT_BUTTON, id);
+  event.SetEventObject(window);
+  window->ProcessWindowEvent(event);
+}
+
+void GuiTest::OpenDataset(const std::string& path) {
+  prompts->Answer("open", NameOfPath(path));
+  Menu(ID_OPEN_DATASET);
+}
+
+void GuiTest::OpenResults(const std::string& path) {
+  prompts->Answer("open", NameOfPath(path));
+  Menu(ID_OPEN_RESULTS);
+}
+
+std::string DataviewFixture(const std::string& name) { return FixturePath("dataview/fixtures/" + name); }
+
+std::string ReadFileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> ReadFileLines(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+void WriteFileText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+TempFolder::TempFolder() {
+  char pattern[] = "/tmp/orvanel-gui-test-XXXXXX";
+  const char* made = mkdtemp(pattern);
+  path = made != nullptr ? made : "/tmp";
+}
+
+TempFolder::~TempFolder() {
+  if (path != "/tmp") std::system(("rm -rf '" + path + "'").c_str());
+}
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  // Listing the tests (as the build does) needs no display.
+  if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+  // No desktop services in the virtual X server.
+  setenv("GSETTINGS_BACKEND", "memory", 0);
+  setenv("NO_AT_BRIDGE", "1", 0);
+  setenv("GDK_BACKEND", "x11", 0);
+  const char* display = std::getenv("DISPLAY");
+  if (display != nullptr && *display != '\0') guiReady = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
+  if (guiReady) {
+    wxSetAssertHandler(FailOnAssert);
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+  }
+  int result = RUN_ALL_TESTS();
+  if (guiReady) {
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+  }
+  return result;
+}
