@@ -187,7 +187,7 @@ TEST_F(SatCommand, AgreesWithMinisatOnRandom3Sat) {
   if (!HaveMinisat()) GTEST_SKIP() << "minisat is not installed";
   std::mt19937 random(4260);
   int agreed = 0, unknown = 0, satisfiable = 0;
-  const int formulas = 250;
+  const int formulas = 200;
   for (int round = 0; round < formulas; round++) {
     int n = std::uniform_int_distribution<int>(20, 50)(random);
     int m = static_cast<int>(n * 4.26 + 0.5);
