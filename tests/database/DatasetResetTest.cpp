@@ -13,6 +13,7 @@
 #include "DatasetReset.h"
 #include "FakeHost.h"
 #include "InstanceTestSupport.h"
+#include "Reports.h"
 
 namespace {
 const std::string kHeader34 =
@@ -338,4 +339,25 @@ TEST_F(DatasetReset, DatasetsWithoutInstanceRows) {
   EXPECT_FALSE(outcome.datasetRead);
   EXPECT_FALSE(outcome.saveAttempted);
   EXPECT_FALSE(PathExists(scratch / "absent.csv"));
+}
+
+TEST_F(DatasetReset, StatisticsAfterTheMessage) {
+  std::string path = scratch / "ten.csv";
+  WriteText(path, ReadText("datasets/statistics-10.csv"));
+  TResetOutcome outcome = InitiateLBUB(path, false);
+  EXPECT_EQ(outcome.instancesComputed, 0) << "every row has its bounds";
+  TCSVTable after;
+  TRowSplit split;
+  ASSERT_EQ(ReadDatasetPath(path, after, split), kFileAccepted);
+  std::string expected = SetStatisticsText(after);
+  ClearCSVTable(after);
+  ASSERT_EQ(host.boxes.size(), 2u);
+  EXPECT_EQ(host.boxes[0].text.rfind("\nNew results:\n indicators calculated\nResults saved in ", 0), 0u);
+  EXPECT_EQ(host.boxes[1].text, expected);
+  // The row of twelve fields is padded to 34 and is an instance from now
+  // on: eleven instances, five of them solved.
+  EXPECT_EQ(expected.rfind("Set statistics:\nNumber of instances:\t11\n- Solved (exact proc.):\t5 (45.45%%)\n", 0), 0u);
+  ASSERT_EQ(host.records.size(), 2u);
+  EXPECT_EQ(host.records[0].function, "InitiateLBUB");
+  EXPECT_EQ(host.records[1].function, "SetStatistics");
 }
