@@ -87,8 +87,10 @@ class TPrecedenceMatrix {
 
 class CRCPSP : public TEngine {
  public:
-  // Sane limits of what a reader accepts (see the contract above).
-  static constexpr int kMaxActivities = 10000;
+  // Sane limits of what a reader accepts (see the contract above).  The
+  // parallel sets are quadratic in the activities: at the limit, a network
+  // without arcs holds some 25 million entries (about 100 MB).
+  static constexpr int kMaxActivities = 5000;
   static constexpr int kMaxResources = 1000;
   static constexpr int kMaxModes = 100;
   static constexpr long long kMaxRequestCells = 1LL << 24;

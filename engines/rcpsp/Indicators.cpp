@@ -281,7 +281,9 @@ double CRCPSP::ResourceStrength(bool renewable) {
     selectByRequest(k, true);
     long long most = 0, least = 0;
     if (renewable) {
-      ForwardPass(earliest);
+      // The modes (and so the earliest starts) change only in a
+      // multi-mode instance.
+      if (multiMode || k == first) ForwardPass(earliest);
       const long long horizon = earliest.items[n + 1];
       // The peak of the earliest-start profile over the instants
       // 0 .. horizon-1, from the instants where it changes: counted per

@@ -5,6 +5,7 @@
 // rows and sorting them, in far less time.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "rcpsp/CRCPSP.h"
@@ -30,14 +31,15 @@ class TBitRows {
   std::vector<std::uint64_t> bits;
 };
 
-// The set bits of words (size bits) as ascending numbers into row.
-void Extract(const std::uint64_t* words, int count, TVector<int>& row) {
-  int total = 0;
-  for (int w = 0; w < count; w++) total += BitCount(words[w]);
-  row.SetCount(total);
-  int at = 0;
+// The set bits of words as ascending numbers into row, by way of scratch
+// (as many entries as there are bits), so the row is sized exactly.
+void Extract(const std::uint64_t* words, int count, std::vector<int>& scratch, TVector<int>& row) {
+  int* out = scratch.data();
   for (int w = 0; w < count; w++)
-    for (std::uint64_t x = words[w]; x != 0; x &= x - 1) row.items[at++] = w * 64 + __builtin_ctzll(x);
+    for (std::uint64_t x = words[w]; x != 0; x &= x - 1) *out++ = w * 64 + __builtin_ctzll(x);
+  const int total = static_cast<int>(out - scratch.data());
+  row.SetCount(total);
+  if (total > 0) std::memcpy(row.items, scratch.data(), static_cast<std::size_t>(total) * sizeof(int));
 }
 
 // Rows reachable through the lists of links, taken in the given order of
@@ -65,7 +67,8 @@ void CRCPSP::TransitiveClosure(TSetOfSets<int>* allSuccessors, TSetOfSets<int>* 
     TBitRows rows(size);
     Close(pass == 0 ? successors : predecessors, rows, pass == 0);
     ProvideRows(*sets, size);
-    for (int i = 0; i < size; i++) Extract(rows.Row(i), rows.words, *sets->sets.items[i]);
+    std::vector<int> scratch(static_cast<std::size_t>(rows.words) * 64);
+    for (int i = 0; i < size; i++) Extract(rows.Row(i), rows.words, scratch, *sets->sets.items[i]);
   }
 }
 
@@ -91,9 +94,10 @@ void CRCPSP::ComputeParallelSets(TSetOfSets<int>& parallel, TSetOfSets<int>* inc
     r[j >> 6] &= ~(std::uint64_t{1} << (j & 63));
   }
   ProvideRows(parallel, size);
+  std::vector<int> scratch(static_cast<std::size_t>(words) * 64);
   const int R = Resources();
   if (incompatible == nullptr || R == 0) {
-    for (int i = 0; i < size; i++) Extract(related.Row(i), words, *parallel.sets.items[i]);
+    for (int i = 0; i < size; i++) Extract(related.Row(i), words, scratch, *parallel.sets.items[i]);
     if (incompatible != nullptr) ProvideRows(*incompatible, size);
     return;
   }
@@ -143,7 +147,7 @@ void CRCPSP::ComputeParallelSets(TSetOfSets<int>& parallel, TSetOfSets<int>* inc
       keep[w] = r[w] & ~clash[w];
       moved[w] = r[w] & clash[w];
     }
-    Extract(keep.data(), words, *parallel.sets.items[j]);
-    Extract(moved.data(), words, *incompatible->sets.items[j]);
+    Extract(keep.data(), words, scratch, *parallel.sets.items[j]);
+    Extract(moved.data(), words, scratch, *incompatible->sets.items[j]);
   }
 }

@@ -23,6 +23,20 @@ bool Contains(const char* line, const char* mark) {
   return std::strchr(line, mark[0]) != nullptr && std::strstr(line, mark) != nullptr;
 }
 
+// The blank-separated tokens of a line ended by '\0', each ended in place.
+struct TLineCursor {
+  char* p;
+  // The next token; null at the end of the line (and after it).
+  const char* Next() {
+    while (*p == ' ' || *p == '\t' || *p == '\r') p++;
+    if (*p == '\0') return nullptr;
+    char* start = p;
+    while (*p != '\0' && *p != ' ' && *p != '\t' && *p != '\r') p++;
+    if (*p != '\0') *p++ = '\0';
+    return start;
+  }
+};
+
 enum Section { kHeader, kPrecedences, kBeforeRequests, kRequests, kAvailabilities };
 }  // namespace
 
@@ -114,17 +128,18 @@ bool CRCPSP::ReadPsplib(FILE* file) {
           section = kAvailabilities;
           break;
         }
-        SplitTokens(line, stop, tokens);
-        if (tokens.count == 0) break;
-        int first = 0;
+        TLineCursor cursor{line};
+        const char* token = cursor.Next();
+        if (token == nullptr) break;
         if (jobStart) {
-          job = SaturateInt(static_cast<long long>(ParseInt(tokens.items[0])) - 1);
+          job = SaturateInt(static_cast<long long>(ParseInt(token)) - 1);
           // The two dummies (and numbers that are no job) take one line.
           if (job < 1 || job > Activities()) break;
-          first = 1;
+          token = cursor.Next();
         }
-        const int mode = first < tokens.count ? ParseInt(tokens.items[first]) : 0;
-        const int duration = first + 1 < tokens.count ? ParseDecimal(tokens.items[first + 1]) : 0;
+        const int mode = token != nullptr ? ParseInt(token) : 0;
+        token = cursor.Next();
+        const int duration = token != nullptr ? ParseDecimal(token) : 0;
         const int modes = ModeCount(job), R = Resources();
         // What SetModeDuration, SetDuration, SetModeRequest and SetRequest
         // do, with the rows looked up once per line.
@@ -139,8 +154,8 @@ bool CRCPSP::ReadPsplib(FILE* file) {
           for (int r = old; r < R; r++) plain.items[r] = 0;
         }
         for (int r = 0; r < R; r++) {
-          const int at = first + 2 + r;
-          const int v = at < tokens.count ? ParseDecimal(tokens.items[at]) : 0;
+          token = cursor.Next();
+          const int v = token != nullptr ? ParseDecimal(token) : 0;
           if (cells != nullptr) cells[r * modes + (mode - 1)] = v;
           plain.items[r] = v;
         }
