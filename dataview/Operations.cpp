@@ -1,13 +1,14 @@
-// The runners of the database operations, and their defaults until the
-// operations exist.
+// The runners of the database operations: the database's own, or a
+// notice while an operation is not built.
 #include "Operations.h"
 
 #include <wx/log.h>
 
+#include "DatasetReset.h"
+
 namespace {
-void UnavailableReset(const std::string&, bool reset, TCSVTable*) {
-  // Completion runs on every Open: stay quiet there.
-  if (reset) wxLogMessage("%s", "The dataset reset is not available in this version.");
+void RunInitiateLBUB(const std::string& path, bool reset, TCSVTable* table) {
+  InitiateLBUB(path, reset, 0, 1, table);
 }
 
 bool UnavailableUpload(const TUploadRequest& request) {
@@ -16,7 +17,7 @@ bool UnavailableUpload(const TUploadRequest& request) {
   return false;
 }
 
-TDatasetResetRunner resetRunner = UnavailableReset;
+TDatasetResetRunner resetRunner = RunInitiateLBUB;
 TUploadRunner uploadRunner = UnavailableUpload;
 }  // namespace
 
@@ -24,7 +25,7 @@ void ResetDataset(const std::string& path, bool reset, TCSVTable* table) { reset
 
 TDatasetResetRunner SetDatasetResetRunner(TDatasetResetRunner runner) {
   TDatasetResetRunner previous = resetRunner;
-  resetRunner = runner != nullptr ? runner : UnavailableReset;
+  resetRunner = runner != nullptr ? runner : RunInitiateLBUB;
   return previous;
 }
 

@@ -2,11 +2,10 @@
 // replaceable function so that the handlers do not depend on how (or
 // whether yet) the operation is built, and tests can watch the calls.
 //
-// Connected: none of the two below yet.  The dataset reset/completion
-// (InitiateLBUB) and the result upload (UploadResults) of the database are
-// not built; until a runner is installed the defaults only log that the
-// operation is not available and change nothing (the upload answers
-// false, so nothing is reloaded).
+// The dataset reset and completion run InitiateLBUB (DatasetReset.h).  The
+// result upload and the single-solution check are not connected yet: by
+// default they only log that they are not available and change nothing
+// (answering false, so nothing is reloaded).
 #ifndef ORVANEL_OPERATIONS_H
 #define ORVANEL_OPERATIONS_H
 
@@ -17,7 +16,8 @@
 // Reset mode (reset true) recomputes every derived column of the dataset
 // at path and reads the file itself (table null); completion mode fills in
 // what the main window's table lacks, in place.  Both save the file when
-// they changed it.  Rows: every row (offset 0, step 1).
+// they changed it and report what they did.  Rows: every row (offset 0,
+// step 1).
 typedef void (*TDatasetResetRunner)(const std::string& path, bool reset, TCSVTable* table);
 void ResetDataset(const std::string& path, bool reset, TCSVTable* table);
 // Installs runner (null: the default) and returns the one replaced.

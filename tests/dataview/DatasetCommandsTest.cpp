@@ -5,6 +5,7 @@
 #include "DatasetFile.h"
 #include "EightBit.h"
 #include "GuiTest.h"
+#include "TestPaths.h"
 #include "Templates.h"
 #include "WxHost.h"
 
@@ -197,5 +198,36 @@ TEST_F(DatasetCommandsTest, ResetRecomputesTheFileAndShowsItAgain) {
   EXPECT_EQ(ShownRows(1), 1);
   EXPECT_EQ(Cell(1, 0, kColUBRef), "Sum PT");
   EXPECT_EQ(frame->DatasetName(), path);
+  EXPECT_EQ(busyDialog, nullptr);
+}
+
+TEST_F(DatasetCommandsTest, OpenAndResetRunTheDatasetResetOfTheDatabase) {
+  SetDatasetResetRunner(nullptr);  // the real InitiateLBUB
+  std::string instance = folder.File("j301_1.sm");
+  WriteFileText(instance, ReadFileText(std::string(ORVANEL_SOURCE_DIR) + "/examples/instances/j301_1.sm"));
+  std::string path = folder.File("one.csv");
+  WriteFileText(path, "Title;one\nFormat;sm\nID;Ref1;Ref2;Ref3\n1;" + instance +
+                          ";0;0;0;0;0;0;0;0;0;0;0\n# Record sets:\nID;4\n# Author(s);someone\n");
+  OpenDataset(path);
+  // Completion: the missing bounds and every indicator, in the window's
+  // table, which the views show; the file is saved.
+  ASSERT_GE(prompts->messages.size(), 1u);
+  EXPECT_EQ(prompts->messages[0].caption, "Message");
+  EXPECT_NE(prompts->messages[0].text.Find("Results saved in " + path), wxNOT_FOUND) << prompts->messages[0].text;
+  EXPECT_EQ(ShownRows(1), 1);
+  EXPECT_EQ(Cell(1, 0, kColCPM), "38");
+  EXPECT_EQ(Cell(1, 0, kColSumPT), "158");
+  EXPECT_EQ(Cell(1, 0, kColUBValue), "158");
+  EXPECT_EQ(Cell(1, 0, kColUBRef), "Sum PT");
+  EXPECT_NE(Cell(1, 0, kColModes), "-1");
+  EXPECT_NE(ReadFileText(path).find(";Sum PT;"), std::string::npos);
+  EXPECT_EQ(busyDialog, nullptr);
+  // Reset: recomputed from the file, record sets dropped, shown again.
+  prompts->messages.clear();
+  Menu(ID_RESET);
+  ASSERT_GE(prompts->messages.size(), 1u);
+  EXPECT_EQ(Cell(0, ShownRows(0) - 1, 0), "# Record sets:");
+  EXPECT_EQ(Cell(1, 0, kColOPTValue), "0");
+  EXPECT_EQ(Cell(1, 0, kColCPM), "38");
   EXPECT_EQ(busyDialog, nullptr);
 }

@@ -103,7 +103,24 @@ TEST(Smoke, TheProgramShowsTheExampleAndExits) {
     FAIL() << "no window titled Orvanel appeared";
   }
   EXPECT_EQ(Output("xdotool getwindowname " + window), "Orvanel");
-  usleep(500000);  // let it draw
+  // Opening a dataset ends with the statistics box (and, when something was
+  // filled in, the completion's): close every other window of the program.
+  usleep(500000);
+  for (int waited = 0; waited < 10000; waited += 300) {
+    std::string others = Output("xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null");
+    bool any = false;
+    for (size_t at = 0; at < others.size();) {
+      size_t end = others.find('\n', at);
+      std::string id = others.substr(at, end == std::string::npos ? std::string::npos : end - at);
+      at = end == std::string::npos ? others.size() : end + 1;
+      if (id.empty() || id == window) continue;
+      any = true;
+      AskToClose(std::stoul(id));
+    }
+    if (!any) break;
+    usleep(300000);
+  }
+  usleep(300000);  // let it draw
   std::string shot = "orvanel-gui-smoke.png";
   EXPECT_EQ(std::system(("import -window root " + shot).c_str()), 0);
   EXPECT_TRUE(PathExists(shot));
