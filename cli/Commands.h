@@ -18,5 +18,6 @@ void AddInfoCommand(CLI::App& app);
 void AddConvertCommand(CLI::App& app);
 void AddSatCommand(CLI::App& app);
 void AddOpenResetCommands(CLI::App& app);  // open, reset
+void AddUploadCommands(CLI::App& app);  // upload, check, generate, subset
 
 #endif

@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
   AddConvertCommand(app);
   AddSatCommand(app);
   AddOpenResetCommands(app);
+  AddUploadCommands(app);
 
   TerminalHost host;
   try {

@@ -28,8 +28,8 @@
 //    "Error: cannot save PSPLIB report UB file <name>" when it cannot be).
 //  - quarxReport: one block is appended to "<dataset cut at .csv>_QUARX
 //    report.txt"; a file that cannot be opened for appending is skipped
-//    without a message.  At most one of the two reports is written: the
-//    PSPLIB one wins when both are asked for.
+//    without a message.  (The options are exclusive in the desktop; a
+//    caller that asks for both gets both.)
 // Answers true when every activity was placed and field 2 equals the last
 // field as text.  An instance that cannot be loaded ("Instance %d from set
 // %s cannot be open.") and a schedule that cannot be created ("Out of
@@ -48,7 +48,7 @@
 //    their earliest start (PlaceEarliest) before a later realized one;
 //  - Value against the makespan (no message).
 // A multi-mode instance that also has a satisfiability part has no
-// solution layout: it fails with kMultiModeSatisfiabilityText.
+// solution layout: it fails with MultiModeSatisfiabilityText.
 //
 // Never shows a dialog itself, never throws; no wx.  The message text has
 // no length limit.
@@ -84,6 +84,11 @@ TPsplibReportFigures PsplibFigures(const std::string& ref1);
 // The dataset file name up to its first ".csv" (the whole name without one).
 std::string DatasetStem(const std::string& datasetFile);
 
-extern const char* const kMultiModeSatisfiabilityText;
+// "\nSchedule of instance <id> cannot be verified: ..." (a multi-mode
+// instance with a satisfiability part).
+std::string MultiModeSatisfiabilityText(int instanceID);
+// "\n=====...\nInstance <id>\nError in setting activity modes: activity
+// <a + 1> has no mode <mode> (its modes are 1 to <count>).\n"
+std::string ModeOutOfRangeText(int instanceID, int activity, int mode, int modes);
 
 #endif

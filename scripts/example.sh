@@ -19,3 +19,7 @@ echo
 "$tool" stats dataset.csv
 echo
 "$tool" info instances/j301_1.sm
+echo
+# Upload the bundled results into the copy of the dataset; the outcome and
+# the performance report are printed.
+"$tool" upload dataset.csv results.csv

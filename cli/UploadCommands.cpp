@@ -1,0 +1,225 @@
+// orvanel upload DATASET RESULTS: uploads a results file into a dataset as
+// the desktop's Open results command does (new bounds verified, recorded
+// under a new reference number, the best-known-solutions file and the
+// performance report).  Options: --no-solutions (new upper bounds are not
+// verified), --psplib or --quarx (solution reports), --not-simplify
+// (accepted like the other dataset commands; an upload never simplifies),
+// --instances-dir, --resources-dir.
+// Exit 0 the upload ran to its end (also when nothing changed); 1 it was
+// refused (no results, no instances) or voided by invalid data.
+//
+// orvanel check DATASET RESULTS ID: checks the solution of one instance with
+// its full listing and records its result as the desktop's Check solution
+// does.  Exit 0 the solution verified; 1 it did not, or the results file
+// holds no solution of that instance.
+//
+// orvanel generate DATASET FOLDER [--prefix PREFIX]: writes every instance
+// to FOLDER/<prefix><ID>.rcp (.mm multi-mode, .rcs copied); --not-simplify
+// keeps the instances as read.  Exit 0 every instance written; 1 some file
+// could not be written or some instance did not load.
+//
+// orvanel subset DATASET SUBSET SPEC: writes the subset dataset (SPEC: a
+// list such as "1-4;10-20:2;7", or "open", or "closed") and prints its
+// message.  Exit 0 written; 1 not.
+//
+// All four: exit 2 for bad usage or an input file that cannot be read; a
+// dataset or results file whose column header is wrong is refused (1).
+// Instance files are looked for as by open and reset: relative to the
+// working folder, then (one answer per kind of prompt) in the folder given
+// or, without one, in the dataset file's own folder.
+#include <cstdio>
+#include <string>
+
+#include "Commands.h"
+#include "DatasetFile.h"
+#include "Generation.h"
+#include "Host.h"
+#include "InstanceFiles.h"
+#include "ResultsFile.h"
+#include "TerminalHost.h"
+#include "Upload.h"
+
+namespace {
+// The terminal host answering the first prompt of each kind with a folder.
+class FolderHost : public TerminalHost {
+ public:
+  FolderHost(const std::string& instances, const std::string& resources)
+      : instancesFolder(instances), resourcesFolder(resources) {}
+
+  bool ChooseFolder(const std::string& message, const std::string&, std::string& folder) override {
+    const bool resource = message.find(kResourcePromptTail) != std::string::npos;
+    bool& used = resource ? resourcesUsed : instancesUsed;
+    if (!used) {
+      used = true;
+      folder = resource ? resourcesFolder : instancesFolder;
+      return true;
+    }
+    std::string line = message.substr(0, message.find('\n'));
+    line += resource ? " Give the folder of its resource file with --resources-dir."
+                     : " Give the folder of its file with --instances-dir.";
+    std::fputs(line.c_str(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+    return false;
+  }
+
+ private:
+  std::string instancesFolder, resourcesFolder;
+  bool instancesUsed = false, resourcesUsed = false;
+};
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+struct TOptions {
+  std::string dataset, results, folder, subset, spec;
+  std::string prefix = "Instance";
+  std::string instancesDir, resourcesDir;
+  int id = 0;
+  bool noSolutions = false, psplib = false, quarx = false, notSimplify = false;
+};
+
+// Reads and checks the dataset (and the results file when results is
+// given); false with the exit code set when a file is unreadable or
+// refused.
+bool ReadInputs(const TOptions& options, TCSVTable& dataset, TCSVTable* results) {
+  TRowSplit split;
+  TFileCheck check = ReadDatasetPath(options.dataset, dataset, split);
+  if (check == kFileUnreadable) {
+    std::fprintf(stderr, "cannot read %s\n", options.dataset.c_str());
+    commandExit = kExitUsage;
+    return false;
+  }
+  if (check == kFileRefused) {
+    std::fprintf(stderr, "%s: the column header at row %d is not ID;Ref1;Ref2;Ref3\n", options.dataset.c_str(),
+                 split.refusedRow + 1);
+    commandExit = kExitFailed;
+    return false;
+  }
+  if (results == nullptr) return true;
+  check = ReadResultsPath(options.results, *results, split);
+  if (check == kFileUnreadable) {
+    std::fprintf(stderr, "cannot read %s\n", options.results.c_str());
+    commandExit = kExitUsage;
+    return false;
+  }
+  if (check == kFileRefused) {
+    std::fprintf(stderr, "%s: the column header at row %d is not ID;Type;Value;Time\n", options.results.c_str(),
+                 split.refusedRow + 1);
+    commandExit = kExitFailed;
+    return false;
+  }
+  return true;
+}
+
+void RunUpload(const TOptions& options, bool check) {
+  const std::string home = FolderOf(options.dataset);
+  FolderHost host(options.instancesDir.empty() ? home : options.instancesDir,
+                  options.resourcesDir.empty() ? home : options.resourcesDir);
+  if (options.notSimplify) simplifyNetwork = 0;
+  TCSVTable dataset, results;
+  if (ReadInputs(options, dataset, &results)) {
+    OpenBusyDialog();
+    TUploadOutcome outcome;
+    bool done = UploadResults(options.dataset, options.results, check || !options.noSolutions,
+                              check ? options.id : kUploadAll, !check && options.psplib, !check && options.quarx,
+                              &dataset, &results, &outcome);
+    CloseBusyDialog();
+    if (!check) {
+      commandExit = done ? kExitDone : kExitFailed;
+    } else {
+      if (!outcome.checkFound)
+        std::fprintf(stderr, "%s holds no result of instance %d\n", options.results.c_str(), options.id);
+      else if (outcome.checkVerified < 0)
+        std::fprintf(stderr, "%s holds no solution of instance %d to verify\n", options.results.c_str(), options.id);
+      commandExit = outcome.checkVerified == 1 ? kExitDone : kExitFailed;
+    }
+  }
+  ClearCSVTable(dataset);
+  ClearCSVTable(results);
+}
+
+void RunGenerate(const TOptions& options) {
+  const std::string home = FolderOf(options.dataset);
+  FolderHost host(options.instancesDir.empty() ? home : options.instancesDir,
+                  options.resourcesDir.empty() ? home : options.resourcesDir);
+  if (options.notSimplify) simplifyNetwork = 0;
+  TCSVTable dataset;
+  if (ReadInputs(options, dataset, nullptr)) {
+    std::string target = options.folder;
+    if (target.empty() || target.back() != '/') target += "/";
+    target += options.prefix;
+    OpenBusyDialog();
+    TGenerationOutcome outcome = GenerateInstanceSet(options.dataset, target, 1, 1, &dataset);
+    CloseBusyDialog();
+    std::printf("%d instance files written to %s", outcome.written, options.folder.c_str());
+    if (outcome.failed > 0) std::printf(", %d could not be written", outcome.failed);
+    if (outcome.notLoaded > 0) std::printf(", %d instances did not load", outcome.notLoaded);
+    std::printf("\n");
+    commandExit = outcome.failed == 0 && outcome.notLoaded == 0 ? kExitDone : kExitFailed;
+  }
+  ClearCSVTable(dataset);
+}
+
+void RunSubset(const TOptions& options) {
+  TCSVTable dataset;
+  if (ReadInputs(options, dataset, nullptr)) {
+    TSubsetOutcome outcome = CreateSubset(options.dataset, options.subset, options.spec);
+    std::fputs(outcome.message.c_str(), stdout);
+    std::fputc('\n', stdout);
+    commandExit = outcome.written ? kExitDone : kExitFailed;
+  }
+  ClearCSVTable(dataset);
+}
+
+void AddFolderOptions(CLI::App* command, TOptions* options) {
+  command->add_option("--instances-dir", options->instancesDir, "Folder of the instance files")
+      ->check(CLI::ExistingDirectory);
+  command->add_option("--resources-dir", options->resourcesDir, "Folder of the resource files")
+      ->check(CLI::ExistingDirectory);
+}
+}  // namespace
+
+void AddUploadCommands(CLI::App& app) {
+  static TOptions upload, check, generate, subset;  // live as long as the program
+
+  auto* command = app.add_subcommand("upload", "Upload a results file into a dataset");
+  command->add_option("DATASET", upload.dataset, "Dataset file")->required();
+  command->add_option("RESULTS", upload.results, "Results file")->required();
+  command->add_flag("--no-solutions", upload.noSolutions, "Accept new upper bounds without verifying their schedules");
+  auto* psplib = command->add_flag("--psplib", upload.psplib,
+                                   "Write each verified solution as a PSPLIB report, and the research report");
+  auto* quarx = command->add_flag("--quarx", upload.quarx, "Append each verified solution to the QUARX report");
+  psplib->excludes(quarx);
+  quarx->excludes(psplib);
+  command->add_flag("--not-simplify", upload.notSimplify, "Accepted as by the other dataset commands (no effect here)");
+  AddFolderOptions(command, &upload);
+  command->callback([]() { RunUpload(upload, false); });
+
+  command = app.add_subcommand("check", "Check the solution of one instance with its full listing");
+  command->add_option("DATASET", check.dataset, "Dataset file")->required();
+  command->add_option("RESULTS", check.results, "Results file")->required();
+  command->add_option("ID", check.id, "Instance ID")->required();
+  AddFolderOptions(command, &check);
+  command->callback([]() { RunUpload(check, true); });
+
+  command = app.add_subcommand("generate", "Write every instance of a dataset to a file of its own");
+  command->add_option("DATASET", generate.dataset, "Dataset file")->required();
+  command->add_option("FOLDER", generate.folder, "Folder of the instance files written")
+      ->required()
+      ->check(CLI::ExistingDirectory);
+  command->add_option("--prefix", generate.prefix, "Prefix of the file names (default Instance)");
+  command->add_flag("--not-simplify", generate.notSimplify, "Write the instances without simplifying them");
+  AddFolderOptions(command, &generate);
+  command->callback([]() { RunGenerate(generate); });
+
+  command = app.add_subcommand("subset", "Write a dataset that keeps only some instances");
+  command->add_option("DATASET", subset.dataset, "Dataset file")->required();
+  command->add_option("SUBSET", subset.subset, "Subset dataset file to write")->required();
+  command->add_option("SPEC", subset.spec, "Instances: a list such as 1-4;10-20:2;7, or open, or closed")
+      ->required();
+  command->callback([]() { RunSubset(subset); });
+}

@@ -1,0 +1,197 @@
+// GenerateInstanceSet and CreateSubset: instance files and subset datasets
+// derived from a dataset.
+#include "Generation.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "DatasetFile.h"
+#include "Host.h"
+#include "InstanceFiles.h"
+#include "SafeFile.h"
+#include "rcpsp/CRCPSP.h"
+
+namespace {
+// Numbers of an instance list are clamped to this range, as the dataset's
+// decimal texts are.
+const long long kLargest = 2147483647LL;
+
+// The simplification of the dataset reset: zero durations, then redundant
+// resources (single-mode once; multi-mode with useless modes until a round
+// removes nothing).
+void Simplify(CRCPSP& engine) {
+  engine.RemoveZeroDurations();
+  if (engine.multiMode == 0) {
+    engine.RemoveRedundantResources();
+    return;
+  }
+  while (engine.RemoveRedundantResources() + engine.RemoveModes() > 0) {
+  }
+}
+
+bool CopyFile(const std::string& from, const std::string& to) {
+  FILE* in = std::fopen(from.c_str(), "rb");
+  if (in == nullptr) return false;
+  bool copied = WriteFileSafely(to, [in](FILE* out) {
+    char buffer[1 << 15];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+      if (std::fwrite(buffer, 1, n, out) != n) return false;
+    return std::ferror(in) == 0;
+  });
+  std::fclose(in);
+  return copied;
+}
+
+// One number of an instance list at text: blanks, an optional sign and
+// digits; false (text unchanged) when there are no digits.
+bool ReadNumber(const char*& text, long long& value) {
+  const char* p = text;
+  while (*p == ' ' || *p == '\t') p++;
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
+  long long v = 0;
+  while (std::isdigit(static_cast<unsigned char>(*p))) {
+    if (v <= kLargest) v = v * 10 + (*p - '0');
+    p++;
+  }
+  if (v > kLargest) v = kLargest;
+  value = negative ? -v : v;
+  text = p;
+  return true;
+}
+}  // namespace
+
+TGenerationOutcome GenerateInstanceSet(const std::string& datasetFile, const std::string& prefix, int firstRow,
+                                       int step, TCSVTable* dataset) {
+  TGenerationOutcome outcome;
+  if (step < 1) step = 1;
+  CRCPSP engine;
+  std::string path;
+  bool loaded = false;
+  int row = firstRow;
+  int id = LoadInstance(datasetFile, engine, row, nullptr, &path, dataset, &loaded);
+  while (id == 0) {
+    row += step;
+    id = LoadInstance(datasetFile, engine, row, nullptr, &path, dataset, &loaded);
+  }
+  while (id > 0) {
+    if (!loaded) {
+      outcome.notLoaded++;
+    } else if (engine.satEngine.Variables() >= 1) {
+      // The combined layout has no writer: the file itself is copied.
+      const std::string name = Format("%s%d.rcs", prefix.c_str(), id);
+      if (CopyFile(path, name)) {
+        outcome.written++;
+        outcome.files.push_back(name);
+      }
+    } else {
+      const bool multi = engine.multiMode != 0;
+      const std::string name = Format(multi ? "%s%d.mm" : "%s%d.rcp", prefix.c_str(), id);
+      if (simplifyNetwork > 0) Simplify(engine);
+      engine.SetParameter(1, multi ? 0 : 1);
+      if (WriteFileSafely(name, [&engine](FILE* file) { return engine.Save(file); })) {
+        outcome.written++;
+        outcome.files.push_back(name);
+        ReportProgress("File saved", row);
+      } else {
+        outcome.failed++;
+        const bool busy = BusyDialogOpen();
+        ShowMessage("GenerateInstanceSet", Format("\nFile %s could not be open for writing.", name.c_str()));
+        if (busy) OpenBusyDialog();
+      }
+    }
+    row += step;
+    id = LoadInstance(datasetFile, engine, row, nullptr, &path, dataset, &loaded);
+  }
+  return outcome;
+}
+
+TInstanceSelection::TInstanceSelection(const std::string& text) {
+  if (text == "open") {
+    mode = kOpen;
+    return;
+  }
+  if (text == "closed") {
+    mode = kClosed;
+    return;
+  }
+  std::size_t begin = 0;
+  for (;;) {
+    std::size_t end = text.find(';', begin);
+    const std::string item = text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+    // n, a-b or a-b:s; what does not read as a number is 0.
+    const char* p = item.c_str();
+    TItem entry{0, 0, 1};
+    if (ReadNumber(p, entry.first)) {
+      entry.last = entry.first;
+      long long last = 0, every = 0;
+      const char* q = p;
+      if (*q == '-' && ReadNumber(++q, last)) {
+        entry.last = last;
+        const char* s = q;
+        if (*s == ':' && ReadNumber(++s, every)) entry.step = every;
+      }
+    }
+    items.push_back(entry);
+    if (end == std::string::npos) break;
+    begin = end + 1;
+  }
+}
+
+bool TInstanceSelection::Lists(int id) const {
+  for (const TItem& item : items) {
+    if (item.step <= 0 || id < item.first || id > item.last) continue;
+    if ((id - item.first) % item.step == 0) return true;
+  }
+  return false;
+}
+
+std::vector<int> TInstanceSelection::Numbers(int limit) const {
+  std::vector<int> numbers;
+  if (mode != kList) return numbers;
+  for (int id = 1; id <= limit; id++)
+    if (Lists(id)) numbers.push_back(id);
+  return numbers;
+}
+
+TSubsetOutcome CreateSubset(const std::string& datasetFile, const std::string& subsetFile, const std::string& list) {
+  TSubsetOutcome outcome;
+  TCSVTable table, subset;
+  outcome.datasetRead = LoadCSVPath(table, datasetFile, ";");
+  const TInstanceSelection selection(list);
+  for (int r = 0; r < table.count; r++) {
+    const int id = ReadDecimal(CSVField(table, r, kColID));
+    bool keep = true, counted = false;
+    if (CSVFieldCount(table, r) >= kInstanceRowFields && id >= 1) {
+      const int lb = ReadDecimal(CSVField(table, r, kColLBValue));
+      const int ub = ReadDecimal(CSVField(table, r, kColUBValue));
+      switch (selection.Mode()) {
+        case TInstanceSelection::kOpen: keep = lb != ub; break;
+        case TInstanceSelection::kClosed: keep = lb >= ub; break;
+        case TInstanceSelection::kList: keep = selection.Lists(id); break;
+      }
+      counted = keep;
+    }
+    if (!keep) continue;
+    if (counted) outcome.kept++;
+    // The kept row moves over with its texts.
+    TCSVRow& to = subset[subset.count];
+    TCSVRow& from = table.items[r];
+    TransferElement(to, from);
+  }
+  outcome.written = WriteFileSafely(subsetFile, [&subset](FILE* file) { return SaveCSVFile(subset, file); });
+  if (outcome.written)
+    outcome.message = Format(
+        "\nSet file %s created with %d instances from %s set. \nOpen the file and update the necessary data. Keep the "
+        "ID of instances, to allow\nto use the same result file for updating both, the set and the subset.",
+        subsetFile.c_str(), outcome.kept, datasetFile.c_str());
+  else
+    outcome.message = Format("\nFile %s cannot be open.", subsetFile.c_str());
+  ClearCSVTable(subset);
+  ClearCSVTable(table);
+  return outcome;
+}

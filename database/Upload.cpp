@@ -1,0 +1,426 @@
+// UploadResults: merges a results file into a dataset (or checks one
+// instance's solution), with the best-known-solutions file and the
+// research report of an upload.
+#include "Upload.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+
+#include "DatasetFile.h"
+#include "Host.h"
+#include "Reports.h"
+#include "ResultsFile.h"
+#include "SafeFile.h"
+#include "Verification.h"
+#include "rcpsp/CRCPSP.h"
+
+const char* const kInvalidDataText = "\nInvalid data found, nothing changed.";
+const char* const kNothingChangedText =
+    "\nNothing changed since there are no new lower bounds, upper bounds nor optimal solutions.";
+
+namespace {
+const char* const kFunction = "UploadResults";
+const std::string kEquals(66, '=');
+const std::string kDashes(66, '-');
+
+// A message in the middle of the run: the busy dialog comes back.
+void Show(const std::string& text) {
+  const bool busy = BusyDialogOpen();
+  ShowMessage(kFunction, text);
+  if (busy) OpenBusyDialog();
+}
+
+// Every text of from, copied into to (emptied first).
+void CopyTable(const TCSVTable& from, TCSVTable& to) {
+  ClearCSVTable(to);
+  to.SetCapacity(from.count + 16);
+  for (int r = 0; r < from.count; r++) {
+    TCSVRow& row = to[r];
+    const TCSVRow& source = from.items[r];
+    for (int k = 0; k < source.count; k++)
+      if (char* text = CSVFieldCopy(source.items[k] != nullptr ? source.items[k] : "")) row.Add(text);
+  }
+}
+
+// Appends a row holding copies of fields (texts of "" are left out, since
+// a table holds no empty field).
+void AppendCopy(TCSVTable& table, const TCSVRow& fields) {
+  TCSVRow& row = table[table.count];
+  for (int k = 0; k < fields.count; k++)
+    if (fields.items[k] != nullptr)
+      if (char* text = CSVFieldCopy(fields.items[k])) row.Add(text);
+}
+
+void AppendTexts(TCSVTable& table, std::initializer_list<const char*> fields) {
+  TCSVRow& row = table[table.count];
+  for (const char* field : fields)
+    if (char* text = CSVFieldCopy(field)) row.Add(text);
+}
+
+void EmptyRow(TCSVRow& row) {
+  for (int k = 0; k < row.count; k++) std::free(row.items[k]);
+  row.count = 0;
+}
+
+bool SaveTable(const std::string& path, TCSVTable& table) {
+  return WriteFileSafely(path, [&table](FILE* file) { return SaveCSVFile(table, file); });
+}
+
+bool SaveText(const std::string& path, const std::string& text) {
+  return WriteFileSafely(path, [&text](FILE* file) { return std::fwrite(text.data(), 1, text.size(), file) == text.size(); });
+}
+
+// The file name without its folders.
+std::string BaseName(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsType(const char* type, const char* word) { return std::strcmp(type, word) == 0; }
+
+// A table the caller passed, or one read here.
+bool ReadOwnTable(const std::string& path, TCSVTable& table) {
+  if (LoadCSVPath(table, path, ";")) return true;
+  std::fputs(Format("\nCannot open %s file.", path.c_str()).c_str(), stdout);
+  std::fflush(stdout);
+  return false;
+}
+
+// One run of the upload.
+class TUpload {
+ public:
+  TUpload(const std::string& datasetFile, const std::string& resultsFile, bool verify, int instance, bool psplib,
+          bool quarx, TUploadOutcome& outcome)
+      : datasetFile(datasetFile), resultsFile(resultsFile), verify(verify), instance(instance), psplib(psplib),
+        quarx(quarx), upload(instance == kUploadAll), outcome(outcome) {}
+  ~TUpload() {
+    ClearCSVTable(work);
+    ClearCSVTable(bks);
+  }
+
+  bool Run(TCSVTable& dataset, const TCSVTable& results);
+
+ private:
+  const std::string& datasetFile;
+  const std::string& resultsFile;
+  const bool verify;
+  const int instance;
+  const bool psplib, quarx;
+  const bool upload;
+  TUploadOutcome& outcome;
+
+  TCSVTable work;  // the caller's dataset, copied: changed, saved or dropped
+  TCSVTable bks;   // best-known solutions (upload only)
+  bool research = false;
+  std::string researchText;
+  int reference = 0;
+  int firstInstance = -1;
+  bool invalid = false;
+  std::unique_ptr<CRCPSP> engine;
+  // Per dataset row, -1 for none: the bounds as they stand, the best bounds
+  // of the results file, the CPM column.
+  TVector<int> L, U, RL, RU, CP;
+
+  int FindRow(int id) const;
+  int IdByName(const char* name) const;
+  void SetBound(int row, int kind, int value, const char* time);
+  void RecordBestKnown(int id, const TCSVRow& result);
+  void ResearchLine(int row, int value);
+  void CloseResearch();
+};
+
+// The dataset row of instance id: the row where consecutive IDs put it,
+// else the first instance row with that ID; -1 when none.
+int TUpload::FindRow(int id) const {
+  long long guess = static_cast<long long>(firstInstance) + id - 1;
+  if (guess >= 0 && guess < work.count && IsInstanceRow(work, static_cast<int>(guess)) &&
+      ReadDecimal(CSVField(work, static_cast<int>(guess), kColID)) == id)
+    return static_cast<int>(guess);
+  for (int r = 0; r < work.count; r++)
+    if (IsInstanceRow(work, r) && ReadDecimal(CSVField(work, r, kColID)) == id) return r;
+  return -1;
+}
+
+// The ID of the single-file instance whose Ref1 is name; 0 when none.
+int TUpload::IdByName(const char* name) const {
+  for (int r = 0; r < work.count; r++)
+    if (IsInstanceRow(work, r) && std::strcmp(CSVField(work, r, kColRef1), name) == 0 &&
+        std::strcmp(CSVField(work, r, kColRef2), "0") == 0 && std::strcmp(CSVField(work, r, kColRef3), "0") == 0)
+      return ReadDecimal(CSVField(work, r, kColID));
+  return 0;
+}
+
+// Bound kind 0 (lower), 1 (upper) or 2 (optimum): value, reference, time.
+void TUpload::SetBound(int row, int kind, int value, const char* time) {
+  SetCSVField(work, row, 3 * kind + 4, Format("%d", value).c_str());
+  SetCSVField(work, row, 3 * kind + 5, Format("%d", reference).c_str());
+  SetCSVField(work, row, 3 * kind + 6, Format("%d", ReadDecimal(time)).c_str());
+}
+
+void TUpload::RecordBestKnown(int id, const TCSVRow& result) {
+  int at = -1;
+  for (int r = 0; r < bks.count && at < 0; r++)
+    if (ReadDecimal(CSVField(bks, r, 0)) == id) at = r;
+  if (at < 0) at = bks.count;
+  TCSVRow& row = bks[at];
+  EmptyRow(row);
+  if (char* text = CSVFieldCopy(Format("%d", id).c_str())) row.Add(text);
+  for (int k = 1; k < result.count; k++)
+    if (result.items[k] != nullptr)
+      if (char* text = CSVFieldCopy(result.items[k])) row.Add(text);
+}
+
+void TUpload::ResearchLine(int row, int value) {
+  if (!research) return;
+  const char* ref1 = CSVField(work, row, kColRef1);
+  const int parameter = std::strlen(ref1) >= 3 ? ReadDecimal(ref1 + 3) : 0;
+  const char* underscore = std::strchr(ref1, '_');
+  const int number = underscore != nullptr ? ReadDecimal(underscore + 1) : 0;
+  if (parameter > 0 && number > 0) researchText += Format("  %2d         %2d         %2d\n", parameter, number, value);
+}
+
+void TUpload::CloseResearch() {
+  if (!research) return;
+  researchText += kEquals + "\n";
+  // A report that cannot be written is skipped without a message.
+  SaveText(outcome.researchReport, researchText);
+  research = false;
+}
+
+bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results) {
+  // Results header: the rows before the first result row (more than 3
+  // fields); a file without any, or without a result row, is no results
+  // file.
+  int firstResult = -1;
+  for (int g = 0; g < results.count && firstResult < 0; g++)
+    if (CSVFieldCount(results, g) > 3) firstResult = g;
+  if (firstResult <= 0) {
+    Show(Format("\nNo results found in %s. Check the format by comparing with other results files.",
+                resultsFile.c_str()));
+    return false;
+  }
+  for (int r = 0; r < dataset.count && firstInstance < 0; r++)
+    if (IsInstanceRow(dataset, r) && ReadDecimal(CSVField(dataset, r, kColID)) > 0) firstInstance = r;
+  if (firstInstance < 0) {
+    Show(Format("\nNo set data was found in %s.", datasetFile.c_str()));
+    return false;
+  }
+
+  CopyTable(dataset, work);
+  if (upload) {
+    outcome.bksFile = BestKnownSolutionsName(datasetFile);
+    if (!outcome.bksFile.empty() && !LoadCSVPath(bks, outcome.bksFile, ";")) {
+      ClearCSVTable(bks);
+      for (const char* key : {"# Author(s)", "# Reference", "# Date", "# Hardware / software", "# Stop criteria",
+                              "# Submission date"})
+        AppendTexts(bks, {key, "check dataset file"});
+      AppendTexts(bks, {"ID", "Type", "Value", "Time", "Solution"});
+    }
+    if (psplib) {
+      research = true;
+      outcome.researchReport = ResearchReportName(datasetFile, resultsFile);
+      std::string set = BaseName(datasetFile);
+      set = set.substr(0, set.find('.'));
+      if (!set.empty() && set[0] == 'J') set[0] = 'j';
+      researchText = kEquals + Format("\nInstance Set    :%s\nType            :%s\n", set.c_str(), "sm") + kEquals +
+                     Format("\nResearch Report: %s | %s | %s\n", CSVField(results, 0, 1), CSVField(results, 1, 1),
+                            CSVField(results, 2, 1)) +
+                     kEquals + "\n   Parameter  Instance  Lower Bound\n" + kDashes + "\n";
+    }
+  }
+
+  // The record set under the next reference number.
+  int largest = 0;
+  for (int r = 0; r < work.count; r++) {
+    if (!IsInstanceRow(work, r)) continue;
+    for (int column : {kColLBRef, kColUBRef, kColOPTRef}) {
+      int value = ReadDecimal(CSVField(work, r, column));
+      if (value > largest) largest = value;
+    }
+  }
+  reference = largest < 2147483647 ? largest + 1 : largest;
+  outcome.reference = reference;
+  AppendTexts(work, {"ID", Format("%d", reference).c_str()});
+  for (int g = 0; g < firstResult; g++) AppendCopy(work, results.items[g]);
+
+  for (int r = 0; r < work.count; r++) {
+    L[r] = U[r] = RL[r] = RU[r] = CP[r] = -1;
+  }
+
+  const int rows = results.count;
+  int shown = 0;
+  bool stop = false;
+  for (int g = 0; g < rows && !stop; g++) {
+    if (rows > 99 && static_cast<long long>(g) * 1000 / rows > shown) {
+      shown++;
+      UpdateProgress(shown, Format("Processing line %d of %d", g, rows));
+    }
+    const TCSVRow& result = results.items[g];
+    if (result.count <= 3) continue;
+    int id = ReadDecimal(CSVField(results, g, kResID));
+    if (id < 1) id = IdByName(CSVField(results, g, kResID));
+    if (id < 1 || (!upload && id != instance)) continue;
+    if (!upload) outcome.checkFound = true;
+
+    const int row = FindRow(id);
+    if (row < 0) {
+      outcome.missingInstances++;
+      Show(Format("\nResult on instance %d cannot be record, since it does not exist in set %s.", id,
+                  datasetFile.c_str()));
+      continue;
+    }
+    const int lb = ReadDecimal(CSVField(work, row, kColLBValue));
+    const int ub = ReadDecimal(CSVField(work, row, kColUBValue));
+    const int opt = ReadDecimal(CSVField(work, row, kColOPTValue));
+    L[row] = lb;
+    U[row] = ub;
+    CP[row] = CSVFieldCount(work, row) > kColCPM ? ReadDecimal(CSVField(work, row, kColCPM)) : -1;
+    if (lb == ub) outcome.closedAnalysed++;
+    const int value = ReadDecimal(CSVField(results, g, kResValue));
+    const char* type = CSVField(results, g, kResType);
+    const char* time = CSVField(results, g, kResTime);
+    const bool optimal = IsType(type, "optimal");
+    const bool upper = optimal || IsType(type, "heuristic");
+    const bool lower = optimal || IsType(type, "lower bound");
+    if (upper && (RU[row] < 0 || value < RU[row])) RU[row] = value;
+    if (lower && (RL[row] < 0 || value > RL[row])) RL[row] = value;
+
+    // The check's verbose verification; its answer also serves the
+    // verification below, so that the solution is checked (and reported)
+    // once.
+    int checked = -1;
+    if (!upload && upper) {
+      if (!engine) engine.reset(new CRCPSP());
+      checked = VerifyUpperBound(invalid, datasetFile, *engine, row, id, g, work, results, true, false, false) ? 1 : 0;
+      outcome.checkVerified = checked;
+      if (checked == 1) outcome.verified++;
+    }
+    if (upper && (ub == 0 || ub > value) && verify) {
+      bool verified;
+      if (checked >= 0) {
+        verified = checked == 1;
+      } else {
+        if (!engine) engine.reset(new CRCPSP());
+        verified = VerifyUpperBound(invalid, datasetFile, *engine, row, id, g, work, results, false, psplib, quarx);
+        if (verified) outcome.verified++;
+      }
+      if (!verified) {
+        // No further result row; what was accepted before is saved unless
+        // the verification found invalid data.
+        outcome.stoppedEarly = true;
+        break;
+      }
+    }
+    if (lower) {
+      if (ub > 0 && ub < value) {
+        invalid = true;
+        Show(Format("\nNew lower bound invalid in instance %d.", id));
+      }
+      if (lb == 0 || lb < value) {
+        SetBound(row, 0, value, time);
+        outcome.newLowerBounds++;
+        ResearchLine(row, value);
+        L[row] = value;
+        if (value == ub)
+          outcome.newClosed++;
+        else
+          outcome.openUpdates++;
+      }
+    }
+    if (upper && (ub == 0 || ub > value)) {
+      SetBound(row, 1, value, time);
+      outcome.newUpperBounds++;
+      if (upload && !outcome.bksFile.empty()) RecordBestKnown(id, result);
+      U[row] = value;
+      if (value < lb) {
+        invalid = true;
+        Show(Format("\nOld lower bound invalid in instance %d.\nResults from reference %s should be removed before "
+                    "continue.",
+                    id, CSVField(work, row, kColLBRef)));
+      }
+      if (value == lb)
+        outcome.newClosed++;
+      else
+        outcome.openUpdates++;
+    }
+    if (optimal && opt == 0) {
+      SetBound(row, 2, value, time);
+      outcome.newOptima++;
+    }
+  }
+
+  if (invalid) {
+    outcome.invalidData = true;
+    outcome.message = kInvalidDataText;
+    Show(outcome.message);
+    CloseResearch();
+    return false;
+  }
+
+  std::string& text = outcome.message;
+  if (outcome.newLowerBounds + outcome.newUpperBounds + outcome.newOptima == 0) {
+    text = kNothingChangedText;
+  } else {
+    text = "\nNew results:";
+    if (outcome.newLowerBounds > 0) text += Format("\n %d new lower bounds", outcome.newLowerBounds);
+    if (outcome.newUpperBounds > 0) text += Format("\n %d new upper bounds", outcome.newUpperBounds);
+    if (outcome.newOptima > 0) text += Format("\n %d new optimal solutions", outcome.newOptima);
+    if (outcome.closedAnalysed > 0) text += Format("\n %d previous closed instances analysed", outcome.closedAnalysed);
+    if (outcome.newClosed > 0) text += Format("\n %d new closed instances", outcome.newClosed);
+    if (outcome.openUpdates > 0)
+      text += Format("\n %d open instances updates (upper and lower bounds)", outcome.openUpdates);
+    outcome.datasetSaved = SaveTable(datasetFile, work);
+    text += Format(outcome.datasetSaved ? "\nResults saved in %s" : "\nResults cannot be saved in %s",
+                   datasetFile.c_str());
+    if (upload && !outcome.bksFile.empty()) {
+      outcome.bksSaved = SaveTable(outcome.bksFile, bks);
+      text += Format(outcome.bksSaved ? "\nBKS saved in %s" : "\nBKS cannot be saved in %s", outcome.bksFile.c_str());
+    }
+    // The caller's table follows the file: it takes the saved copy.
+    if (outcome.datasetSaved) TransferElement(dataset, work);
+  }
+  if (text.size() > 1) ShowMessage(kFunction, text);
+  if (upload) ReportPerformance(L, U, RL, RU, CP);
+  CloseResearch();
+  return true;
+}
+}  // namespace
+
+std::string BestKnownSolutionsName(const std::string& datasetFile) {
+  const std::size_t at = datasetFile.find(".csv");
+  if (at == std::string::npos) return std::string();
+  return datasetFile.substr(0, at) + "_BKS.csv" + datasetFile.substr(at + 4);
+}
+
+std::string ResearchReportName(const std::string& datasetFile, const std::string& resultsFile) {
+  std::string results = BaseName(resultsFile);
+  return DatasetStem(datasetFile) + "_" + results.substr(0, results.find(".csv")) + "_LB.txt";
+}
+
+bool UploadResults(const std::string& datasetFile, const std::string& resultsFile, bool verify, int instance,
+                   bool psplibReport, bool quarxReport, TCSVTable* dataset, TCSVTable* results,
+                   TUploadOutcome* outcome) {
+  TUploadOutcome local;
+  TUploadOutcome& out = outcome != nullptr ? *outcome : local;
+  out = TUploadOutcome();
+  TCSVTable ownDataset, ownResults;
+  if (dataset == nullptr) {
+    ReadOwnTable(datasetFile, ownDataset);
+    dataset = &ownDataset;
+  }
+  if (results == nullptr) {
+    ReadOwnTable(resultsFile, ownResults);
+    results = &ownResults;
+  }
+  bool done;
+  {
+    TUpload run(datasetFile, resultsFile, verify, instance, psplibReport, quarxReport, out);
+    done = run.Run(*dataset, *results);
+  }
+  ClearCSVTable(ownDataset);
+  ClearCSVTable(ownResults);
+  return done;
+}

@@ -1,0 +1,407 @@
+// UploadResults on small datasets: the acceptance rules for lower bounds,
+// upper bounds and optima, the contradictions that void a run (files and
+// the caller's table left exactly as they were), the record set and its
+// reference number, the best-known-solutions file, the research report,
+// the single-instance check and the messages.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FakeHost.h"
+#include "InstanceTestSupport.h"
+#include "Upload.h"
+
+namespace {
+// four.rcp schedules of makespan 6 and 7; a schedule that breaks a
+// precedence (activity 4 starts before activity 1 ends).
+const char* const kSix = "0;0;3;0;2;6";
+const char* const kSeven = "0;0;4;0;2;7";
+const char* const kBroken = "0;0;4;0;1;7";
+
+std::string TableText(const TCSVTable& table) {
+  std::string text;
+  for (int r = 0; r < table.count; r++) {
+    for (int k = 0; k < table.items[r].count; k++) text += (k > 0 ? ";" : "") + std::string(table.items[r].items[k]);
+    text += "\n";
+  }
+  return text;
+}
+
+class Upload : public ::testing::Test {
+ protected:
+  ScratchFolder scratch;
+  std::unique_ptr<WorkingFolder> here;
+  FreshModule fresh;
+  FakeHost host;
+  TCSVTable dataset, results;
+  TUploadOutcome outcome;
+
+  void SetUp() override {
+    std::string copy = "cp -r '" + FixturePath("database/fixtures/upload") + "/.' '" + scratch.path + "/'";
+    ASSERT_EQ(std::system(copy.c_str()), 0);
+    here.reset(new WorkingFolder(scratch.path));
+  }
+  // Back to the fixtures alone, for the next case of a table.
+  void Refresh() {
+    ClearCSVTable(dataset);
+    ClearCSVTable(results);
+    host.boxes.clear();
+    host.records.clear();
+    ForgetInstanceFiles();
+    ASSERT_EQ(std::system(("rm -rf '" + scratch.path + "'/*").c_str()), 0);
+    std::string copy = "cp -r '" + FixturePath("database/fixtures/upload") + "/.' '" + scratch.path + "/'";
+    ASSERT_EQ(std::system(copy.c_str()), 0);
+  }
+  void TearDown() override {
+    ClearCSVTable(dataset);
+    ClearCSVTable(results);
+    here.reset();
+  }
+  std::string File(const std::string& name) const { return scratch / name; }
+
+  // Uploads the result rows (after the fixture's results header) into the
+  // dataset file named, both read into the tables a caller holds.
+  bool Run(const std::string& rows, bool verify = true, int instance = kUploadAll, bool psplib = false,
+           bool quarx = false, const std::string& datasetName = "four.csv") {
+    WriteText(File("results.csv"), ReadText(File("results-header.csv")) + rows);
+    EXPECT_TRUE(LoadCSVPath(dataset, File(datasetName), ";"));
+    EXPECT_TRUE(LoadCSVPath(results, File("results.csv"), ";"));
+    return UploadResults(File(datasetName), File("results.csv"), verify, instance, psplib, quarx, &dataset, &results,
+                         &outcome);
+  }
+  // The row of the dataset file whose first field is id.
+  std::string FileRow(const std::string& name, const std::string& id) const {
+    std::string text = ReadText(File(name));
+    std::size_t at = text.find("\n" + id + ";");
+    if (at == std::string::npos) return "";
+    return text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+  }
+  std::string Boxes() const {
+    std::string all;
+    for (const FakeHost::Box& box : host.boxes) all += box.text + "|";
+    return all;
+  }
+  bool Logged(const std::string& function) const {
+    for (const FakeHost::Record& record : host.records)
+      if (record.function == function) return true;
+    return false;
+  }
+};
+
+struct AcceptanceCase {
+  const char* name;
+  std::string rows;
+  bool verify;
+  bool done;
+  int lowerBounds, upperBounds, optima, closedAnalysed, newClosed, openUpdates, verified;
+  std::vector<std::string> rowsAfter;  // expected rows of the dataset file (when saved)
+  std::vector<std::string> messages;   // texts that must be among the boxes
+};
+}  // namespace
+
+TEST_F(Upload, AcceptanceRules) {
+  const std::string saved = "\nResults saved in " + File("four.csv") + "\nBKS saved in " + File("four_BKS.csv");
+  const AcceptanceCase cases[] = {
+      {"a heuristic equal to the known upper bound changes nothing and is not verified",
+       std::string("1;heuristic;8;0;") + kBroken + "\n", true, true, 0, 0, 0, 0, 0, 0, 0, {}, {kNothingChangedText}},
+      {"a lower bound equal to the upper bound closes the instance", "2;lower bound;6;12,5\n", true, true, 1, 0, 0, 0, 1,
+       0, 0, {"2;four.rcp;0;0;6;2;12;6;1;0;0;0;0;5"},
+       {"\nNew results:\n 1 new lower bounds\n 1 new closed instances" + saved}},
+      {"an optimum between the bounds writes all three", std::string("3;optimal;6;3;") + kSix + "\n", true, true, 1, 1,
+       1, 0, 0, 2, 1, {"3;four.rcp;0;0;6;2;3;6;2;3;6;2;3;5"},
+       {"\nNew results:\n 1 new lower bounds\n 1 new upper bounds\n 1 new optimal solutions\n 2 open instances "
+        "updates (upper and lower bounds)" +
+        saved}},
+      {"an optimum above the upper bound voids the run", std::string("4;optimal;6;0;") + kSix + "\n", true, false, 1,
+       0, 1, 0, 0, 1, 0, {}, {"\nNew lower bound invalid in instance 4.", kInvalidDataText}},
+      {"an ID given as the instance file name", std::string("five.rcp;heuristic;7;9;") + kSeven + "\n", true, true, 0,
+       1, 0, 0, 0, 1, 1, {"5;five.rcp;0;0;5;CPM;0;7;2;9;0;0;0;5"}, {}},
+      {"the second result of an instance meets the bound the first wrote", "2;lower bound;5;0\n2;lower bound;6;0\n",
+       true, true, 2, 0, 0, 0, 1, 1, 0, {"2;four.rcp;0;0;6;2;0;6;1;0;0;0;0;5"}, {}},
+      {"a closed instance is analysed again", std::string("2;lower bound;6;0\n2;heuristic;6;0;") + kSix + "\n", true,
+       true, 1, 0, 0, 1, 1, 0, 0, {"2;four.rcp;0;0;6;2;0;6;1;0;0;0;0;5"},
+       {"\nNew results:\n 1 new lower bounds\n 1 previous closed instances analysed\n 1 new closed instances" + saved}},
+      {"no Solutions accepts an upper bound unverified", "3;heuristic;7;0;0\n", false, true, 0, 1, 0, 0, 0, 1, 0,
+       {"3;four.rcp;0;0;4;1;0;7;2;0;0;0;0;5"}, {}},
+      {"an upper bound below the known lower bound voids the run", "3;heuristic;3;0;0\n", false, false, 0, 1, 0, 0, 0,
+       1, 0, {},
+       {"\nOld lower bound invalid in instance 3.\nResults from reference 1 should be removed before continue.",
+        kInvalidDataText}},
+      {"a solution that fails verification voids the run",
+       std::string("3;lower bound;5;0\n5;heuristic;7;0;") + kBroken + "\n3;lower bound;6;0\n", true, false, 1, 0, 0, 0,
+       0, 1, 0, {}, {kInvalidDataText}},
+      {"a result on an instance not in the set is reported and skipped", "9;lower bound;3;0\n3;lower bound;5;0\n", true,
+       true, 1, 0, 0, 0, 0, 1, 0, {"3;four.rcp;0;0;5;2;0;8;1;0;0;0;0;5"},
+       {"\nResult on instance 9 cannot be record, since it does not exist in set " + File("four.csv") + "."}},
+      {"an instance that cannot be loaded ends the rows, what came before is saved",
+       "3;lower bound;5;0\n6;heuristic;7;0;0;0;0;0;0;7\n3;lower bound;6;0\n", true, true, 1, 0, 0, 0, 0, 1, 0,
+       {"3;four.rcp;0;0;5;2;0;8;1;0;0;0;0;5"}, {"Instance 6 from set " + File("four.csv") + " cannot be open."}},
+      {"other types and short rows are ignored", "3;Optimal;6;0;0\n3;lower bound;6\n", true, true, 0, 0, 0, 0, 0, 0, 0,
+       {}, {kNothingChangedText}},
+  };
+  for (const AcceptanceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Refresh();
+    const std::string before = ReadText(File("four.csv"));
+    EXPECT_EQ(Run(c.rows, c.verify), c.done) << Boxes();
+    EXPECT_EQ(outcome.reference, 2);
+    EXPECT_EQ(outcome.newLowerBounds, c.lowerBounds);
+    EXPECT_EQ(outcome.newUpperBounds, c.upperBounds);
+    EXPECT_EQ(outcome.newOptima, c.optima);
+    EXPECT_EQ(outcome.closedAnalysed, c.closedAnalysed);
+    EXPECT_EQ(outcome.newClosed, c.newClosed);
+    EXPECT_EQ(outcome.openUpdates, c.openUpdates);
+    EXPECT_EQ(outcome.verified, c.verified);
+    EXPECT_EQ(outcome.invalidData, !c.done);
+    for (const std::string& message : c.messages) EXPECT_NE(Boxes().find(message + "|"), std::string::npos) << Boxes();
+    const bool written = c.done && c.lowerBounds + c.upperBounds + c.optima > 0;
+    EXPECT_EQ(outcome.datasetSaved, written);
+    if (!written) {
+      EXPECT_EQ(ReadText(File("four.csv")), before);
+      EXPECT_EQ(TableText(dataset), before);
+      EXPECT_FALSE(PathExists(File("four_BKS.csv")));
+    } else {
+      // The caller's table holds what the file now holds.
+      EXPECT_EQ(TableText(dataset), ReadText(File("four.csv")));
+      for (const std::string& row : c.rowsAfter) EXPECT_EQ(FileRow("four.csv", row.substr(0, 1)), row);
+      EXPECT_EQ(ReadText(File("four.csv")).substr(before.size()),
+                "ID;2\n# Author(s);A. Author\n# Reference;Test reference\n# Date;2024\n");
+    }
+  }
+}
+
+TEST_F(Upload, ReferenceNumbers) {
+  struct Case {
+    const char* refs;  // LB ref;UB ref;OPT ref of the two rows
+    const char* other;
+    int reference;
+  } cases[] = {{"CPM;Sum PT;0", "Capacity LB;CPM;0", 1}, {"4;2;0", "1;3;2", 5}, {"-1;-1;-1", "x;-7;0", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refs);
+    std::string refs = c.refs, other = c.other;
+    auto part = [](const std::string& r, int k) {
+      std::size_t a = 0;
+      for (int i = 0; i < k; i++) a = r.find(';', a) + 1;
+      return r.substr(a, r.find(';', a) - a);
+    };
+    WriteText(File("refs.csv"), "Format;rcp\n1;four.rcp;0;0;4;" + part(refs, 0) + ";0;8;" + part(refs, 1) + ";0;0;" +
+                                    part(refs, 2) + ";0;5\n2;four.rcp;0;0;4;" + part(other, 0) + ";0;8;" +
+                                    part(other, 1) + ";0;0;" + part(other, 2) + ";0;5\n");
+    EXPECT_TRUE(Run("1;lower bound;5;7\n", true, kUploadAll, false, false, "refs.csv")) << Boxes();
+    EXPECT_EQ(outcome.reference, c.reference);
+    std::string reference = std::to_string(c.reference);
+    EXPECT_EQ(FileRow("refs.csv", "1"), "1;four.rcp;0;0;5;" + reference + ";7;8;" + part(refs, 1) + ";0;0;" +
+                                            part(refs, 2) + ";0;5");
+    EXPECT_NE(ReadText(File("refs.csv")).find("\nID;" + reference + "\n# Author(s);A. Author\n"), std::string::npos);
+    ClearCSVTable(dataset);
+    ClearCSVTable(results);
+  }
+}
+
+TEST_F(Upload, InvalidDataLeavesTheFilesAndTheCallersTableByteForByte) {
+  // A dataset written by hand: separators doubled, a quoted ";", a
+  // trailing separator.  The table read from it and the file stay as they
+  // were, although the run had appended and written rows before the
+  // contradiction.
+  const std::string text =
+      "Title;\"hand; written\"\nFormat;rcp;\n3;four.rcp;0;0;4;1;0;8;;1;0;0;0;0;5\n4;four.rcp;0;0;4;1;0;5;1;0;0;0;0;5\n";
+  WriteText(File("hand.csv"), text);
+  WriteText(File("hand_BKS.csv"), "ID;Type;Value;Time;Solution\n3;heuristic;8;0;x\n");
+  EXPECT_FALSE(Run(std::string("3;optimal;6;0;") + kSix + "\n4;optimal;6;0;" + kSix + "\n", true, kUploadAll, true,
+                   false, "hand.csv"));
+  EXPECT_TRUE(outcome.invalidData);
+  EXPECT_EQ(ReadText(File("hand.csv")), text);
+  EXPECT_EQ(ReadText(File("hand_BKS.csv")), "ID;Type;Value;Time;Solution\n3;heuristic;8;0;x\n");
+  TCSVTable fresh;
+  ASSERT_TRUE(LoadCSVPath(fresh, File("hand.csv"), ";"));
+  EXPECT_EQ(TableText(dataset), TableText(fresh));
+  ClearCSVTable(fresh);
+  // The research report is still closed with its line.
+  std::string report = ReadText(File("hand_results_LB.txt"));
+  EXPECT_EQ(report.size() - report.rfind(std::string(66, '=') + "\n"), 67u);
+}
+
+TEST_F(Upload, BestKnownSolutions) {
+  // A new file starts with its seven rows; a row given by file name is
+  // recorded under its ID.
+  EXPECT_TRUE(Run(std::string("five.rcp;heuristic;7;9;") + kSeven + "\n3;heuristic;7;1;" + kSeven + "\n"));
+  EXPECT_EQ(ReadText(File("four_BKS.csv")),
+            "# Author(s);check dataset file\n# Reference;check dataset file\n# Date;check dataset file\n"
+            "# Hardware / software;check dataset file\n# Stop criteria;check dataset file\n"
+            "# Submission date;check dataset file\nID;Type;Value;Time;Solution\n"
+            "5;heuristic;7;9;" +
+                std::string(kSeven) + "\n3;heuristic;7;1;" + kSeven + "\n");
+  EXPECT_EQ(outcome.bksFile, File("four_BKS.csv"));
+  EXPECT_TRUE(outcome.bksSaved);
+  EXPECT_TRUE(Logged("ReportPerformance"));
+  // An existing file: the instance's row is replaced where it stands.
+  ClearCSVTable(dataset);
+  ClearCSVTable(results);
+  EXPECT_TRUE(Run(std::string("3;optimal;6;2;") + kSix + "\n"));
+  EXPECT_NE(ReadText(File("four_BKS.csv")).find("\n5;heuristic;7;9;" + std::string(kSeven) + "\n3;optimal;6;2;" + kSix +
+                                                "\n"),
+            std::string::npos)
+      << ReadText(File("four_BKS.csv"));
+  EXPECT_EQ(outcome.reference, 3);
+}
+
+TEST_F(Upload, NoBestKnownSolutionsWithoutCsvInTheName) {
+  WriteText(File("plain.set"), ReadText(File("four.csv")));
+  EXPECT_TRUE(Run(std::string("3;heuristic;7;1;") + kSeven + "\n", true, kUploadAll, false, false, "plain.set"));
+  EXPECT_TRUE(outcome.datasetSaved);
+  EXPECT_EQ(outcome.bksFile, "");
+  EXPECT_EQ(BestKnownSolutionsName("/a/b.csv"), "/a/b_BKS.csv");
+  EXPECT_EQ(BestKnownSolutionsName("/a/b.set"), "");
+  EXPECT_EQ(Boxes().find("BKS"), std::string::npos);
+}
+
+TEST_F(Upload, PsplibOptionWritesSolutionReportsAndTheResearchReport) {
+  std::rename(File("psplib.csv").c_str(), File("J30set.csv").c_str());
+  WriteText(File("results.csv"), ReadText(File("psplib-results.csv")));
+  ASSERT_TRUE(LoadCSVPath(dataset, File("J30set.csv"), ";"));
+  ASSERT_TRUE(LoadCSVPath(results, File("results.csv"), ";"));
+  EXPECT_TRUE(UploadResults(File("J30set.csv"), File("results.csv"), true, kUploadAll, true, false, &dataset, &results,
+                            &outcome))
+      << Boxes();
+  EXPECT_EQ(outcome.verified, 3);
+  EXPECT_EQ(outcome.newLowerBounds, 3);
+  for (const char* report : {"J30set_UB_j301_1.sm.txt", "J30set_UB_sub_j301_1.sm.txt", "J30set_UB_j12010_5.sm.txt"})
+    EXPECT_TRUE(PathExists(File(report))) << report;
+  EXPECT_NE(ReadText(File("J30set_UB_j12010_5.sm.txt"))
+                .find("Instance Set    :j120\nType            :sm\nParameter Number:10\nInstance Number :5\n"),
+            std::string::npos);
+  const std::string equals(66, '='), dashes(66, '-');
+  EXPECT_EQ(outcome.researchReport, File("J30set_results_LB.txt"));
+  EXPECT_EQ(ReadText(File("J30set_results_LB.txt")),
+            equals + "\nInstance Set    :j30set\nType            :sm\n" + equals +
+                "\nResearch Report: A. Author | Test reference | 2024\n" + equals +
+                "\n   Parameter  Instance  Lower Bound\n" + dashes + "\n   1          1         43\n" +
+                "  10          5         43\n" + equals + "\n");
+  EXPECT_EQ(FileRow("J30set.csv", "3"), "3;j12010_5.sm;0;0;43;1;3;43;1;3;43;1;3;38");
+}
+
+TEST_F(Upload, NoSolutionsWritesNoSolutionReportButTheResearchReport) {
+  EXPECT_TRUE(Run("3;optimal;6;0;0\n", false, kUploadAll, true, false));
+  EXPECT_EQ(outcome.verified, 0);
+  EXPECT_FALSE(PathExists(File("four_UB_four.rcp.txt")));
+  EXPECT_TRUE(PathExists(File("four_results_LB.txt")));
+}
+
+TEST_F(Upload, QuarxOptionAppendsOneBlockPerVerifiedSolution) {
+  EXPECT_TRUE(Run(std::string("3;heuristic;7;0;") + kSeven + "\n5;heuristic;6;0;" + kSix + "\n", true, kUploadAll,
+                  false, true));
+  std::string report = ReadText(File("four_QUARXreport.txt"));
+  EXPECT_EQ(report.rfind("\nQUARX UB report for instance 3 (four.rcp)\n1 0 1\n1 0 1\n", 0), 0u) << report;
+  EXPECT_NE(report.find("6 7 1\n\nQUARX UB report for instance 5 (five.rcp)\n"), std::string::npos) << report;
+}
+
+TEST_F(Upload, CheckingAnInstanceWithOnlyALowerBound) {
+  const std::string before = ReadText(File("four.csv"));
+  EXPECT_TRUE(Run("3;lower bound;5;0\n2;lower bound;6;0\n", true, 3));
+  EXPECT_TRUE(outcome.checkFound);
+  EXPECT_EQ(outcome.checkVerified, -1);
+  EXPECT_EQ(outcome.newLowerBounds, 1);
+  EXPECT_EQ(FileRow("four.csv", "3"), "3;four.rcp;0;0;5;2;0;8;1;0;0;0;0;5");
+  EXPECT_EQ(FileRow("four.csv", "2"), "2;four.rcp;0;0;4;1;0;6;1;0;0;0;0;5");
+  // A check writes no best-known solutions and no performance report.
+  EXPECT_FALSE(PathExists(File("four_BKS.csv")));
+  EXPECT_FALSE(Logged("ReportPerformance"));
+  EXPECT_NE(before, ReadText(File("four.csv")));
+}
+
+TEST_F(Upload, CheckingASolutionShowsItsListingOnce) {
+  EXPECT_TRUE(Run(std::string("3;heuristic;7;0;") + kSeven + "\n5;heuristic;6;0;" + kBroken + "\n", true, 3));
+  EXPECT_EQ(outcome.checkVerified, 1);
+  EXPECT_EQ(outcome.newUpperBounds, 1);
+  int listings = 0;
+  for (const FakeHost::Record& record : host.records)
+    if (record.function == "VerifyUpperBound") listings++;
+  EXPECT_EQ(listings, 1);
+  EXPECT_EQ(FileRow("four.csv", "3"), "3;four.rcp;0;0;4;1;0;7;2;0;0;0;0;5");
+}
+
+TEST_F(Upload, CheckThatChangesNothingLeavesTheCallersTableAsTheFile) {
+  const std::string before = ReadText(File("four.csv"));
+  EXPECT_TRUE(Run(std::string("1;heuristic;8;0;") + "0;0;5;0;2;8" + "\n", true, 1));
+  EXPECT_EQ(outcome.checkVerified, 1);
+  EXPECT_EQ(outcome.message, kNothingChangedText);
+  EXPECT_EQ(TableText(dataset), before);
+  EXPECT_EQ(ReadText(File("four.csv")), before);
+}
+
+TEST_F(Upload, CheckOfAFailingSolution) {
+  EXPECT_FALSE(Run(std::string("3;heuristic;7;0;") + kBroken + "\n", true, 3));
+  EXPECT_EQ(outcome.checkVerified, 0);
+  EXPECT_TRUE(outcome.invalidData);
+  // A number that names no result row is a check of nothing, not an
+  // upload of every row.
+  ClearCSVTable(dataset);
+  ClearCSVTable(results);
+  EXPECT_TRUE(Run("3;lower bound;5;0\n", true, 0));
+  EXPECT_FALSE(outcome.checkFound);
+  EXPECT_EQ(outcome.newLowerBounds, 0);
+}
+
+TEST_F(Upload, RefusedFiles) {
+  struct Case {
+    std::string dataset, results, message;
+  } cases[] = {
+      {"four.csv", "1;heuristic;8;0;0\n", "\nNo results found in " + File("in.csv") + ". Check the format by comparing "
+                                                                                  "with other results files."},
+      {"four.csv", "# Author(s);x\nID;Type;Value\n", "\nNo results found in " + File("in.csv") +
+                                                         ". Check the format by comparing with other results files."},
+      {"empty.csv", "# Author(s);x\n1;heuristic;8;0;0\n", "\nNo set data was found in " + File("empty.csv") + "."},
+  };
+  WriteText(File("empty.csv"), "Title;x\nID;Ref1;Ref2;Ref3\n0;four.rcp;0;0;4;1;0;8;1;0;0;0;0;5\n");
+  for (const Case& c : cases) {
+    host.boxes.clear();
+    WriteText(File("in.csv"), c.results);
+    const std::string before = ReadText(File(c.dataset));
+    EXPECT_FALSE(UploadResults(File(c.dataset), File("in.csv"), true, kUploadAll, true, false, nullptr, nullptr,
+                               &outcome));
+    ASSERT_EQ(host.boxes.size(), 1u) << Boxes();
+    EXPECT_EQ(host.boxes[0].text, c.message);
+    EXPECT_EQ(ReadText(File(c.dataset)), before);
+    EXPECT_FALSE(PathExists(File("four_in_LB.txt")));
+  }
+}
+
+TEST_F(Upload, FilesReadByTheOperation) {
+  WriteText(File("results.csv"), ReadText(File("results-header.csv")) + "3;lower bound;5;0\n");
+  EXPECT_TRUE(UploadResults(File("four.csv"), File("results.csv"), true, kUploadAll, false, false, nullptr, nullptr,
+                            &outcome));
+  EXPECT_EQ(FileRow("four.csv", "3"), "3;four.rcp;0;0;5;2;0;8;1;0;0;0;0;5");
+
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(UploadResults(File("nothing.csv"), File("results.csv"), true, kUploadAll, false, false, nullptr, nullptr,
+                             &outcome));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nCannot open " + File("nothing.csv") + " file.");
+  EXPECT_EQ(host.boxes.back().text, "\nNo set data was found in " + File("nothing.csv") + ".");
+}
+
+TEST_F(Upload, ADatasetThatCannotBeSaved) {
+  const std::string before = ReadText(File("four.csv"));
+  safeWriteHook = [](const std::string& temporary) { return temporary.find("four.csv") == std::string::npos; };
+  EXPECT_TRUE(Run("3;lower bound;5;0\n"));
+  EXPECT_FALSE(outcome.datasetSaved);
+  EXPECT_TRUE(outcome.bksSaved);
+  EXPECT_NE(outcome.message.find("\nResults cannot be saved in " + File("four.csv") + "\nBKS saved in "),
+            std::string::npos)
+      << outcome.message;
+  EXPECT_EQ(ReadText(File("four.csv")), before);
+  EXPECT_EQ(TableText(dataset), before);
+}
+
+TEST_F(Upload, ProgressAdvancesInThousandthsOverLongResultsFiles) {
+  std::string rows;
+  for (int i = 0; i < 150; i++) rows += "3;lower bound;" + std::to_string(5 + i % 2) + ";0\n";
+  OpenBusyDialog();
+  EXPECT_TRUE(Run(rows));
+  CloseBusyDialog();
+  ASSERT_FALSE(host.values.empty());
+  EXPECT_EQ(host.values.front().second, "Processing line 1 of 154");
+  EXPECT_LE(host.values.size(), 1000u);
+}
