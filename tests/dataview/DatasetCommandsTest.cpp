@@ -68,7 +68,7 @@ TEST_F(DatasetCommandsTest, NewWritesTheTemplateAndOpensIt) {
   }
 }
 
-TEST_F(DatasetCommandsTest, CancellingEndsNewWithoutAMessage) {
+TEST_F(DatasetCommandsTest, CancelledOrImpossibleCommandsChangeNothing) {
   prompts->Cancel("text");
   Menu(ID_NEW_DATASET);
   prompts->Answer("text", "5");
@@ -78,6 +78,23 @@ TEST_F(DatasetCommandsTest, CancellingEndsNewWithoutAMessage) {
   EXPECT_TRUE(prompts->messages.empty());
   EXPECT_EQ(DatasetStatus(), "No dataset file open yet.");
   EXPECT_EQ(frame->DatasetName(), "");
+  // Open of a file that does not open ends without a word.
+  OpenDataset(folder.File("missing.csv"));
+  OpenDataset(folder.path);  // a folder is no dataset
+  prompts->Cancel("open");
+  Menu(ID_OPEN_DATASET);
+  EXPECT_TRUE(prompts->messages.empty());
+  EXPECT_EQ(DatasetStatus(), "No dataset file open yet.");
+  EXPECT_EQ(LogText().find("Dataset file"), std::string::npos);
+  EXPECT_TRUE(resetCalls.empty());
+  // Reset needs an open dataset.
+  Button(ID_RESET);
+  ASSERT_EQ(prompts->messages.size(), 1u);
+  EXPECT_EQ(prompts->messages[0].caption, "Command Reset Dataset.");
+  EXPECT_EQ(prompts->messages[0].text, "It is required to open a dataset first before reset it.");
+  EXPECT_EQ(prompts->messages[0].parent, frame);
+  EXPECT_TRUE(resetCalls.empty());
+  EXPECT_EQ(DatasetStatus(), "No dataset file open yet.");
 }
 
 TEST_F(DatasetCommandsTest, NewThatCannotBeCreatedKeepsTheOpenDataset) {
@@ -157,27 +174,6 @@ TEST_F(DatasetCommandsTest, ARefusedFileEmptiesTheDatasetPage) {
   EXPECT_EQ(DatasetStatus(), "No dataset loaded.");
   EXPECT_TRUE(resetCalls.empty());
   EXPECT_EQ(busyDialog, nullptr);
-}
-
-TEST_F(DatasetCommandsTest, OpenEndsSilentlyWhenTheFileDoesNotOpen) {
-  OpenDataset(folder.File("missing.csv"));
-  OpenDataset(folder.path);  // a folder is no dataset
-  prompts->Cancel("open");
-  Menu(ID_OPEN_DATASET);
-  EXPECT_TRUE(prompts->messages.empty());
-  EXPECT_EQ(DatasetStatus(), "No dataset file open yet.");
-  EXPECT_EQ(LogText().find("Dataset file"), std::string::npos);
-  EXPECT_TRUE(resetCalls.empty());
-}
-
-TEST_F(DatasetCommandsTest, ResetNeedsAnOpenDataset) {
-  Button(ID_RESET);
-  ASSERT_EQ(prompts->messages.size(), 1u);
-  EXPECT_EQ(prompts->messages[0].caption, "Command Reset Dataset.");
-  EXPECT_EQ(prompts->messages[0].text, "It is required to open a dataset first before reset it.");
-  EXPECT_EQ(prompts->messages[0].parent, frame);
-  EXPECT_TRUE(resetCalls.empty());
-  EXPECT_EQ(DatasetStatus(), "No dataset file open yet.");
 }
 
 TEST_F(DatasetCommandsTest, ResetRecomputesTheFileAndShowsItAgain) {

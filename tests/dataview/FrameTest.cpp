@@ -27,7 +27,7 @@ std::vector<std::string> ColumnTitles(wxDataViewCtrl* view) {
 }
 }  // namespace
 
-TEST_F(GuiTest, WindowTitleAndPlace) {
+TEST_F(GuiTest, WindowAndNotebookPages) {
   EXPECT_EQ(frame->GetTitle(), "Orvanel");
   EXPECT_EQ(frame->GetName(), "frame");
   EXPECT_EQ(frame->GetSize().x, 800);
@@ -36,6 +36,19 @@ TEST_F(GuiTest, WindowTitleAndPlace) {
   EXPECT_TRUE(frame->GetIcons().GetIconByIndex(0).IsOk());
   // The log pane is not cut off by the pages.
   EXPECT_GE(frame->logPane->GetSize().y, 200);
+
+  wxNotebook* notebook = frame->notebook;
+  ASSERT_EQ(notebook->GetPageCount(), 2u);
+  EXPECT_EQ(notebook->GetPageText(0), "Dataset");
+  EXPECT_EQ(notebook->GetPageText(1), "Results");
+  EXPECT_EQ(notebook->GetPageImage(0), 0);
+  EXPECT_EQ(notebook->GetPageImage(1), 1);
+  EXPECT_EQ(notebook->GetSelection(), 0);
+  wxImageList* images = notebook->GetImageList();
+  ASSERT_NE(images, nullptr);
+  EXPECT_EQ(images->GetImageCount(), 2);
+  EXPECT_EQ(images->GetSize(), wxSize(100, 100));
+  EXPECT_EQ(notebook->GetPage(0)->GetName(), "panel");
 }
 
 TEST_F(GuiTest, MenusWithTheirLabelsIdsAndKinds) {
@@ -87,21 +100,6 @@ TEST_F(GuiTest, MenusWithTheirLabelsIdsAndKinds) {
   }
   EXPECT_EQ(frame->datasetMenu->GetMenuItemCount(), 6u);
   EXPECT_EQ(frame->resultsMenu->GetMenuItemCount(), 6u);
-}
-
-TEST_F(GuiTest, NotebookPagesWithTheirImages) {
-  wxNotebook* notebook = frame->notebook;
-  ASSERT_EQ(notebook->GetPageCount(), 2u);
-  EXPECT_EQ(notebook->GetPageText(0), "Dataset");
-  EXPECT_EQ(notebook->GetPageText(1), "Results");
-  EXPECT_EQ(notebook->GetPageImage(0), 0);
-  EXPECT_EQ(notebook->GetPageImage(1), 1);
-  EXPECT_EQ(notebook->GetSelection(), 0);
-  wxImageList* images = notebook->GetImageList();
-  ASSERT_NE(images, nullptr);
-  EXPECT_EQ(images->GetImageCount(), 2);
-  EXPECT_EQ(images->GetSize(), wxSize(100, 100));
-  EXPECT_EQ(notebook->GetPage(0)->GetName(), "panel");
 }
 
 TEST_F(GuiTest, ButtonsAndCheckBoxesOfThePages) {

@@ -97,15 +97,15 @@ TEST_F(ResultsCommandsTest, OpenHandsTheResultsToTheUploadWithTheOptions) {
   EXPECT_EQ(busyDialog, nullptr);
 }
 
-TEST_F(ResultsCommandsTest, NewResultsNeedsAnOpenDataset) {
+TEST_F(ResultsCommandsTest, NewResultsWritesOneLinePerDatasetRow) {
+  // Without a dataset: a message and nothing asked.
   Button(ID_NEW_RESULTS);
   ASSERT_EQ(prompts->messages.size(), 1u);
   EXPECT_EQ(prompts->messages[0].caption, "New results file");
   EXPECT_EQ(prompts->messages[0].text, "It is required to open a dataset first before create a new results file.");
   EXPECT_TRUE(prompts->asked.empty());
-}
-
-TEST_F(ResultsCommandsTest, NewResultsWritesOneLinePerDatasetRow) {
+  prompts->messages.clear();
+  prompts->asked.clear();
   TempFolder data;
   WriteFileText(data.File("three.csv"), "Title;t\nID;Ref1;Ref2;Ref3\n1;a.rcp;0;0\n2;b.rcp;0;0\n7;c.rcp;0;0\n");
   OpenDataset(data.File("three.csv"));

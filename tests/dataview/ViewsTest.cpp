@@ -58,7 +58,7 @@ TEST(ReferenceColours, NamesExistAndRepeatEvery61) {
   EXPECT_EQ(ReferenceColourName(-4), nullptr);
 }
 
-TEST_F(ViewsTest, RowsOfEachView) {
+TEST_F(ViewsTest, RowsOfEachViewReadOnly) {
   // The column header row is shown nowhere; record sets are header rows.
   EXPECT_EQ(ShownRows(0), 14);
   EXPECT_EQ(ShownRows(1), 5);
@@ -72,6 +72,23 @@ TEST_F(ViewsTest, RowsOfEachView) {
   EXPECT_EQ(Cell(1, 4, 0), "5");
   EXPECT_EQ(Cell(2, 5, 0), "# Submission date");
   EXPECT_EQ(Cell(3, 1, 0), "pat2.rcp");
+  // Beyond the rows held nothing shows.
+  for (int view = 0; view < kViews; view++) {
+    wxVariant value;
+    Model(view)->GetValueByRow(value, 1000, 0);
+    EXPECT_EQ(value.GetString(), "");
+    wxDataViewItemAttr attr;
+    EXPECT_FALSE(Model(view)->GetAttrByRow(1000, 0, attr));
+    EXPECT_EQ(Cell(view, 0, 40), "");  // beyond the row's fields
+  }
+  // Cells are read-only: no change is taken, no editor starts.
+  for (int view = 0; view < kViews; view++) {
+    EXPECT_FALSE(Model(view)->SetValueByRow(wxVariant("changed"), 0, 0));
+    wxDataViewCtrl* control = frame->views[view];
+    for (unsigned col = 0; col < control->GetColumnCount(); col++)
+      EXPECT_EQ(control->GetColumn(col)->GetRenderer()->GetMode(), wxDATAVIEW_CELL_INERT);
+  }
+  EXPECT_EQ(Cell(1, 0, 1), "pat1.rcp");
 }
 
 TEST_F(ViewsTest, CellsOfTheDatasetViews) {
@@ -133,27 +150,6 @@ TEST_F(ViewsTest, CellsOfTheResultsViews) {
     EXPECT_EQ(Cell(c.view, c.row, c.col), c.text) << "view " << c.view << " row " << c.row << " col " << c.col;
     ExpectLook(Model(c.view), c);
   }
-}
-
-TEST_F(ViewsTest, BeyondTheRowsHeldNothingShows) {
-  for (int view = 0; view < kViews; view++) {
-    wxVariant value;
-    Model(view)->GetValueByRow(value, 1000, 0);
-    EXPECT_EQ(value.GetString(), "");
-    wxDataViewItemAttr attr;
-    EXPECT_FALSE(Model(view)->GetAttrByRow(1000, 0, attr));
-    EXPECT_EQ(Cell(view, 0, 40), "");  // beyond the row's fields
-  }
-}
-
-TEST_F(ViewsTest, CellsAreReadOnly) {
-  for (int view = 0; view < kViews; view++) {
-    EXPECT_FALSE(Model(view)->SetValueByRow(wxVariant("changed"), 0, 0));
-    wxDataViewCtrl* control = frame->views[view];
-    for (unsigned col = 0; col < control->GetColumnCount(); col++)
-      EXPECT_EQ(control->GetColumn(col)->GetRenderer()->GetMode(), wxDATAVIEW_CELL_INERT);
-  }
-  EXPECT_EQ(Cell(1, 0, 1), "pat1.rcp");
 }
 
 TEST_F(ViewsTest, TextsOfOtherEncodingsAreKept) {
