@@ -187,7 +187,11 @@ TEST_F(SatCommand, AgreesWithMinisatOnRandom3Sat) {
   if (!HaveMinisat()) GTEST_SKIP() << "minisat is not installed";
   std::mt19937 random(4260);
   int agreed = 0, unknown = 0, satisfiable = 0;
+#if defined(__SANITIZE_ADDRESS__)
+  const int formulas = 40;  // a sanitized process starts slowly; the normal build checks 200
+#else
   const int formulas = 200;
+#endif
   for (int round = 0; round < formulas; round++) {
     int n = std::uniform_int_distribution<int>(20, 50)(random);
     int m = static_cast<int>(n * 4.26 + 0.5);
