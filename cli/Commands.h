@@ -19,5 +19,6 @@ void AddConvertCommand(CLI::App& app);
 void AddSatCommand(CLI::App& app);
 void AddOpenResetCommands(CLI::App& app);  // open, reset
 void AddUploadCommands(CLI::App& app);  // upload, check, generate, subset
+void AddBenchBoundsCommand(CLI::App& app);
 
 #endif

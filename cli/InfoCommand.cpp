@@ -1,5 +1,7 @@
-// orvanel info FILE [--format NAME|NUMBER] [--simplify]: loads one instance
-// and prints its size, bounds and indicators, one "key: value" line each.
+// orvanel info FILE [--format NAME|NUMBER] [--simplify] [--bound-type T]:
+// loads one instance and prints its size, bounds and indicators, one
+// "key: value" line each; with --bound-type also "root_bound: X", the
+// lower-bound cascade of type T (0 to 9) at the root.
 // Exit 0 printed; 1 the file does not load in the format; 2 bad usage or a
 // file that does not open.
 //
@@ -112,11 +114,14 @@ void AddInfoCommand(CLI::App& app) {
   auto* command = app.add_subcommand("info", "Print the size, bounds and indicators of one instance file");
   static std::string file, format;
   static bool simplify = false;
+  static int boundType = -1;
   command->add_option("FILE", file, "Instance file")->required();
   command->add_option("--format", format,
                       "psplib, patterson, binpacking, jobshop, dimacs, openshop, boctor, combined or 0 to 7 "
                       "(default: from the extension)");
   command->add_flag("--simplify", simplify, "Remove zero durations, redundant resources and useless modes first");
+  command->add_option("--bound-type", boundType, "Also print root_bound: the lower-bound cascade of this type (0 to 9)")
+      ->check(CLI::Range(0, 9));
   command->callback([]() {
     int code = ChooseInstanceFormat(file, format, "--format");
     if (code < 0) {
@@ -129,6 +134,7 @@ void AddInfoCommand(CLI::App& app) {
     // The bounds as prepared, before the resource strength changes modes.
     const int criticalPath = engine.criticalPathLength, capacity = engine.capacityLowerBound,
               sum = engine.totalDuration;
+    const int rootBound = boundType >= 0 ? engine.RootBound(boundType) : 0;
     engine.OrderStrength();
     engine.NetworkIndicators();
     std::printf("activities: %d\n", engine.Activities());
@@ -148,6 +154,7 @@ void AddInfoCommand(CLI::App& app) {
       PrintDecimal(("rs" + std::string(suffix)).c_str(), engine.ResourceStrength(renewable));
       PrintDecimal(("rc" + std::string(suffix)).c_str(), engine.ResourceConstrainedness(renewable));
     }
+    if (boundType >= 0) std::printf("root_bound: %d\n", rootBound);
     commandExit = kExitDone;
   });
 }

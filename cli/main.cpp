@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
   AddSatCommand(app);
   AddOpenResetCommands(app);
   AddUploadCommands(app);
+  AddBenchBoundsCommand(app);
 
   TerminalHost host;
   try {

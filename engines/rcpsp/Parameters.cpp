@@ -38,6 +38,7 @@ void CRCPSP::Reset() {
   levelWidths.SetCount(0);
   arcLengthCounts.SetCount(0);
   for (int k = 0; k < networkIndicators.count; k++) networkIndicators.items[k] = 0;
+  ResetBoundState();
 
   if (Parameters() != 0) return;
   TEngine::Reset();
@@ -118,8 +119,9 @@ int CRCPSP::Indicator(int index) {
     case 8: return incompatibleTriplets;
     case 9: return maxDuration;
     default:
-      // 10 to 12 and 26 are always 0; 13 to 25 count the usage of the
-      // lower-bound cascade, which has not run on this engine.
+      // 13 to 25 count how often each step gave the cascade's value; 10 to
+      // 12 and 26 are always 0.
+      if (index >= 13 && index <= 25) return CascadeUses(index - 13);
       return 0;
   }
 }
@@ -162,8 +164,4 @@ const char* CRCPSP::Info(int item) {
   }
 }
 
-// The lower-bound bench of the engine is not part of this build.
-int CRCPSP::Run() { return 0; }
-
-// The listing of the best schedule comes with the schedule listings.
-void CRCPSP::Show(FILE*) {}
+// Run is in ../bounds/RunBench.cpp, Show in ../schedule/ScheduleListings.cpp.

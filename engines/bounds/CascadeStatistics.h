@@ -1,0 +1,35 @@
+// The statistics by which the lower-bound cascade learns, per quarter of
+// the schedule (the share of real activities placed: placed * 4 / N, at
+// most 3), which of its steps are worth running, and the two
+// process-wide settings that steer them.
+//
+// Per quarter: a call counter, and per step k (0 .. 12; the lists hold
+// 16 entries) a credit (usefulness), a use count (how often step k gave
+// the final value), a countdown and a period.  A step without credit
+// runs only when its countdown is 0; the countdown restarts at the
+// period, which doubles each time (1 when it was 0).
+#ifndef ORVANEL_CASCADESTATISTICS_H
+#define ORVANEL_CASCADESTATISTICS_H
+
+// Initial credit of every step when an instance is reset (the run bench
+// copies "Parameter D" here; 4 until then).
+extern int cascadeSeedCredit;
+// The cap of every credit (the run bench copies "Parameter E" here; 100
+// until then).
+extern int cascadeCreditCap;
+
+struct TCascadeStatistics {
+  static constexpr int kQuarters = 4;
+  static constexpr int kSteps = 16;
+  int calls[kQuarters];
+  int credit[kQuarters][kSteps];
+  int uses[kQuarters][kSteps];
+  int countdown[kQuarters][kSteps];
+  int period[kQuarters][kSteps];
+
+  TCascadeStatistics() { Seed(cascadeSeedCredit); }
+  // Every credit becomes value; counters, uses, countdowns and periods 0.
+  void Seed(int value);
+};
+
+#endif
