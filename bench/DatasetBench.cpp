@@ -116,7 +116,14 @@ const int kRows = 100000;
 
 // A complete dataset: every row has its bounds and all 34 columns.
 const std::string& CompleteDataset() {
-  static std::string path;
+  // Removed when the program ends.
+  static struct TFile {
+    std::string path;
+    ~TFile() {
+      if (!path.empty()) std::remove(path.c_str());
+    }
+  } file;
+  std::string& path = file.path;
   if (!path.empty()) return path;
   path = TempFile();
   FILE* f = std::fopen(path.c_str(), "w");
