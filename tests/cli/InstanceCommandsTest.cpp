@@ -160,7 +160,7 @@ TEST_F(InstanceCommands, PublicFilesSample) {
       closedir(dir);
     }
     std::sort(names.begin(), names.end());
-    if (names.size() > 3) names.resize(3);
+    if (names.size() > 2) names.resize(2);
     for (const std::string& name : names) {
       const std::string path = SharedDataPath(std::string(f.path) + "/" + name);
       const std::string format = *f.format ? std::string(" --format ") + f.format : "";

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "RcpspTestSupport.h"
-#include "schedule/CSchedule.h"
 
 using namespace rcpsptest;
 
@@ -149,8 +148,8 @@ TEST(RcpspParameters, StopUsesTheStopMarkTheDeadlineAndAnInclusiveStateLimit) {
 TEST(RcpspParameters, TheEngineOwnsItsBestSchedule) {
   CRCPSP e;
   Build(e, {1}, {});
-  e.bestSchedule = new CSchedule;
+  e.bestSchedule = MakeFixedSchedule(&e, {});
   e.Prepare();  // preparing again deletes it
   EXPECT_EQ(e.bestSchedule, nullptr);
-  e.bestSchedule = new CSchedule;  // the destructor deletes this one
+  e.bestSchedule = MakeFixedSchedule(&e, {});  // the destructor deletes this one
 }

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "TestPaths.h"
 #include "rcpsp/CRCPSP.h"
+#include "schedule/CSchedule.h"
 
 namespace rcpsptest {
 
@@ -104,6 +106,30 @@ inline void BuildMulti(CRCPSP& e, const std::vector<std::vector<TMode>>& modes,
     }
     e.SelectMode(activity, 1);
   }
+}
+
+// A schedule with fixed start times (-1 beyond them), standing in for a
+// recorded best schedule.
+template <class Base>
+class TFixedSchedule : public Base {
+ public:
+  template <class... Arguments>
+  explicit TFixedSchedule(std::vector<int> starts, Arguments... arguments)
+      : Base(arguments...), fixed(std::move(starts)) {}
+  int StartTime(int activity) override {
+    return activity >= 0 && activity < static_cast<int>(fixed.size()) ? fixed[activity] : -1;
+  }
+  std::vector<int> fixed;
+};
+
+// A new fixed schedule on the instance, built with whichever constructor
+// the schedule class has (on an instance, or without one).
+template <class Base = CSchedule>
+Base* MakeFixedSchedule(CRCPSP* instance, std::vector<int> starts) {
+  if constexpr (std::is_constructible_v<Base, CRCPSP*, bool>)
+    return new TFixedSchedule<Base>(std::move(starts), instance, true);
+  else
+    return new TFixedSchedule<Base>(std::move(starts));
 }
 
 // A small deterministic generator for the randomised comparisons.

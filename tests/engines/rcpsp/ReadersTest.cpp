@@ -86,7 +86,7 @@ TEST(RcpspReaders, PsplibSingleModeKeepsTheTableAndTruncatesDecimals) {
   EXPECT_EQ(e.upperBound, 13);
 }
 
-TEST(RcpspReaders, PsplibMultiModeKeepsEveryModeAndTheLastInThePlainValues) {
+TEST(RcpspReaders, PsplibMultiModeKeepsEveryModeAndPreparesTheShortest) {
   CRCPSP e;
   ASSERT_TRUE(LoadPath(e, 0, Fixture("small.mm")));
   EXPECT_EQ(e.ModeCount(1), 2);

@@ -5,22 +5,11 @@
 #include <string>
 
 #include "RcpspTestSupport.h"
-#include "schedule/CSchedule.h"
 
 using namespace rcpsptest;
 using V = std::vector<int>;
 
 namespace {
-// A schedule with fixed start times, standing in for a recorded one.
-class FixedSchedule : public CSchedule {
- public:
-  explicit FixedSchedule(V starts) : starts(std::move(starts)) {}
-  int StartTime(int activity) override {
-    return activity >= 0 && activity < static_cast<int>(starts.size()) ? starts[activity] : -1;
-  }
-  V starts;
-};
-
 std::string Line(const std::string& text, int index) {
   std::size_t at = 0;
   for (int k = 0; k < index; k++) {
@@ -131,7 +120,7 @@ TEST(RcpspWriters, PsplibHeaderCountsBothDummiesAndPrintsTheBestStarts) {
   Build(e, std::vector<int>(30, 2), {});
   EXPECT_EQ(Line(SaveText(e, 0), 5), "jobs (incl. supersource/sink ):  32");
   Build(e, {2, 3}, {{1, 2}});
-  e.bestSchedule = new FixedSchedule({0, 0, 2, 5});
+  e.bestSchedule = MakeFixedSchedule(&e, {0, 0, 2, 5});
   EXPECT_EQ(Line(SaveText(e, 0), 1), "file with basedata            : (0 2 )");
   e.Reset();  // deletes the schedule
   EXPECT_EQ(e.bestSchedule, nullptr);
