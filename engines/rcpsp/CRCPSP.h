@@ -37,8 +37,7 @@
 //                      modes, removal of activities, modes and resources,
 //                      the readers' arc building, the kept rows
 //   Parameters.cpp     Reset with the registration of parameters,
-//                      indicators and trace levels; Indicator, Stop, Info,
-//                      Run, Show
+//                      indicators and trace levels; Indicator, Stop, Info
 //   Load.cpp           Load and Import: format dispatch, preparation
 //   TextInput.h/.cpp   token and line reading shared by the readers
 //   ReadPsplib.cpp     PSPLIB single- and multi-mode reader (format 0)
@@ -57,13 +56,29 @@
 //   Indicators.cpp     OrderStrength with the precedence matrix,
 //                      NetworkIndicators, AverageModes and the resource
 //                      indicators RF, RU, RS, RC
+// Files of other folders that hold members of CRCPSP:
+//   ../schedule/BestSchedule.cpp      RecordBest
+//   ../schedule/ScheduleListings.cpp  ListSchedule, Show, ActivityLabel,
+//                                     ModeNumber
+//   ../bounds/Cascade.cpp             LowerBoundCascade, MaxOfBounds,
+//                                     RootBound, the cascade statistics
+//   ../bounds/R1ReleaseWork.cpp       R1 (release-time work bound)
+//   ../bounds/R2ParallelMachines.cpp  R2 (parallel machines, LBpm)
+//   ../bounds/R3Incompatible.cpp      R3 (incompatible pairs, triplets)
+//   ../bounds/R4Energetic.cpp         R4 (energetic interval bound)
+//   ../bounds/R5Timetable.cpp         R5 (critical sequence, timetable)
+//   ../bounds/Probes.cpp              P1 .. P4 (destructive improvement)
+//   ../bounds/RunBench.cpp            Run, the lower-bound bench
 #ifndef ORVANEL_CRCPSP_H
 #define ORVANEL_CRCPSP_H
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "base/TEngine.h"
+#include "bounds/BoundData.h"
+#include "bounds/CascadeStatistics.h"
 #include "containers/TSetOfSets.h"
 #include "containers/TVector.h"
 #include "sat/TVANTIK.h"
@@ -147,6 +162,14 @@ class CRCPSP : public TEngine {
   TVector<int> arcLengthCounts;
   TVector<double> networkIndicators;  // OS, CNC, I2, I3, I4, I5, I6
   TPrecedenceMatrix precedenceMatrix;
+  // Lower bounds and the run bench (engines/bounds/).
+  TCascadeStatistics cascadeStatistics;  // per quarter and step
+  TVector<int> enabledSteps;             // explicit enable list (13 flags) or empty
+  TVector<int> runStarts;                // the run's working start list
+  TBoundData boundData;                  // relaxed data of the bound routines
+  bool boundDataHeld = false;            // boundData fixed while one evaluation runs
+  // The five files of the all-bounds test (TestType 4), opened as named.
+  std::string benchFiles[5] = {"j309_1.sm", "j6029_8.sm", "j9025_9.sm", "j12013_10.sm", "j301_1.sm"};
   // Rows of emptied set lists, kept for the next lists the engine fills,
   // so that loading instance after instance does not allocate every row
   // anew.
@@ -161,11 +184,11 @@ class CRCPSP : public TEngine {
   bool Stop() override;                 // slot 22
   void Reset() override;                // slot 24
   int Indicator(int index) override;    // slot 25
-  int Run() override;                   // slot 26: the run bench (later)
+  int Run() override;                   // slot 26: the run bench
   bool Load(FILE* file) override;       // slot 27: format = parameter 0
   bool Save(FILE* file) override;       // slot 28: format = parameter 1
   bool Import(FILE* file) override;     // slot 29: same as Load
-  void Show(FILE* file) override;       // slot 30: schedule listing (later)
+  void Show(FILE* file) override;       // slot 30: listing of bestSchedule
   const char* Info(int item) override;  // slot 31
 
   // --- elementary operations (Model.cpp) ---------------------------------
@@ -233,6 +256,62 @@ class CRCPSP : public TEngine {
   void TransitiveClosure(TSetOfSets<int>* allSuccessors, TSetOfSets<int>* allPredecessors);
   void ComputeParallelSets(TSetOfSets<int>& parallel, TSetOfSets<int>* incompatible);
 
+  // --- best schedule and listings (schedule/) -----------------------------
+  // Keeps a clone of the schedule (null ignored) as bestSchedule; a start
+  // of the sink becomes the upper bound (SetUpperBound).  Prints the
+  // cascade statistics at trace level above 0.
+  void RecordBest(CSchedule* schedule);
+  // Appends the tab-separated listing of bestSchedule to text.
+  void ListSchedule(std::string& text);
+  // Whether the satisfiability engine has one variable per activity
+  // (variable a + 1 stands for activity a).
+  bool HasSatisfiabilityPart() const;
+  // Mode number and label of activity a from the constraint groups and
+  // names of the combined format.
+  int ModeNumber(int a) const;
+  void ActivityLabel(int a, std::string& label) const;
+
+  // --- lower bounds (bounds/) ---------------------------------------------
+  // A lower bound on the makespan of any completion of the partial
+  // schedule starts (-1 = not placed) inside the windows earliest/latest
+  // (working copies the pre-check may rebuild), by the steps that bound
+  // type allows; upperBound when no completion can beat it.
+  int LowerBoundCascade(int type, TVector<int>& earliest, TVector<int>& latest, TVector<int>& starts);
+  // The largest of the sink's earliest start and seven single bounds.
+  int MaxOfBounds(const TVector<int>& earliest, const TVector<int>& latest);
+  // The cascade of the given type on a schedule holding only activity 0.
+  int RootBound(int type = 9);
+  // R1, the release-time work bound, on the given earliest starts (null:
+  // computed by the forward pass, and lowerBound raised to the result).
+  int R1(const TVector<int>* earliest = nullptr);
+  // R1 over a subset of activities with their own durations (null: the
+  // instance's); fills earliest by the forward pass and raises lowerBound.
+  int R1(TVector<int>& earliest, const TVector<int>& subset, const TVector<int>* durations);
+  // Bound routines on window lists; see their files for the variants.
+  int R2(const TVector<int>& earliest, const TVector<int>& latest, int variant);
+  int R3(const TVector<int>& earliest, const TVector<int>& latest, int variant);
+  int R4(const TVector<int>& earliest, const TVector<int>& latest, int variant);
+  int R5(const TVector<int>& earliest, const TVector<int>& latest, int variant);
+  // Probes on copies of the window lists: > 0 the sink's earliest start
+  // may rise by that much, -1 nothing proven (the copies hold tightened
+  // windows), 0 nothing tried.
+  int P1(TVector<int>& earliest, TVector<int>& latest);
+  int P2(TVector<int>& earliest, TVector<int>& latest);
+  int P3(TVector<int>& earliest, TVector<int>& latest);
+  int P4(TVector<int>& earliest, TVector<int>& latest);
+  // The bound data, brought up to date unless an evaluation holds it.
+  TBoundData& BoundData();
+  // Seeds the cascade statistics, empties the enable list and the run's
+  // start list (called by Reset).
+  void ResetBoundState();
+  // How often step k gave the cascade's value, over the four quarters.
+  int CascadeUses(int step) const;
+  // One evaluation of the run bench's bound number bound ("Parameter A":
+  // 1 sink, 2 ResourceBound, 3 to 6 R2, R5, R4, R3 with variant type + 3,
+  // 7 R1, 8 the cascade of type type, 9 RootBound, 10 to 13 the probing
+  // loops of P4, P2, P1, P3, 14 MaxOfBounds) on windows E, L and starts S.
+  int EvaluateBound(int bound, int type, const TVector<int>& E, const TVector<int>& L, const TVector<int>& S);
+
   // --- reductions (Reductions.cpp) ---------------------------------------
   int RemoveZeroDurations();
   int RemoveRedundantResources();
@@ -287,6 +366,14 @@ class CRCPSP : public TEngine {
   // Resource range of one type: first .. last (empty when last < first).
   void ResourceRange(bool renewable, int& first, int& last) const;
   bool RequestsResource(int j, int k) const;
+  // Listings: sections 1 and 2 into head, the rest into rest.
+  void WriteListing(std::string& head, std::string& rest, bool fixedWidth);
+  // Probe with the propagation rules of flags (TPropagator); gallop
+  // searches the trials above a refuted one; bounds adds MaxOfBounds.
+  int Probe(TVector<int>& earliest, TVector<int>& latest, int flags, bool gallop, bool bounds);
+  // The run bench: TestType 0 and 4.
+  void BoundTest();
+  void AllBoundsTest();
 
   // Texts of indicators 13 .. 25, formatted once for the engine's life.
   char usageNames[13][8];
