@@ -1,24 +1,21 @@
-// The runners of the database operations: the database's own, or a
-// notice while an operation is not built.
+// The runners of the database operations: by default the database's own.
 #include "Operations.h"
 
-#include <wx/log.h>
-
 #include "DatasetReset.h"
+#include "Upload.h"
 
 namespace {
 void RunInitiateLBUB(const std::string& path, bool reset, TCSVTable* table) {
   InitiateLBUB(path, reset, 0, 1, table);
 }
 
-bool UnavailableUpload(const TUploadRequest& request) {
-  wxLogMessage("%s", request.instance < 0 ? "The upload of results is not available in this version."
-                                          : "The solution check is not available in this version.");
-  return false;
+bool RunUploadResults(const TUploadRequest& r) {
+  return UploadResults(r.datasetPath, r.resultsPath, r.verify, r.instance, r.psplibReport, r.quarxReport, r.dataset,
+                       r.results);
 }
 
 TDatasetResetRunner resetRunner = RunInitiateLBUB;
-TUploadRunner uploadRunner = UnavailableUpload;
+TUploadRunner uploadRunner = RunUploadResults;
 }  // namespace
 
 void ResetDataset(const std::string& path, bool reset, TCSVTable* table) { resetRunner(path, reset, table); }
@@ -33,6 +30,6 @@ bool UploadResultsFile(const TUploadRequest& request) { return uploadRunner(requ
 
 TUploadRunner SetUploadRunner(TUploadRunner runner) {
   TUploadRunner previous = uploadRunner;
-  uploadRunner = runner != nullptr ? runner : UnavailableUpload;
+  uploadRunner = runner != nullptr ? runner : RunUploadResults;
   return previous;
 }

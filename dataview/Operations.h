@@ -2,10 +2,9 @@
 // replaceable function so that the handlers do not depend on how (or
 // whether yet) the operation is built, and tests can watch the calls.
 //
-// The dataset reset and completion run InitiateLBUB (DatasetReset.h).  The
-// result upload and the single-solution check are not connected yet: by
-// default they only log that they are not available and change nothing
-// (answering false, so nothing is reloaded).
+// By default the dataset reset and completion run InitiateLBUB
+// (DatasetReset.h), the upload and the single-solution check UploadResults
+// (Upload.h).
 #ifndef ORVANEL_OPERATIONS_H
 #define ORVANEL_OPERATIONS_H
 
@@ -24,8 +23,8 @@ void ResetDataset(const std::string& path, bool reset, TCSVTable* table);
 TDatasetResetRunner SetDatasetResetRunner(TDatasetResetRunner runner);
 
 // Uploads (instance -1) or checks one instance of the results file into
-// the dataset; true when the dataset file was rewritten and is to be read
-// again.
+// the dataset; true when the run came to its end without invalid data, and
+// the dataset file is then read again.
 struct TUploadRequest {
   std::string datasetPath, resultsPath;
   bool verify = true;

@@ -2,11 +2,14 @@
 // upload with the options; New writes the template; Check solution and
 // the activation of a result row start the single-solution check; only
 // the results rows view reacts to a double click.
+#include <wx/gdicmn.h>
+
 #include "DatasetFile.h"
 #include "EightBit.h"
 #include "GuiTest.h"
 #include "ResultsFile.h"
 #include "Templates.h"
+#include "TestPaths.h"
 #include "WxHost.h"
 
 namespace {
@@ -192,4 +195,42 @@ TEST_F(ResultsCommandsTest, DoubleClickWithoutDatasetOrInstance) {
   Activate(3, 2);  // a negative number
   EXPECT_EQ(prompts->messages.size(), 1u);
   EXPECT_TRUE(uploadCalls.empty());
+}
+
+TEST_F(ResultsCommandsTest, OpenUploadsIntoTheDatasetAndShowsItAgain) {
+  SetUploadRunner(nullptr);  // the real UploadResults
+  SetDatasetResetRunner(nullptr);
+  // The example, with instance 2 known only by its sum of processing times
+  // (and named by its full path, so no folder is asked for).
+  std::string example = std::string(ORVANEL_SOURCE_DIR) + "/examples";
+  std::string instance = folder.File("j305_3.sm");
+  WriteFileText(instance, ReadFileText(example + "/instances/j305_3.sm"));
+  std::string text;
+  for (const std::string& line : ReadFileLines(example + "/dataset.csv")) {
+    if (line.rfind("2;", 0) == 0)
+      text += "2;" + instance + ";0;0;54;CPM;0;176;Sum PT;0;0;0;0;54;176;-1;-1;-1;-1;-1;-1;-1;-1;-1;-1;-1;-1;-1;-1;-1;-1;-1;-1;-1\n";
+    else
+      text += line + "\n";
+  }
+  std::string dataset = folder.File("dataset.csv");
+  WriteFileText(dataset, text);
+  std::string results = folder.File("results.csv");
+  WriteFileText(results, ReadFileText(example + "/results.csv"));
+  OpenDataset(dataset);
+  prompts->messages.clear();
+  OpenResults(results);
+  // The new upper bound of instance 2, verified and recorded under
+  // reference 2, shows after the dataset was read again.
+  ASSERT_FALSE(prompts->messages.empty());
+  EXPECT_EQ(prompts->messages[0].caption, "Message");
+  EXPECT_EQ(Cell(1, 1, kColUBValue), "87");
+  EXPECT_EQ(Cell(1, 1, kColUBRef), "2");
+  wxDataViewItemAttr attr;
+  EXPECT_TRUE(Model(1)->GetAttrByRow(1, kColUBValue, attr));
+  EXPECT_EQ(attr.GetColour(), wxTheColourDatabase->Find("BLUE VIOLET"));
+  bool recordSet = false;
+  for (int r = 0; r < ShownRows(0); r++) recordSet |= Cell(0, r, 0) == "ID" && Cell(0, r, 1) == "2";
+  EXPECT_TRUE(recordSet);
+  EXPECT_EQ(ResultsStatus(), "Results " + results + " loaded.");
+  EXPECT_EQ(busyDialog, nullptr);
 }
