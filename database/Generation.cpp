@@ -84,9 +84,12 @@ TGenerationOutcome GenerateInstanceSet(const std::string& datasetFile, const std
     } else if (engine.satEngine.Variables() >= 1) {
       // The combined layout has no writer: the file itself is copied.
       const std::string name = Format("%s%d.rcs", prefix.c_str(), id);
+      // Either file not opening is not reported: only counted.
       if (CopyFile(path, name)) {
         outcome.written++;
         outcome.files.push_back(name);
+      } else {
+        outcome.failed++;
       }
     } else {
       const bool multi = engine.multiMode != 0;

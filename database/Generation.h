@@ -13,8 +13,9 @@
 //    SaveFormat 0), after the simplification of the dataset reset while
 //    simplifyNetwork (Host.h) > 0; an instance with a satisfiability part
 //    (its satEngine has a variable) is copied byte for byte from its
-//    morphology file to "<prefix><ID>.rcs" (nothing, silently, when the
-//    file does not open).  prefix holds the folder ("/" paths).
+//    morphology file to "<prefix><ID>.rcs" (nothing, and no message, when
+//    either file does not open; counted as failed).  prefix holds the
+//    folder ("/" paths).
 //  - every file is written through WriteFileSafely; after each written
 //    Patterson/PSPLIB file ReportProgress("File saved", row); a file that
 //    cannot be written shows "\nFile <name> could not be open for

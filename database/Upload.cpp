@@ -8,6 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <unordered_map>
 
 #include "DatasetFile.h"
 #include "Host.h"
@@ -114,6 +115,7 @@ class TUpload {
 
   TCSVTable work;  // the caller's dataset, copied: changed, saved or dropped
   TCSVTable bks;   // best-known solutions (upload only)
+  std::unordered_map<int, int> bksRows;  // ID -> the first row of bks that reads as it
   bool research = false;
   std::string researchText;
   int reference = 0;
@@ -161,10 +163,9 @@ void TUpload::SetBound(int row, int kind, int value, const char* time) {
 }
 
 void TUpload::RecordBestKnown(int id, const TCSVRow& result) {
-  int at = -1;
-  for (int r = 0; r < bks.count && at < 0; r++)
-    if (ReadDecimal(CSVField(bks, r, 0)) == id) at = r;
-  if (at < 0) at = bks.count;
+  auto found = bksRows.find(id);
+  const int at = found != bksRows.end() ? found->second : bks.count;
+  if (found == bksRows.end()) bksRows[id] = at;
   TCSVRow& row = bks[at];
   EmptyRow(row);
   if (char* text = CSVFieldCopy(Format("%d", id).c_str())) row.Add(text);
@@ -219,6 +220,7 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results) {
         AppendTexts(bks, {key, "check dataset file"});
       AppendTexts(bks, {"ID", "Type", "Value", "Time", "Solution"});
     }
+    for (int r = bks.count - 1; r >= 0; r--) bksRows[ReadDecimal(CSVField(bks, r, 0))] = r;
     if (psplib) {
       research = true;
       outcome.researchReport = ResearchReportName(datasetFile, resultsFile);

@@ -157,12 +157,12 @@ class TVerification {
         text += Format("%d ", mode);
         if (a % kPerLine == 0) text += "\n";
       }
-      reports.Quarx(Format("%d %d %d\n", a + 1, start, mode));
-      reports.Psplib(Format("%d       %d       %d\n", a + 1, mode, start));
+      if (reports.quarx) reports.Quarx(Format("%d %d %d\n", a + 1, start, mode));
+      if (reports.psplib) reports.Psplib(Format("%d       %d       %d\n", a + 1, mode, start));
     }
     const int last = ReadDecimal(Field(row, row.count - 1));
-    reports.Quarx(Format("%d %d 1", n + 2, last));
-    reports.Psplib(Format("%d       1       %d\n", n + 2, last));
+    if (reports.quarx) reports.Quarx(Format("%d %d 1", n + 2, last));
+    if (reports.psplib) reports.Psplib(Format("%d       1       %d\n", n + 2, last));
 
     for (int r = engine.RenewableResources() + 1; r <= engine.Resources(); r++) {
       long long usage = 0;
@@ -237,6 +237,19 @@ class TVerification {
     return true;
   }
 
+  // The checks of CheckAndPlace (time window, precedences, resources) and
+  // the placement.  Only PlaceEarliest reads the schedule's own windows, so
+  // only an instance with a satisfiability part places with window update
+  // (and the lower-bound cascade each such placement runs); the others
+  // place without it: the same checks, messages, starts and profile, at a
+  // fraction of the cost.
+  bool CheckAndPlace(int activity, int start, bool windows) {
+    if (windows) return schedule.CheckAndPlace(activity, start, false, false) >= 0;
+    if (schedule.CheckAndPlace(activity, start, true, false) < 0) return false;
+    schedule.Place(activity, start, false, -1, -1);
+    return true;
+  }
+
   // CheckAndPlace for every start-time field; with a satisfiability part
   // the activities left out before each realized one go to their earliest
   // start first.
@@ -250,11 +263,9 @@ class TVerification {
         earliestPending = activity + 1;
       }
       const int start = ReadDecimal(Field(row, k));
-      if (!multi) {
-        reports.Psplib(Format("%d       1       %d\n", activity + 1, start));
-        reports.Quarx(Format("%d %d 1\n", activity + 1, start));
-      }
-      if (schedule.CheckAndPlace(activity, start, false, false) < 0) {
+      if (!multi && reports.psplib) reports.Psplib(Format("%d       1       %d\n", activity + 1, start));
+      if (!multi && reports.quarx) reports.Quarx(Format("%d %d 1\n", activity + 1, start));
+      if (!CheckAndPlace(activity, start, sat)) {
         failed = true;
         engine.RecordBest(&schedule);
         text += kErrorRule;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,9 +25,10 @@ class Generation : public ::testing::Test {
   TCSVTable dataset;
 
   void SetUp() override {
-    std::string copy = "mkdir '" + scratch.path + "/out' && cp '" + FixtureFolder() + "/instances/'* '" +
-                       FixtureFolder() + "/upload/choice.rcs' '" + scratch.path + "/'";
-    ASSERT_EQ(std::system(copy.c_str()), 0);
+    namespace fs = std::filesystem;
+    fs::create_directory(scratch / "out");
+    fs::copy(FixtureFolder() + "/instances", scratch.path, fs::copy_options::recursive);
+    fs::copy(FixtureFolder() + "/upload/choice.rcs", scratch / "choice.rcs");
     here.reset(new WorkingFolder(scratch.path));
   }
   void TearDown() override {
@@ -50,7 +52,8 @@ class Generation : public ::testing::Test {
   }
 };
 
-const char* const kTail = ";0;0;0;0;0;0;0;0;0;0";
+// Ref2, Ref3 and nine more fields: an instance row of 13 fields.
+const char* const kTail = ";0;0;0;0;0;0;0;0;0;0;0";
 
 std::string SubsetDataset(int instances) {
   std::string text = "Title;subset\nFormat;rcp\nID;Ref1;Ref2;Ref3;LB value;LB ref;LB time;UB value;UB ref;UB time;"
@@ -176,6 +179,7 @@ TEST_F(Generation, PattersonFilesWithAndWithoutSimplification) {
 TEST_F(Generation, MultiModeFilesAndCopiesOfCombinedFiles) {
   // A byte 0xFF in a line the reader ignores is copied with the rest.
   WriteText(File("choice.rcs"), "\xff line before the model\n" + ReadText(File("choice.rcs")));
+  simplifyNetwork = 0;  // small.mm keeps the mode the simplification would drop
   TGenerationOutcome outcome = Generate("mm", "1;small.mm;0;0;0;0;0;0;0;0;0;0;0\n");
   EXPECT_EQ(outcome.files, std::vector<std::string>{File("out/I1.mm")});
   CRCPSP engine;

@@ -25,6 +25,9 @@ namespace {
 // Every k-th file of each set keeps the test short; the benchmark takes
 // them all.
 const int kEvery = 6;
+// Each file written is synchronised to the disk: the generation writes a
+// share of them.
+const int kGenerated = 8;
 
 std::vector<std::string> Files(const std::string& folder, const std::string& suffix) {
   std::vector<std::string> found;
@@ -66,6 +69,7 @@ class UploadData : public ::testing::Test {
   FakeHost host;
   std::vector<Instance> instances;
   std::string datasetText, resultsText;
+  std::string generatedText;  // every kGenerated-th instance, for the generation
 
   void SetUp() override {
     if (!PathExists(SharedDataPath("psplib-sm/j30")) || !PathExists(SharedDataPath("psplib-mm/j10"))) return;
@@ -94,6 +98,7 @@ class UploadData : public ::testing::Test {
                      std::to_string(instance.totalDuration + 1) + ";Sum PT;0;0;0;0;" + std::to_string(instance.cpm) +
                      "\n";
       resultsText += ResultRow(id, "heuristic", instance.built) + "\n";
+      if (instances.size() % kGenerated == 1) generatedText += id + ";" + path + ";0;0;0;0;0;0;0;0;0;0;0\n";
     }
     datasetText += "# Record sets:\n";
   }
@@ -229,12 +234,12 @@ TEST_F(UploadData, EachCorruptionIsCaughtAndVoidsTheUpload) {
 TEST_F(UploadData, GeneratedInstancesReadBackToTheSameFigures) {
   REQUIRE_SHARED_DATA("psplib-sm/j30");
   REQUIRE_SHARED_DATA("psplib-mm/j10");
-  WriteText(scratch / "set.csv", datasetText);
+  WriteText(scratch / "set.csv", "Format;sm\n" + generatedText);
   simplifyNetwork = 0;
   TGenerationOutcome outcome = GenerateInstanceSet(scratch / "set.csv", scratch / "I");
-  ASSERT_EQ(outcome.written, static_cast<int>(instances.size()));
+  ASSERT_EQ(outcome.written, static_cast<int>((instances.size() + kGenerated - 1) / kGenerated));
   CRCPSP engine;
-  for (std::size_t i = 0; i < instances.size(); i++) {
+  for (std::size_t i = 0; i < instances.size(); i += kGenerated) {
     const Instance& instance = instances[i];
     const std::string name = scratch / ("I" + std::to_string(i + 1) + (instance.multi ? ".mm" : ".rcp"));
     engine.SetParameter(0, instance.multi ? 0 : 1);

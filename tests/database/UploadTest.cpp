@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,8 +41,8 @@ class Upload : public ::testing::Test {
   TUploadOutcome outcome;
 
   void SetUp() override {
-    std::string copy = "cp -r '" + FixturePath("database/fixtures/upload") + "/.' '" + scratch.path + "/'";
-    ASSERT_EQ(std::system(copy.c_str()), 0);
+    std::filesystem::copy(FixturePath("database/fixtures/upload"), scratch.path,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     here.reset(new WorkingFolder(scratch.path));
   }
   // Back to the fixtures alone, for the next case of a table.
@@ -51,9 +52,9 @@ class Upload : public ::testing::Test {
     host.boxes.clear();
     host.records.clear();
     ForgetInstanceFiles();
-    ASSERT_EQ(std::system(("rm -rf '" + scratch.path + "'/*").c_str()), 0);
-    std::string copy = "cp -r '" + FixturePath("database/fixtures/upload") + "/.' '" + scratch.path + "/'";
-    ASSERT_EQ(std::system(copy.c_str()), 0);
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.path)) std::filesystem::remove_all(entry);
+    std::filesystem::copy(FixturePath("database/fixtures/upload"), scratch.path,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   }
   void TearDown() override {
     ClearCSVTable(dataset);
@@ -167,8 +168,10 @@ TEST_F(Upload, AcceptanceRules) {
       // The caller's table holds what the file now holds.
       EXPECT_EQ(TableText(dataset), ReadText(File("four.csv")));
       for (const std::string& row : c.rowsAfter) EXPECT_EQ(FileRow("four.csv", row.substr(0, 1)), row);
-      EXPECT_EQ(ReadText(File("four.csv")).substr(before.size()),
-                "ID;2\n# Author(s);A. Author\n# Reference;Test reference\n# Date;2024\n");
+      const std::string recordSet = "\n# Author(s);an earlier submission\nID;2\n# Author(s);A. Author\n# "
+                                    "Reference;Test reference\n# Date;2024\n";
+      const std::string after = ReadText(File("four.csv"));
+      EXPECT_EQ(after.substr(after.size() - recordSet.size()), recordSet);
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,8 +39,8 @@ class Verification : public ::testing::Test {
   bool failed = false;
 
   void SetUp() override {
-    std::string copy = "cp -r '" + FixturePath("database/fixtures/upload") + "/.' '" + scratch.path + "/'";
-    ASSERT_EQ(std::system(copy.c_str()), 0);
+    std::filesystem::copy(FixturePath("database/fixtures/upload"), scratch.path,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     here.reset(new WorkingFolder(scratch.path));
   }
   void TearDown() override {
@@ -52,6 +53,9 @@ class Verification : public ::testing::Test {
   // Verifies the result row against a one-instance dataset of ref1.
   bool Verify(const std::string& format, const std::string& ref1, const std::string& row, bool verbose = false,
               bool psplib = false, bool quarx = false, const std::string& datasetFile = "") {
+    // The instance module keeps a dataset's format by its name: each call
+    // here is a dataset of its own.
+    ForgetInstanceFiles();
     TableFromText(dataset, "Format;" + format + "\nID;Ref1;Ref2;Ref3\n1;" + ref1 + ";0;0;0;0;0;0;0;0;0;0;0\n");
     TableFromText(results, "# Author(s);someone\nID;Type;Value;Time;Solution\n" + row + "\n");
     return VerifyUpperBound(failed, datasetFile.empty() ? DatasetFile() : datasetFile, engine, 2, 1, 2, dataset,
