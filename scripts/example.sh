@@ -20,6 +20,9 @@ echo
 echo
 "$tool" info instances/j301_1.sm
 echo
-# Upload the bundled results into the copy of the dataset; the outcome and
-# the performance report are printed.
+# Reset the copy of the dataset (bounds recomputed from the instance files,
+# optima and record sets dropped; its statistics are printed), then upload
+# the bundled results into it: the outcome and the performance report.
+"$tool" reset dataset.csv
+echo
 "$tool" upload dataset.csv results.csv
