@@ -248,7 +248,8 @@ class CRCPSP : public TEngine {
   // returns the critical path length.
   int ForwardPass(TVector<int>& ES);
   // Whether activity p takes its duration in the windows: always, unless
-  // the instance has a satisfiability part, where p must be assigned true.
+  // the satisfiability engine has variables, where variable p + 1 (the
+  // variable of activity p) must be assigned true.
   bool Realized(int p) const;
 
   // --- closure and parallel sets (Network.cpp) ---------------------------

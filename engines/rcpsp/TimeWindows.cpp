@@ -7,7 +7,9 @@
 
 bool CRCPSP::Realized(int p) const {
   if (satEngine.Variables() == 0) return true;
-  return satEngine.IsTrue(p);
+  // Activity p is variable p + 1, as in the realization strings of the
+  // results files and in the listings.
+  return satEngine.IsTrue(static_cast<TLong>(p) + 1);
 }
 
 int CRCPSP::ForwardPass(TVector<int>& earliest) {

@@ -27,10 +27,13 @@ TEST(RcpspCombined, ReadsTheCommentsTheModelAndTheProject) {
   EXPECT_EQ(e.multiplyFactor, 10);
   // Each numbered line appends the integer of its second piece.
   EXPECT_EQ(Values(e.constraintGroups), (V{1, 2}));
-  EXPECT_EQ(e.satEngine.Variables(), 3);
-  EXPECT_TRUE(e.satEngine.IsTrue(1));
-  EXPECT_FALSE(e.satEngine.IsTrue(2));
-  EXPECT_TRUE(e.satEngine.IsTrue(3));
+  // One variable per activity: activity a is variable a + 1.
+  EXPECT_EQ(e.satEngine.Variables(), 5);
+  EXPECT_TRUE(e.satEngine.IsTrue(2));
+  EXPECT_FALSE(e.satEngine.IsTrue(3));
+  EXPECT_TRUE(e.satEngine.IsTrue(4));
+  EXPECT_TRUE(e.Realized(1));
+  EXPECT_TRUE(e.Realized(3));
   EXPECT_EQ(e.Activities(), 3);
   EXPECT_EQ(e.Availability(1), 4);
   EXPECT_EQ(e.Request(2, 1), 2);
