@@ -39,7 +39,7 @@ class CRCPSP;
 
 class TBoundData {
  public:
-  static constexpr int kMaxPairActivities = 2000;
+  static constexpr int kMaxPairActivities = 1500;
   static constexpr int kMaxTripletActivities = 300;
   static constexpr int kMaxCliqueActivities = 600;
 

@@ -67,12 +67,14 @@ void CheckEvery(CRCPSP& e, const TVector<int>& E, const TVector<int>& L, const T
   check("R5 v4", e.R5(E, L, 4));
   check("R5 v5", e.R5(E, L, 5));
   check("MaxOfBounds", e.MaxOfBounds(E, L));
-  int (CRCPSP::*probes[4])(TVector<int>&, TVector<int>&) = {&CRCPSP::P1, &CRCPSP::P2, &CRCPSP::P3, &CRCPSP::P4};
+  auto probe = [&e](int p, TVector<int>& e1, TVector<int>& l1) {
+    return p == 0 ? e.P1(e1, l1) : p == 1 ? e.P2(e1, l1) : p == 2 ? e.P3(e1, l1) : e.P4(e1, l1);
+  };
   for (int p = 0; p < 4; p++) {
     TVector<int> working(E);
     for (int guard = 0; guard < 1000; guard++) {
       TVector<int> e1(working), l1(L);
-      const int answer = (e.*probes[p])(e1, l1);
+      const int answer = probe(p, e1, l1);
       if (answer <= 0) break;
       working[last] += answer;
     }

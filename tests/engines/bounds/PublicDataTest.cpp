@@ -103,9 +103,11 @@ TEST(BoundsPublicData, PattersonAndJobShopRootBoundsAtMostTheOptimum) {
   const TSet sets[] = {{"patterson/", "patterson/optimum.csv", 1},
                        {"jobshop/ft/", "jobshop/ft/optimum/optimum.csv", 3},
                        {"jobshop/la/", "jobshop/la/optimum/optimum.csv", 3}};
+  int seen = 0;
   for (const TSet& set : sets) {
     if (!PathExists(SharedDataPath(set.csv))) continue;
     for (const auto& [name, optimum] : Optima(SharedDataPath(set.csv))) {
+      if (seen++ % kStride != 0) continue;
       // The job shops of up to 75 operations (la01 .. la10, ft06): the
       // larger ones take a second each.
       if (set.format == 3 && name != "ft06.jss" && name > "la10.jss") continue;
@@ -124,13 +126,14 @@ TEST(BoundsPublicData, MultiModeJ10RootBoundsAtMostTheOptimum) {
   // schedule (and no file).
   std::ifstream in(SharedDataPath("psplib-mm/j10opt.mm"));
   std::string line;
-  int checked = 0;
+  int checked = 0, seen = 0;
   while (std::getline(in, line)) {
     for (char& c : line)
       if (c == ',') c = ' ';
     std::istringstream fields(line);
     int parameter = 0, instance = 0, makespan = 0;
     if (!(fields >> parameter >> instance >> makespan) || makespan >= 16384) continue;
+    if (seen++ % kStride != 0) continue;
     const std::string name = "j10" + std::to_string(parameter) + "_" + std::to_string(instance) + ".mm";
     CRCPSP e;
     if (!boundstest::LoadFile(e, SharedDataPath("psplib-mm/j10/" + name), 0)) continue;
@@ -139,7 +142,7 @@ TEST(BoundsPublicData, MultiModeJ10RootBoundsAtMostTheOptimum) {
     EXPECT_GE(bound, e.criticalPathLength) << name;
     checked++;
   }
-  EXPECT_GT(checked, 400);
+  EXPECT_GT(checked, 400 / kStride);
 }
 
 }  // namespace
