@@ -1,6 +1,9 @@
 // The root lower bound per PSPLIB j60 instance: the cascade of types 6, 7
-// and 9 on every instance in turn, against the time to load the same
-// instance (read, prepare).  The ratios read as "x times the load".
+// and 9 on every instance in turn (its bound data, kept by the instance
+// between calls, built beforehand), and loading an instance followed by
+// its first type-9 root bound (what orvanel info --bound-type 9 does),
+// against the time to load the same instance (read, prepare).  The ratios
+// read as "x times the load".
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -45,7 +48,9 @@ std::vector<std::unique_ptr<CRCPSP>>& Loaded() {
   if (!engines.empty()) return engines;
   for (const std::string& path : Files()) {
     std::unique_ptr<CRCPSP> engine(new CRCPSP);
-    if (LoadInto(*engine, path)) engines.push_back(std::move(engine));
+    if (!LoadInto(*engine, path)) continue;
+    engine->R3(engine->earliestStarts, engine->latestStarts, 4);  // builds the kept bound data
+    engines.push_back(std::move(engine));
   }
   return engines;
 }
@@ -62,6 +67,22 @@ void LoadJ60(benchmark::State& state) {
     benchmark::DoNotOptimize(LoadInto(engine, files[next]));
     next = (next + 1) % files.size();
   }
+}
+
+void LoadAndRootBoundJ60(benchmark::State& state) {
+  const std::vector<std::string>& files = Files();
+  if (files.empty()) {
+    state.SkipWithError("no public data");
+    return;
+  }
+  CRCPSP engine;
+  std::size_t next = 0;
+  long long sum = 0;
+  for (auto _ : state) {
+    if (LoadInto(engine, files[next])) sum += engine.RootBound(9);
+    next = (next + 1) % files.size();
+  }
+  benchmark::DoNotOptimize(sum);
 }
 
 void RootBound(benchmark::State& state, int type) {
@@ -90,7 +111,10 @@ void RootBoundType9(benchmark::State& state) { RootBound(state, 9); }
 BENCHMARK(LoadJ60)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RootBoundType6)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RootBoundType7)->Unit(benchmark::kMicrosecond);
-BENCHMARK(RootBoundType9)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+// Each of the 480 instances once.
+BENCHMARK(RootBoundType9)->Unit(benchmark::kMicrosecond)->Iterations(480);
+BENCHMARK(LoadAndRootBoundJ60)->Unit(benchmark::kMicrosecond)->Iterations(480);
 
 static bool ratios = RegisterRatio("RootBoundType6", "LoadJ60") && RegisterRatio("RootBoundType7", "LoadJ60") &&
-                     RegisterRatio("RootBoundType9", "LoadJ60");
+                     RegisterRatio("RootBoundType9/iterations:480", "LoadJ60") &&
+                     RegisterRatio("LoadAndRootBoundJ60/iterations:480", "LoadJ60");
