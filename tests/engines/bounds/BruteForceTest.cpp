@@ -16,6 +16,13 @@
 namespace {
 using boundstest::TRandom;
 
+// Fewer instances under the sanitizers, which slow the enumeration most.
+#if defined(__SANITIZE_ADDRESS__)
+const int kInstances = 100;
+#else
+const int kInstances = 400;
+#endif
+
 // A random single-mode instance: n activities, R resources.
 void RandomInstance(CRCPSP& e, TRandom& rng) {
   const int n = rng.Between(4, 7), R = rng.Between(1, 3);
@@ -111,7 +118,7 @@ void CheckPartial(CRCPSP& e, const std::vector<int>& starts, int ceiling, const 
 }
 
 TEST(BoundsBruteForce, SingleModeRoutinesNeverExceedTheOptimum) {
-  for (int seed = 1; seed <= 400; seed++) {
+  for (int seed = 1; seed <= kInstances; seed++) {
     CRCPSP e;
     TRandom rng(seed);
     RandomInstance(e, rng);
@@ -136,7 +143,7 @@ TEST(BoundsBruteForce, SingleModeRoutinesNeverExceedTheOptimum) {
 // A random multi-mode instance with two modes per activity and a
 // non-renewable resource; the optimum over every feasible mode choice.
 TEST(BoundsBruteForce, MultiModeRoutinesNeverExceedTheOptimum) {
-  for (int seed = 1; seed <= 150; seed++) {
+  for (int seed = 1; seed <= kInstances * 3 / 8; seed++) {
     TRandom rng(1000 + seed);
     CRCPSP e;
     const int n = rng.Between(4, 5), renewable = rng.Between(1, 2), R = renewable + 1;
