@@ -38,10 +38,7 @@ void TBoundData::Refresh(CRCPSP& e) {
   probeable = !sat && n > 0;
   maxDuration = 0;
   for (int i = 1; i <= n; i++) {
-    // The windows count activity i as carried out when variable i is
-    // true, the listings and the verification when variable i + 1 is: only
-    // an activity that both call carried out keeps its duration here.
-    const bool realized = e.Realized(i) && (!sat || e.satEngine.IsTrue(i + 1));
+    const bool realized = e.Realized(i);
     int d = e.Duration(i);
     if (e.multiMode) {
       const int modes = e.ModeCount(i);

@@ -10,9 +10,8 @@
 //    relaxation);
 //  - non-renewable resources are left out;
 //  - in an instance with a satisfiability part, an activity that is not
-//    surely carried out (its variables i and i + 1 both assigned true, as
-//    the windows read the first and the listings the second) counts with
-//    duration 0 and no request;
+//    surely carried out (Realized: its variable assigned true) counts
+//    with duration 0 and no request;
 //  - a negative availability counts as 0.
 //
 // Contract:

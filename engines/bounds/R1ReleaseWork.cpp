@@ -57,10 +57,8 @@ int CRCPSP::R1(const TVector<int>* earliest) {
   }
   const int renewable = RenewableResources();
   const long long value = ReleaseSweep(*this, key, renewable, [this, n](int a, int r) -> long long {
-    // Activities the satisfiability part may leave out add nothing (see
-    // TBoundData for the two numberings of its variables).
+    // Activities the satisfiability part may leave out add nothing.
     if (a < 1 || a > n || !Realized(a)) return 0;
-    if (satEngine.Variables() > 0 && !satEngine.IsTrue(a + 1)) return 0;
     const TVector<int>* row = minimalWork.Row(a);
     return row != nullptr ? std::max(0, row->Get(r - 1)) : 0;
   });
