@@ -78,7 +78,8 @@ bool CRCPSP::ReadCombined(FILE* file) {
   AddConstraintName("0|0", 3);
   if (constraintGroups.count > 0 && constraintGroups.Last() == 0) constraintGroups.Last() = constraintNames.count;
   for (int k : {3, 4, 5, 6, 7, 9}) satEngine.SetParameter(k, 0);
-  satEngine.SetTraceLevel(TraceLevel() >= 2 ? TraceLevel() - 1 : 0);
+  // Below level 2 the embedded engine keeps whatever level it was given.
+  if (TraceLevel() >= 2) satEngine.SetTraceLevel(TraceLevel() - 1);
   std::vector<char> text(model.begin(), model.end());
   text.push_back('\0');
   if (!satEngine.Parse(text.data(), false)) return false;

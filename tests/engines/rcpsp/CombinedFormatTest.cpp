@@ -96,13 +96,14 @@ TEST(RcpspCombined, AnInstanceLoadedAfterwardsHasNoSatisfiabilityPart) {
 
 TEST(RcpspCombined, TheSatisfiabilityEngineGetsTheHostsTraceLevelMinusOne) {
   CRCPSP e;
+  e.SetTraceLevel(1);
+  e.satEngine.SetTraceLevel(1);
+  ASSERT_TRUE(LoadPath(e, 7, Fixture("small.rcs")));
+  EXPECT_EQ(e.satEngine.TraceLevel(), 1) << "below level 2 the embedded engine keeps its own level";
   e.SetTraceLevel(3);
   testing::internal::CaptureStdout();
   ASSERT_TRUE(LoadPath(e, 7, Fixture("small.rcs")));
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(e.satEngine.TraceLevel(), 2);
-  e.SetTraceLevel(1);
-  ASSERT_TRUE(LoadPath(e, 7, Fixture("small.rcs")));
-  EXPECT_EQ(e.satEngine.TraceLevel(), 0);
   for (int k : {3, 4, 5, 6, 7, 9}) EXPECT_EQ(e.satEngine.Parameter(k), 0);
 }
