@@ -8,6 +8,7 @@
 #   scripts/check-shared.sh ORVANEL [DATA_FOLDER] [PARALLEL_JOBS]
 #
 # Run it with the sanitizer build's binary to look for memory faults.
+# READ_BACK=0 leaves out reading the converted files back (faster).
 set -uo pipefail
 binary=$(realpath "${1:?usage: check-shared.sh ORVANEL [DATA_FOLDER] [JOBS]}")
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -56,7 +57,7 @@ check_one() {
   for to in psplib patterson dimacs; do
     case $to in psplib) ext=sm ;; patterson) ext=rcp ;; dimacs) ext=col ;; esac
     run "$binary" convert "$file" "$work/$tag.$ext" --to "$to" "${format[@]/--format/--from}"
-    if [ "$loads" -eq 0 ] && [ "$to" != dimacs ]; then
+    if [ "$loads" -eq 0 ] && [ "$to" != dimacs ] && [ "${READ_BACK:-1}" != 0 ]; then
       run "$binary" info "$work/$tag.$ext"
       [ "$rc" -eq 0 ] || status="FAIL(read back $to)"
     fi
@@ -65,6 +66,7 @@ check_one() {
   printf '%s\t%s\t%s\t%s\n' "$name" "$loads" "${bound:--}" "$status"
 }
 export -f check_one
+export READ_BACK
 
 find "$data" -type f \( -name '*.sm' -o -name '*.mm' -o -name '*.rcp' -o -name '*.jss' \
   -o -name '*.BPP' -o -name '*.col' -o -path '*/openshop/*.txt' \) ! -name '*opt.mm' -print0 \
