@@ -288,13 +288,33 @@ class CRCPSP : public TEngine {
   // R1 over a subset of activities with their own durations (null: the
   // instance's); fills earliest by the forward pass and raises lowerBound.
   int R1(TVector<int>& earliest, const TVector<int>& subset, const TVector<int>* durations);
-  // Bound routines on window lists; see their files for the variants.
+  // Bound routines on window lists (earliest starts as heads, latest
+  // starts as tails); each answers a makespan no schedule inside the
+  // windows can beat.  Their files give the variants.
+  // R2: parallel machines.  Activities requesting more than B / (m + 1)
+  // of a resource run at most m at a time: an m-machine problem with
+  // heads and tails, bounded over the sets cut by each distinct earliest
+  // start and latest finish (Carlier 1987; Carlier and Latapie 1991).
   int R2(const TVector<int>& earliest, const TVector<int>& latest, int variant);
+  // R3: incompatible pairs and triplets.  Pairwise incompatible
+  // activities (precedence or joint request) form a one-machine problem
+  // whose preemptive bound holds; sets without a compatible triplet form
+  // a two-machine one (Carlier 1982; Mingozzi et al. 1998).
   int R3(const TVector<int>& earliest, const TVector<int>& latest, int variant);
+  // R4: energetic reasoning per renewable resource: the work that must
+  // fall inside an interval of heads and tails cannot exceed its capacity
+  // (Erschler and Lopez 1990; Baptiste, Le Pape and Nuijten 1999).
   int R4(const TVector<int>& earliest, const TVector<int>& latest, int variant);
+  // R5: critical sequence / timetable.  A trial makespan fixes latest
+  // starts; an activity that fits nowhere beside the compulsory parts of
+  // the others disproves it (Stinson, Davis and Khumawala 1978).
   int R5(const TVector<int>& earliest, const TVector<int>& latest, int variant);
-  // Probes on copies of the window lists: > 0 the sink's earliest start
-  // may rise by that much, -1 nothing proven (the copies hold tightened
+  // Probes, destructive improvement (Klein and Scholl 1999): assume the
+  // sink ends at its earliest start, tighten copies of the window lists
+  // (P1 precedence, timetable, pairs, energy; P2 without energy; P3 P1
+  // with shaving; P4 precedence only, then MaxOfBounds) and answer > 0
+  // when that empties a window (the sink's earliest start may rise by
+  // that much), -1 nothing proven (the copies hold the tightened
   // windows), 0 nothing tried.
   int P1(TVector<int>& earliest, TVector<int>& latest);
   int P2(TVector<int>& earliest, TVector<int>& latest);
