@@ -28,39 +28,6 @@
 #include "TerminalHost.h"
 
 namespace {
-// The terminal host with one folder answer for each kind of prompt.
-class FolderAnsweringHost : public TerminalHost {
- public:
-  FolderAnsweringHost(const std::string& instances, const std::string& resources)
-      : instancesFolder(instances), resourcesFolder(resources) {}
-
-  bool ChooseFolder(const std::string& message, const std::string&, std::string& folder) override {
-    const bool resource = message.find(kResourcePromptTail) != std::string::npos;
-    bool& used = resource ? resourcesUsed : instancesUsed;
-    if (!used) {
-      used = true;
-      folder = resource ? resourcesFolder : instancesFolder;
-      return true;
-    }
-    std::string line = message.substr(0, message.find('\n'));
-    line += resource ? " The instance is left as it is (give the folder of its resource file with --resources-dir)."
-                     : " The instance is left as it is (give the folder of its file with --instances-dir).";
-    std::fputs(line.c_str(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-    return false;
-  }
-
- private:
-  std::string instancesFolder, resourcesFolder;
-  bool instancesUsed = false, resourcesUsed = false;
-};
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 struct TDatasetOptions {
   std::string dataset, instancesDir, resourcesDir;
@@ -70,8 +37,10 @@ struct TDatasetOptions {
 void Run(const TDatasetOptions& options, bool reset) {
   const std::string& path = options.dataset;
   const std::string home = FolderOf(path);
-  FolderAnsweringHost host(options.instancesDir.empty() ? home : options.instancesDir,
-                           options.resourcesDir.empty() ? home : options.resourcesDir);
+  FolderHost host(options.instancesDir.empty() ? home : options.instancesDir,
+                  options.resourcesDir.empty() ? home : options.resourcesDir,
+                  " The instance is left as it is (give the folder of its file with --instances-dir).",
+                  " The instance is left as it is (give the folder of its resource file with --resources-dir).");
   if (options.notSimplify) simplifyNetwork = 0;
 
   TCSVTable table;

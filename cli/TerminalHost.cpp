@@ -1,5 +1,7 @@
 #include "TerminalHost.h"
 
+#include "InstanceFiles.h"
+
 #include <chrono>
 #include <cstdio>
 #include <unistd.h>
@@ -68,4 +70,30 @@ bool TerminalHost::ChooseFolder(const std::string& message, const std::string&, 
   std::fputs(message.c_str(), stdout);
   std::fputc('\n', stdout);
   return false;
+}
+
+FolderHost::FolderHost(const std::string& instances, const std::string& resources, const std::string& instancesHint,
+                       const std::string& resourcesHint)
+    : instancesFolder(instances), resourcesFolder(resources), instancesHint(instancesHint), resourcesHint(resourcesHint) {}
+
+bool FolderHost::ChooseFolder(const std::string& message, const std::string&, std::string& folder) {
+  const bool resource = message.find(kResourcePromptTail) != std::string::npos;
+  bool& used = resource ? resourcesUsed : instancesUsed;
+  if (!used) {
+    used = true;
+    folder = resource ? resourcesFolder : instancesFolder;
+    return true;
+  }
+  std::string line = message.substr(0, message.find('\n'));
+  line += resource ? resourcesHint : instancesHint;
+  std::fputs(line.c_str(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+  return false;
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
 }

@@ -34,4 +34,22 @@ class TerminalHost : public THost {
   THost* previous;
 };
 
+// The terminal host for commands that load instance files: the first
+// instance-folder prompt and the first resource-folder prompt are answered
+// with the given folders; a later prompt is refused with its first line
+// followed by the matching hint (naming the option that gives the folder).
+class FolderHost : public TerminalHost {
+ public:
+  FolderHost(const std::string& instances, const std::string& resources, const std::string& instancesHint,
+             const std::string& resourcesHint);
+  bool ChooseFolder(const std::string& message, const std::string& start, std::string& folder) override;
+
+ private:
+  std::string instancesFolder, resourcesFolder, instancesHint, resourcesHint;
+  bool instancesUsed = false, resourcesUsed = false;
+};
+
+// The folder part of a path: "." without a slash, "/" for the root.
+std::string FolderOf(const std::string& path);
+
 #endif

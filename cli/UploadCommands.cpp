@@ -18,7 +18,7 @@
 // keeps the instances as read.  Exit 0 every instance written; 1 some file
 // could not be written or some instance did not load.
 //
-// orvanel subset DATASET SUBSET SPEC: writes the subset dataset (SPEC: a
+// orvanel subset DATASET SUBSET SELECTION: writes the subset dataset (a
 // list such as "1-4;10-20:2;7", or "open", or "closed") and prints its
 // message.  Exit 0 written; 1 not.
 //
@@ -40,42 +40,9 @@
 #include "Upload.h"
 
 namespace {
-// The terminal host answering the first prompt of each kind with a folder.
-class FolderHost : public TerminalHost {
- public:
-  FolderHost(const std::string& instances, const std::string& resources)
-      : instancesFolder(instances), resourcesFolder(resources) {}
-
-  bool ChooseFolder(const std::string& message, const std::string&, std::string& folder) override {
-    const bool resource = message.find(kResourcePromptTail) != std::string::npos;
-    bool& used = resource ? resourcesUsed : instancesUsed;
-    if (!used) {
-      used = true;
-      folder = resource ? resourcesFolder : instancesFolder;
-      return true;
-    }
-    std::string line = message.substr(0, message.find('\n'));
-    line += resource ? " Give the folder of its resource file with --resources-dir."
-                     : " Give the folder of its file with --instances-dir.";
-    std::fputs(line.c_str(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-    return false;
-  }
-
- private:
-  std::string instancesFolder, resourcesFolder;
-  bool instancesUsed = false, resourcesUsed = false;
-};
-
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 struct TOptions {
-  std::string dataset, results, folder, subset, spec;
+  std::string dataset, results, folder, subset, selection;
   std::string prefix = "Instance";
   std::string instancesDir, resourcesDir;
   int id = 0;
@@ -118,7 +85,9 @@ bool ReadInputs(const TOptions& options, TCSVTable& dataset, TCSVTable* results)
 void RunUpload(const TOptions& options, bool check) {
   const std::string home = FolderOf(options.dataset);
   FolderHost host(options.instancesDir.empty() ? home : options.instancesDir,
-                  options.resourcesDir.empty() ? home : options.resourcesDir);
+                  options.resourcesDir.empty() ? home : options.resourcesDir,
+                  " Give the folder of its file with --instances-dir.",
+                  " Give the folder of its resource file with --resources-dir.");
   if (options.notSimplify) simplifyNetwork = 0;
   TCSVTable dataset, results;
   if (ReadInputs(options, dataset, &results)) {
@@ -145,7 +114,9 @@ void RunUpload(const TOptions& options, bool check) {
 void RunGenerate(const TOptions& options) {
   const std::string home = FolderOf(options.dataset);
   FolderHost host(options.instancesDir.empty() ? home : options.instancesDir,
-                  options.resourcesDir.empty() ? home : options.resourcesDir);
+                  options.resourcesDir.empty() ? home : options.resourcesDir,
+                  " Give the folder of its file with --instances-dir.",
+                  " Give the folder of its resource file with --resources-dir.");
   if (options.notSimplify) simplifyNetwork = 0;
   TCSVTable dataset;
   if (ReadInputs(options, dataset, nullptr)) {
@@ -167,7 +138,7 @@ void RunGenerate(const TOptions& options) {
 void RunSubset(const TOptions& options) {
   TCSVTable dataset;
   if (ReadInputs(options, dataset, nullptr)) {
-    TSubsetOutcome outcome = CreateSubset(options.dataset, options.subset, options.spec);
+    TSubsetOutcome outcome = CreateSubset(options.dataset, options.subset, options.selection);
     std::fputs(outcome.message.c_str(), stdout);
     std::fputc('\n', stdout);
     commandExit = outcome.written ? kExitDone : kExitFailed;
@@ -219,7 +190,7 @@ void AddUploadCommands(CLI::App& app) {
   command = app.add_subcommand("subset", "Write a dataset that keeps only some instances");
   command->add_option("DATASET", subset.dataset, "Dataset file")->required();
   command->add_option("SUBSET", subset.subset, "Subset dataset file to write")->required();
-  command->add_option("SPEC", subset.spec, "Instances: a list such as 1-4;10-20:2;7, or open, or closed")
+  command->add_option("SELECTION", subset.selection, "Instances: a list such as 1-4;10-20:2;7, or open, or closed")
       ->required();
   command->callback([]() { RunSubset(subset); });
 }
