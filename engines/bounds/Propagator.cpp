@@ -38,43 +38,36 @@ bool TPropagator::Precedence() {
   return true;
 }
 
+bool TPropagator::Overloads(int j, long long u, int ownFrom, int ownTo) const {
+  if (u < 0 || u >= span) return false;
+  const bool own = u >= ownFrom && u < ownTo;
+  for (int x = data.useStart[j], end = data.useStart[j + 1]; x < end; x++) {
+    const int k = data.useResource[x], q = data.useRequest[x];
+    const long long used = profile[static_cast<std::size_t>(k) * span + u] - (own ? q : 0);
+    if (used + q > data.capacity[k]) return true;
+  }
+  return false;
+}
+
 bool TPropagator::Fits(int j, long long s, int ownFrom, int ownTo, long long& conflict) const {
   // Scans from the last instant backwards: the conflict found is the
   // latest one, past which the earliest-start search jumps.
-  const int d = data.duration[j];
-  const int first = data.useStart[j], end = data.useStart[j + 1];
-  for (long long u = s + d - 1; u >= s; u--) {
-    if (u < 0 || u >= span) continue;
-    const bool own = u >= ownFrom && u < ownTo;
-    for (int x = first; x < end; x++) {
-      const int k = data.useResource[x], q = data.useRequest[x];
-      const long long used = profile[static_cast<std::size_t>(k) * span + u] - (own ? q : 0);
-      if (used + q > data.capacity[k]) {
-        conflict = u;
-        return false;
-      }
+  for (long long u = s + data.duration[j] - 1; u >= s; u--)
+    if (Overloads(j, u, ownFrom, ownTo)) {
+      conflict = u;
+      return false;
     }
-  }
   return true;
 }
 
 bool TPropagator::FitsLate(int j, long long s, int ownFrom, int ownTo, long long& conflict) const {
   // Scans forwards: the conflict found is the earliest one, before which
   // the latest-start search must end.
-  const int d = data.duration[j];
-  const int first = data.useStart[j], end = data.useStart[j + 1];
-  for (long long u = s; u < s + d; u++) {
-    if (u < 0 || u >= span) continue;
-    const bool own = u >= ownFrom && u < ownTo;
-    for (int x = first; x < end; x++) {
-      const int k = data.useResource[x], q = data.useRequest[x];
-      const long long used = profile[static_cast<std::size_t>(k) * span + u] - (own ? q : 0);
-      if (used + q > data.capacity[k]) {
-        conflict = u;
-        return false;
-      }
+  for (long long u = s, end = s + data.duration[j]; u < end; u++)
+    if (Overloads(j, u, ownFrom, ownTo)) {
+      conflict = u;
+      return false;
     }
-  }
   return true;
 }
 

@@ -84,6 +84,9 @@ class TPropagator {
   // (Fits) or earliest (FitsLate) instant where it does not.
   bool Fits(int j, long long s, int ownFrom, int ownTo, long long& conflict) const;
   bool FitsLate(int j, long long s, int ownFrom, int ownTo, long long& conflict) const;
+  // True when j running at instant u (inside the profile) exceeds some
+  // capacity; j's own part [ownFrom, ownTo) of the profile is not counted.
+  bool Overloads(int j, long long u, int ownFrom, int ownTo) const;
 };
 
 #endif

@@ -18,6 +18,7 @@
 
 #include "TestPaths.h"
 #include "rcpsp/CRCPSP.h"
+#include "../rcpsp/RcpspTestSupport.h"
 #include "schedule/CSchedule.h"
 
 namespace boundstest {
@@ -26,16 +27,7 @@ namespace boundstest {
 // real activities, availabilities and request rows; prepared.
 inline void Build(CRCPSP& e, const std::vector<int>& durations, const std::vector<std::pair<int, int>>& arcs,
                   const std::vector<int>& availabilities, const std::vector<std::vector<int>>& requests) {
-  e.Reset();
-  e.SetActivities(static_cast<int>(durations.size()));
-  e.SetResources(static_cast<int>(availabilities.size()));
-  for (std::size_t i = 0; i < durations.size(); i++) e.SetDuration(static_cast<int>(i) + 1, durations[i]);
-  for (const auto& arc : arcs) e.AddPrecedence(arc.first, arc.second);
-  for (std::size_t r = 0; r < availabilities.size(); r++) e.SetAvailability(static_cast<int>(r) + 1, availabilities[r]);
-  for (std::size_t a = 0; a < durations.size(); a++)
-    for (std::size_t r = 0; r < availabilities.size(); r++)
-      e.SetRequest(static_cast<int>(a) + 1, static_cast<int>(r) + 1,
-                   a < requests.size() && r < requests[a].size() ? requests[a][r] : 0);
+  rcpsptest::Build(e, durations, arcs, availabilities, requests);
   e.Prepare();
 }
 
