@@ -89,7 +89,9 @@ TEST_F(InstanceCommands, InfoRefusesWhatItCannotRead) {
 
   run = Run("info " + Quote(Fixture("small.sm")) + " --format dimacs");
   EXPECT_EQ(run.code, 1);
-  EXPECT_EQ(run.err, "cannot read " + Fixture("small.sm") + " as dimacs\n");
+  EXPECT_EQ(run.err, "cannot read " + Fixture("small.sm") + " as dimacs\n" + Fixture("small.sm") +
+                         ":1: expected a comment (c), problem (p), node (n) or edge (e) line, found "
+                         "\"************************...\"\n");
   EXPECT_EQ(run.out, "");
 
   EXPECT_EQ(Run("info " + Quote(folder + "/missing.sm")).code, 2);
@@ -148,7 +150,7 @@ TEST_F(InstanceCommands, PublicFilesSample) {
   };
   const Folder folders[] = {{"psplib-sm/j30", "", 0},       {"psplib-sm/j120", "", 0},   {"psplib-mm/j20", "", 0},
                             {"patterson", "", 0},           {"jobshop/la", "", 0},       {"binpacking", "", 0},
-                            {"openshop", "openshop", 0},    {"dimacs", "", 1}};
+                            {"openshop", "openshop", 0},    {"dimacs", "", 0}};
   for (const Folder& f : folders) {
     std::vector<std::string> names;
     if (DIR* dir = opendir(SharedDataPath(f.path).c_str())) {

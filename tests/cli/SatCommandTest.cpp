@@ -165,22 +165,86 @@ TEST_F(SatCommand, UnreadableInputAndBadUsage) {
   EXPECT_EQ(run.code, 2);
   EXPECT_NE(run.err.find("cannot open"), std::string::npos);
 
-  run = Sat(Write("nothing.cnf", "c no problem line\n1 2 0\n"));
-  EXPECT_EQ(run.code, 2);
-  EXPECT_NE(run.err.find("no \"p cnf\", \"p sat\" or \"p satk\" line"), std::string::npos) << run.err;
-
-  run = Sat(Write("huge.cnf", "p cnf 4000000000 1\n1 2 0\n"));
-  EXPECT_EQ(run.code, 2);
-  EXPECT_NE(run.err.find("too many variables"), std::string::npos) << run.err;
-
-  run = Sat(Write("bad.satk", "p satk 3 2\n-1 10 1 2 0\n1 2 3 0\n"));
-  EXPECT_EQ(run.code, 10);
-  EXPECT_EQ(run.out.rfind("c 1 malformed constraints ignored\ns SATISFIABLE\n", 0), 0u) << run.out;
-
   run = Run(Quote(ORVANEL_BINARY), "sat");
   EXPECT_EQ(run.code, 2);
   run = Run(Quote(ORVANEL_BINARY), "sat " + Quote(FixturePath("engines/sat/fixtures/three.cnf")) + " --trace x");
   EXPECT_EQ(run.code, 2);
+}
+
+// A malformed file is refused with exit 1 and "FILE:LINE: reason" after
+// "cannot read FILE"; nothing is answered.
+TEST_F(SatCommand, MalformedFilesAreRefusedWithTheirLine) {
+  struct Case {
+    const char* text;
+    int line;
+    const char* phrase;
+  };
+  const Case cases[] = {
+      {"c no problem line\n1 2 0\n", 2, "expected the problem line (\"p cnf VARIABLES CLAUSES\")"},
+      {"c nothing at all\n", 1, "no problem line"},
+      {"p cnf 4000000000 1\n1 2 0\n", 1, "too many variables"},
+      {"p cnf 3 2\n1 2 0\np cnf 3 2\n-1 0\n", 3, "a second problem line (the first is line 1)"},
+      {"p cnf 3 2\n2 x 3 0\n1 0\n", 2, "expected an integer, found \"x\""},
+      {"p cnf 3 1\n1 2.5 0\n", 2, "expected an integer, found \"2.5\""},
+      {"p cnf 3 1\n1 99999999999 0\n", 2, "beyond the 32-bit range"},
+      {"p cnf 3 1\n1 -2147483648 0\n", 2, "beyond the 32-bit range"},
+      {"p cnf 2 1\n1 5 0\n", 2, "literal 5 names variable 5, beyond the 2 variables the problem line declares"},
+      {"p cnf 2 1\n1\n-7 0\n", 3, "literal -7 names variable 7"},
+      {"p cnf x 1\n", 1, "expected the number of variables, found \"x\""},
+      {"p cnf 2\n", 1, "expected the number of clauses at the end of the problem line"},
+      {"p cnf 2 1 7\n", 1, "unexpected \"7\" at the end of the problem line"},
+      {"p dnf 2 1\n", 1, "expected the format \"cnf\", \"sat\" or \"satk\" after \"p\", found \"dnf\""},
+      {"p satk 3 2\n-1 10 1 2 0\n1 2 3 0\n", 2, "three entries per term"},
+      {"p satk 3 1\n-3 1 2 0\n", 2, "begins with k (at least 1) or the pseudo-boolean mark -1, found -3"},
+      {"p satk 3 1\n-1 10\n4 3 1 0\n", 2, "names variable 4, outside 1..3"},
+      {"p satk 3 1\n-1 10 1 -3 1 0\n", 2, "weight -3 and group 1"},
+      {"p satk 3 1\n2 1 -4 0\n", 2, "literal -4 names variable 4"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = Write("bad.cnf", c.text);
+    Outcome run = Sat(path);
+    EXPECT_EQ(run.code, 1) << c.text << run.out;
+    EXPECT_EQ(run.out, "") << c.text;
+    const std::string reason = path + ":" + std::to_string(c.line) + ": ";
+    EXPECT_EQ(run.err.rfind("cannot read " + path + "\n" + reason, 0), 0u) << c.text << run.err;
+    EXPECT_NE(run.err.find(c.phrase), std::string::npos) << c.text << run.err;
+  }
+}
+
+// The three shapes that gave wrong SATISFIABLE answers, and the tolerances
+// that stay.
+TEST_F(SatCommand, EmptyClauseLastClauseWithoutZeroAndClauseCounts) {
+  struct Case {
+    const char* text;
+    int code;
+    const char* warning;  // a phrase of stderr, or "" for none
+  };
+  const Case cases[] = {
+      // an empty clause: a 0 alone, first, in the middle or last
+      {"p cnf 2 3\n0\n1 2 0\n-1 0\n", 20, ""},
+      {"p cnf 2 3\n1 2 0\n0\n-1 0\n", 20, ""},
+      {"p cnf 2 2\n1 2 0 0\n", 20, ""},
+      {"p sat 2 2\n1 2 0\n0\n", 20, ""},
+      // a last clause without its 0 still counts: x1 and not x1
+      {"p cnf 1 2\n1 0\n-1", 20, ""},
+      {"p cnf 2 3\n1 2 0\n-1 0\n-2", 20, ""},
+      // a clause count other than the header's is a warning only
+      {"p cnf 2 5\n1 2 0\n", 10, ":1: warning: the problem line announces 5 clauses, the file has 1"},
+      {"p cnf 2 1\n1 2 0\n-1 0\n", 10, "announces 1 clauses, the file has 2"},
+      // CRLF, tabs, commas, a missing final line end, SATLIB's trailer
+      {"p cnf 2 2\r\n1\t-2 0\r\n2,0", 10, ""},
+      {"c x\np cnf 2 1\n 1 2 0\n%\n0\n", 10, ""},
+      // satk: a lone 0 states nothing, and its count is not checked
+      {"p satk 2 9\n0 0\n1 1 0\n", 10, ""},
+  };
+  for (const Case& c : cases) {
+    Outcome run = Sat(Write("shape.cnf", c.text));
+    EXPECT_EQ(run.code, c.code) << c.text << run.out << run.err;
+    if (*c.warning == 0)
+      EXPECT_EQ(run.err, "") << c.text;
+    else
+      EXPECT_NE(run.err.find(c.warning), std::string::npos) << c.text << run.err;
+  }
 }
 
 TEST_F(SatCommand, AgreesWithMinisatOnRandom3Sat) {
