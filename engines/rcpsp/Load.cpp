@@ -71,7 +71,9 @@ bool CRCPSP::Fits(long long n, long long r, long long bytes, long long bytesPerA
   if (n * (r > 0 ? r : 1) > kMaxRequestCells)
     return error.Say(line, "%lld activities with %lld resources are more than the %lld requests read", n, r,
                      kMaxRequestCells);
-  if (bytes >= 0 && bytesPerActivity > 0 && n > bytes / bytesPerActivity)
+  // Small counts cost nothing; a large one must come with the bytes to
+  // back it.
+  if (n > 64 && bytes >= 0 && bytesPerActivity > 0 && n > bytes / bytesPerActivity)
     return error.Say(line, "the file announces %lld activities but holds only %lld bytes after its header", n,
                      bytes);
   return true;

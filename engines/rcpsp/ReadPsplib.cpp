@@ -62,7 +62,7 @@ bool CRCPSP::ReadPsplibText(std::string& text, TReadError& error) {
   // Precedences: the next job expected, the successors still expected on
   // continuation lines, whose they are and the line of its record.
   int nextJob = 1;
-  long long successorsLeft = 0;
+  long long successorsLeft = 0, successorCount = 0;
   int successorsOf = 0, recordLine = 0;
   // Requests: the job and mode expected next.
   int job = 1, mode = 1;
@@ -115,7 +115,8 @@ bool CRCPSP::ReadPsplibText(std::string& text, TReadError& error) {
       case kPrecedences: {
         if (Contains(line, "****")) {
           if (successorsLeft > 0)
-            return error.Say(recordLine, "job %d announces more successors than it lists", successorsOf);
+            return error.Say(recordLine, "job %d announces %lld successors but lists %lld", successorsOf,
+                             successorCount, successorCount - successorsLeft);
           if (nextJob <= jobs)
             return error.Say(number, "the precedence table ends after job %d; the header announces %d jobs",
                              nextJob - 1, jobs);
@@ -156,12 +157,14 @@ bool CRCPSP::ReadPsplibText(std::string& text, TReadError& error) {
             if (values[1] > largestModeCount) largestModeCount = static_cast<int>(values[1]);
           }
           successorsOf = nextJob++;
-          successorsLeft = values[2];
+          successorsLeft = successorCount = values[2];
           recordLine = number;
           first = 3;
         } else if (tokens.count > successorsLeft) {
-          // A continuation line holds only the successors still expected.
-          return error.Say(recordLine, "job %d announces fewer successors than it lists", successorsOf);
+          // A continuation line holds only the successors still expected:
+          // this is the next record, and the count was too high.
+          return error.Say(recordLine, "job %d announces %lld successors but lists %lld", successorsOf,
+                           successorCount, successorCount - successorsLeft);
         }
         if (tokens.count - first > successorsLeft)
           return error.Say(number, "job %d lists more successors than its count of %lld", successorsOf, values[2]);
@@ -208,6 +211,9 @@ bool CRCPSP::ReadPsplibText(std::string& text, TReadError& error) {
         // A job's first line starts with its number; the lines of its
         // further modes leave it out.
         const int head = mode == 1 ? 1 : 0;
+        if (head == 0 && tokens.count == 3 + R)
+          return error.Say(number, "job %d lists %d of the %d modes its precedence line announces", job, mode - 1,
+                           modes);
         if (tokens.count != head + 2 + R) {
           if (tokens.count < head + 2 + R)
             return error.Say(number, "job %d mode %d: expected %d numbers (%smode, duration and %d requests), found %d",

@@ -57,9 +57,11 @@ std::string Quoted(const char* token);
 
 class TTokenStream {
  public:
-  // firstLine: the line number of the file's current position.
+  // firstLine: the line number of the file's current position.  Until a
+  // token is read, Line() names the line before it (the last one read),
+  // which exists even when the file ends right there.
   explicit TTokenStream(FILE* file, bool hashComments = false, int firstLine = 1)
-      : file(file), hashComments(hashComments), line(firstLine), tokenLine(firstLine) {}
+      : file(file), hashComments(hashComments), line(firstLine), tokenLine(firstLine > 1 ? firstLine - 1 : 1) {}
   // Reads the next token; false at the end of the file.
   bool Next();
   const char* Text() const { return text; }

@@ -23,8 +23,10 @@
 //    A literal whose variable is outside 1..V is ignored.
 //  - Constraints are simplified permanently at level 0 (assigned literals
 //    removed, satisfied constraints deleted and their positions reused).
-//  - No operation crashes on malformed input: numbers that are not numbers
-//    read as 0; a variable beyond the declared count extends the problem;
+//  - No operation crashes on malformed input.  Parse (and Load without
+//    checkedReading), for the engine's own texts, is lenient: numbers that
+//    are not numbers read as 0; a variable beyond the declared count
+//    extends the problem;
 //    a malformed constraint (bad pseudo-boolean layout, negative weight or
 //    group, marker other than -1) is ignored and counted in malformedCount;
 //    a variable count above kMaxVariables makes Parse/Load fail with

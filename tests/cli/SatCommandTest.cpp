@@ -288,3 +288,113 @@ TEST_F(SatCommand, AgreesWithMinisatOnRandom3Sat) {
   EXPECT_LT(satisfiable, formulas * 4 / 5);
   RecordProperty("unknown", unknown);
 }
+
+namespace {
+// A CNF text mutated as files get broken: lines deleted, duplicated or
+// cut, literals flipped, lone zeros inserted, the text truncated.
+std::string MutateCnf(const std::string& text, std::mt19937& random) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  auto below = [&random](std::size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+  const std::size_t pick = below(lines.size());
+  switch (below(6)) {
+    case 0: lines.erase(lines.begin() + pick); break;
+    case 1: lines.insert(lines.begin() + pick, lines[pick]); break;
+    case 2: lines[pick] = lines[pick].substr(0, below(lines[pick].size() + 1)); break;
+    case 3: {  // a literal's sign flipped
+      std::istringstream items(lines[pick]);
+      std::vector<std::string> tokens;
+      std::string token;
+      while (items >> token) tokens.push_back(token);
+      if (tokens.empty() || tokens[0] == "p" || tokens[0] == "c") break;
+      std::string& t = tokens[below(tokens.size())];
+      if (t != "0") t = t[0] == '-' ? t.substr(1) : "-" + t;
+      lines[pick].clear();
+      for (const std::string& t2 : tokens) lines[pick] += t2 + " ";
+      break;
+    }
+    case 4: lines.insert(lines.begin() + pick, "0"); break;
+    default: {
+      std::string all;
+      for (const std::string& l : lines) all += l + "\n";
+      return all.substr(0, below(all.size() + 1));
+    }
+  }
+  std::string all;
+  for (const std::string& l : lines) all += l + "\n";
+  return all;
+}
+
+// minisat reads a last clause only with its 0: the same formula, said so.
+std::string ForMinisat(const std::string& text) {
+  std::size_t end = text.find_last_not_of(" \t\r\n");
+  if (end == std::string::npos) return text;
+  std::size_t start = text.find_last_of(" \t\r\n", end);
+  start = start == std::string::npos ? 0 : start + 1;
+  std::size_t lineStart = text.rfind('\n', end);
+  lineStart = lineStart == std::string::npos ? 0 : lineStart + 1;
+  const std::string last = text.substr(start, end - start + 1);
+  const char first = text[text.find_first_not_of(" \t", lineStart)];
+  if (last != "0" && first != 'c' && first != 'p' && last.find_first_not_of("-0123456789") == std::string::npos)
+    return text + " 0\n";
+  return text;
+}
+}  // namespace
+
+TEST_F(SatCommand, MutatedFilesNeverGetAnAnswerMinisatContradicts) {
+  if (!HaveMinisat()) GTEST_SKIP() << "minisat is not installed";
+  std::mt19937 random(1212);
+#if defined(__SANITIZE_ADDRESS__)
+  const int files = 60;  // a sanitized process starts slowly; the normal build checks 300
+#else
+  const int files = 300;
+#endif
+  int compared = 0, refused = 0, unknown = 0, unsatisfiable = 0;
+  for (int round = 0; round < files; round++) {
+    // A random 3-SAT formula near the threshold, or one of the fixtures.
+    std::string text;
+    if (round % 5 == 4) {
+      const char* fixtures[] = {"three.cnf", "unsat.cnf"};
+      text = ReadAll(FixturePath(std::string("engines/sat/fixtures/") + fixtures[round % 2]));
+    } else {
+      int n = std::uniform_int_distribution<int>(8, 30)(random);
+      int m = static_cast<int>(n * 4.26 + 0.5);
+      Clauses clauses;
+      for (int i = 0; i < m; i++) {
+        std::vector<int> clause;
+        for (int k = 0; k < 3; k++) {
+          int v = std::uniform_int_distribution<int>(1, n)(random);
+          clause.push_back(std::uniform_int_distribution<int>(0, 1)(random) ? v : -v);
+        }
+        clauses.push_back(clause);
+      }
+      text = Dimacs(n, clauses);
+    }
+    for (int k = std::uniform_int_distribution<int>(1, 3)(random); k > 0; k--) text = MutateCnf(text, random);
+    const std::string path = Write("mutant.cnf", text), theirs = Write("minisat.cnf", ForMinisat(text));
+    Outcome ours = Sat(path);
+    if (ours.code == 1) {
+      refused++;
+      EXPECT_EQ(ours.err.rfind("cannot read " + path + "\n" + path + ":", 0), 0u) << ours.err;
+      continue;
+    }
+    if (ours.code == 0) {
+      unknown++;
+      continue;
+    }
+    ASSERT_TRUE(ours.code == 10 || ours.code == 20) << text << ours.out << ours.err;
+    Outcome reference = Run("minisat", "-verb=0 " + Quote(theirs));
+    if (reference.code != 10 && reference.code != 20) continue;  // minisat refused what we read
+    ASSERT_EQ(ours.code, reference.code) << text << "\nminisat read:\n" << ForMinisat(text);
+    unsatisfiable += ours.code == 20;
+    compared++;
+  }
+  EXPECT_GE(compared, files / 3);
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(unsatisfiable, 0);
+  RecordProperty("compared", compared);
+  RecordProperty("refused", refused);
+  RecordProperty("unknown", unknown);
+}
