@@ -196,8 +196,8 @@ bool CRCPSP::ReadPsplibText(std::string& text, TReadError& error) {
       case kRequests: {
         if (Contains(line, "****")) {
           if (job <= jobs)
-            return error.Say(number, "the requests table ends %s; the header announces %d jobs",
-                             mode > 1 ? "inside a job's modes" : "early", jobs);
+            return error.Say(number, "the requests table ends before mode %d of job %d; the header announces %d jobs",
+                             mode, job, jobs);
           section = kAvailabilities;
           break;
         }
@@ -226,30 +226,28 @@ bool CRCPSP::ReadPsplibText(std::string& text, TReadError& error) {
           return error.Say(number, "expected job %d, found %s", job, Quoted(tokens.items[0]).c_str());
         if (!IntegerToken(tokens.items[head], value) || value != mode)
           return error.Say(number, "expected mode %d of job %d, found %s", mode, job, Quoted(tokens.items[head]).c_str());
-        int cells[2] = {0, 0};  // duration, then each request in turn
+        // The duration, then one request per resource.
         for (int k = head + 1; k < tokens.count; k++) {
-          const bool duration = k == head + 1;
+          const int r = k - head - 1;  // 0: the duration
           if (!DecimalToken(tokens.items[k], value))
-            return error.Say(number, "expected the %s of job %d mode %d, found %s",
-                             duration ? "duration" : "request", job, mode, Quoted(tokens.items[k]).c_str());
+            return error.Say(number, "expected the %s of job %d mode %d, found %s", r == 0 ? "duration" : "request",
+                             job, mode, Quoted(tokens.items[k]).c_str());
           if (value < 0 || value > INT_MAX) {
             char what[96];
-            if (duration)
+            if (r == 0)
               std::snprintf(what, sizeof what, "the duration of job %d mode %d", job, mode);
             else
-              std::snprintf(what, sizeof what, "the request of job %d mode %d for resource %d", job, mode,
-                            k - head - 1);
+              std::snprintf(what, sizeof what, "the request of job %d mode %d for resource %d", job, mode, r);
             return error.Say(number, "%s", RangeReason(what, value, 0, INT_MAX).c_str());
           }
-          cells[duration ? 0 : 1] = static_cast<int>(value);
           if (a < 1 || a > Activities()) continue;  // the dummies' values are not kept
-          if (duration) {
-            SetModeDuration(a, mode, cells[0]);
-            durations.items[a] = cells[0];
+          const int v = static_cast<int>(value);
+          if (r == 0) {
+            SetModeDuration(a, mode, v);
+            SetDuration(a, v);
           } else {
-            const int r = k - head - 1;
-            SetModeRequest(a, r, mode, cells[1]);
-            SetRequest(a, r, cells[1]);
+            SetModeRequest(a, r, mode, v);
+            SetRequest(a, r, v);
           }
         }
         if (mode == modes) {
