@@ -106,7 +106,9 @@ run_targets() {
     executions=$(grep -m1 'stat::number_of_executed_units' "$build/logs/$t.log" | awk '{ print $2 }' || true)
     coverage=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$done_line")
     features=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$done_line")
-    found=$(find "$findings" -type f | wc -l)
+    # Slow units are noted by libFuzzer on a busy machine; findings are
+    # crashes (a broken property aborts), leaks, timeouts and memory blow-ups.
+    found=$(find "$findings" -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) | wc -l)
     printf '%-10s executions %s, coverage %s edges (%s features), corpus %s files, findings %s\n' "$t" \
       "${executions:-?}" "${coverage:-?}" "${features:-?}" "$(find "$corpus" -type f | wc -l)" "$found" \
       | tee -a "$build/summary.txt"

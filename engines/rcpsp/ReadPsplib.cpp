@@ -56,6 +56,7 @@ bool CRCPSP::ReadPsplibText(std::string& text, TReadError& error) {
                             {"- nonrenewable", "the number of non-renewable resources"},
                             {"supersource/sink", "the number of jobs"}};
   Section section = kHeader;
+  bool projectLine = false;  // the next line holds the project information
   largestModeCount = 0;
   long long modeCells = 0;
   int jobs = 0;  // N + 2: every job of the file, the dummies included
@@ -82,6 +83,21 @@ bool CRCPSP::ReadPsplibText(std::string& text, TReadError& error) {
     number++;
     switch (section) {
       case kHeader: {
+        // The project information repeats the number of real jobs.
+        if (projectLine) {
+          SplitTokens(line, stop, tokens);
+          if (tokens.count == 0) break;
+          projectLine = false;
+          long long real = 0;
+          if (header[2].seen && tokens.count >= 2 && IntegerToken(tokens.items[1], real) && real != header[2].value - 2)
+            return error.Say(number, "the project information announces %lld jobs, the header %lld with source and sink",
+                             real, header[2].value);
+          break;
+        }
+        if (std::strstr(line, "pronr.") != nullptr) {
+          projectLine = true;
+          break;
+        }
         bool taken = false;
         for (THeaderValue& h : header) {
           if (taken || h.seen || std::strstr(line, h.key) == nullptr) continue;

@@ -34,6 +34,7 @@ const TMalformedFixture kMalformedFixtures[] = {
     {"no_requests_table.sm", "psplib", 0, 29, "expected the requests table"},
     {"no_availabilities.sm", "psplib", 0, 35, "the file ends without the availabilities of the 2 resources"},
     {"no_header.sm", "psplib", 0, 2, "the precedence table begins before the header gave the number of renewable"},
+    {"project_information_jobs.sm", "psplib", 0, 15, "the project information announces 5 jobs, the header 6 with source"},
     {"renewable_not_a_number.sm", "psplib", 0, 9, "expected the number of renewable resources after \":\", found \"two\""},
     // PSPLIB multi-mode
     {"mode_skipped.mm", "psplib", 0, 30, "expected mode 2 of job 2, found \"3\""},
