@@ -59,7 +59,7 @@ bool TTokenStream::Next() {
   truncated = false;
   while (c != EOF && c != ' ' && c != '\t' && c != '\r' && c != '\n') {
     if (length < static_cast<int>(sizeof text) - 1)
-      text[length++] = static_cast<char>(c);
+      text[length++] = c == '\0' ? kNulStandIn : static_cast<char>(c);
     else
       truncated = true;
     c = std::getc(file);
@@ -218,16 +218,12 @@ bool DecimalToken(const char* text, long long& value) {
 
 bool ReadLine(FILE* file, std::string& line) {
   line.clear();
-  char buffer[4096];
+  int c;
   bool any = false;
-  while (std::fgets(buffer, sizeof buffer, file) != nullptr) {
+  while ((c = std::getc(file)) != EOF) {
     any = true;
-    std::size_t length = std::char_traits<char>::length(buffer);
-    if (length > 0 && buffer[length - 1] == '\n') {
-      line.append(buffer, length - 1);
-      return true;
-    }
-    line.append(buffer, length);
+    if (c == '\n') return true;
+    line += c == '\0' ? kNulStandIn : static_cast<char>(c);
   }
   return any;
 }
@@ -235,7 +231,10 @@ bool ReadLine(FILE* file, std::string& line) {
 void ReadRest(FILE* file, std::string& text) {
   char buffer[16384];
   std::size_t n;
+  const std::size_t from = text.size();
   while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+  for (std::size_t k = from; k < text.size(); k++)
+    if (text[k] == '\0') text[k] = kNulStandIn;
 }
 
 long long RemainingBytes(FILE* file) {

@@ -13,6 +13,9 @@
 //    characters are kept, which is more than any number has).  With
 //    hashComments, a line whose first character is "#" is skipped whole.
 //  - ReadLine reads one line of any length without its line end.
+//  - A NUL byte is no end of text: the token stream, ReadLine and ReadRest
+//    hand it on as kNulStandIn, which is part of no number and shows as
+//    "?" in a reason, so that nothing after it is lost unseen.
 //  - The checked conversions (IntegerToken, DecimalToken and the stream's
 //    Integer) take a whole token or nothing: "12x", "x", "" and a token
 //    cut at 63 characters are no number.  TReadError keeps the first
@@ -26,6 +29,9 @@
 #include <string>
 
 #include "containers/TVector.h"
+
+// What a NUL byte of a file becomes (DEL: neither blank nor digit).
+const char kNulStandIn = '\x7f';
 
 int ParseInt(const char* text);
 int ParseDecimal(const char* text);

@@ -200,6 +200,10 @@ TEST_F(SatCommand, MalformedFilesAreRefusedWithTheirLine) {
       {"p satk 3 1\n-1 10 1 -3 1 0\n", 2, "weight -3 and group 1"},
       {"p satk 3 1\n2 1 -4 0\n", 2, "literal -4 names variable 4"},
   };
+  const std::string nul("p cnf 2 1\n1 2\0 0\n", 17);
+  Outcome run = Sat(Write("nul.cnf", nul));
+  EXPECT_EQ(run.code, 1);
+  EXPECT_NE(run.err.find(":2: expected an integer, found \"2?\""), std::string::npos) << run.err;
   for (const Case& c : cases) {
     const std::string path = Write("bad.cnf", c.text);
     Outcome run = Sat(path);

@@ -27,6 +27,12 @@ std::string ReadAll(const std::string& path) {
   return s.str();
 }
 
+// A literal with its NUL bytes (all but the terminating one).
+template <std::size_t N>
+std::string Bytes(const char (&text)[N]) {
+  return std::string(text, N - 1);
+}
+
 bool LoadNamed(CRCPSP& e, int format, const std::string& path) {
   e.SetSourceName(path);
   return LoadPath(e, format, path);
@@ -127,6 +133,30 @@ TEST(RcpspMalformed, RelabelledPublicNetworkIsRefusedToo) {
   // In the original numbering it is an arc of the network.
   const std::vector<int> after = SuccessorsOf(original, 32 - from);
   EXPECT_NE(std::find(after.begin(), after.end(), 32 - to), after.end()) << reason;
+}
+
+TEST(RcpspMalformed, ANulByteIsNoEndOfText) {
+  // Once a NUL ended a line or a token unseen: "e 1 2<NUL> 7" read as
+  // "e 1 2", "0<NUL>x" as 0.
+  struct Case {
+    int format;
+    std::string text;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {4, Bytes("p edge 3 1\ne 1 2\0 7\n"), "input:2: expected the second node of the edge, found \"2?\""},
+      {1, Bytes("4 0\n0 1 2\n3 1 3\n2 1 4\n0 0\0x\n"),
+       "input:5: expected the successor count of activity 4, found \"0?x\""},
+      {1, Bytes("4 0\n0 1 2\n3 1 3\n2 1 4\n0 0\n\0"),
+       "input:6: unexpected \"?\" after the last of the 4 activities the first line announces"},
+      {0, ReadAll(Fixture("small.sm")).replace(ReadAll(Fixture("small.sm")).find("    5    3"), 10, Bytes("    5 \0  3")),
+       "input:38: expected the availability of resource 2, found \"?\""},
+  };
+  for (const Case& c : cases) {
+    CRCPSP e;
+    EXPECT_FALSE(LoadText(e, c.format, c.text)) << c.reason;
+    EXPECT_EQ(e.LoadError(), c.reason);
+  }
 }
 
 TEST(RcpspMalformed, WhatRealFilesNeedIsStillRead) {
