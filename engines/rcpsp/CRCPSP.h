@@ -26,15 +26,17 @@
 //  - Readers refuse what the model cannot hold rather than repair it: a
 //    successor or predecessor outside the activities of the file; an arc
 //    that does not run from a lower to a higher number (cycles and
-//    self-loops included; the reason names the arc); a negative duration,
+//    self-loops included; the reason names the arc); a successor or
+//    predecessor listed twice for one activity; a negative duration,
 //    request or availability; a header count that disagrees with the
 //    records that follow; a record cut short or a section missing; a
 //    token that is no number where a number is required; a value beyond
 //    the 32-bit range.  What real files need is kept: decimal PSPLIB
 //    values are truncated, a Patterson successor count of 0 means no
 //    successor, blank lines, CRLF line ends and a missing final line end
-//    are fine, and a DIMACS edge u-v with u >= v is counted but adds no
-//    arc (an undirected graph lists its edges either way).
+//    are fine, and a DIMACS edge u-v with u >= v, or one listed again, is
+//    counted but adds no arc (an undirected graph may list its edges
+//    either way).  So a loaded network never holds an arc twice.
 //  - A well-formed file whose instance has no feasible schedule (an
 //    activity that requests more of a renewable resource in every mode
 //    than is available; non-renewable requests no mode choice can meet)

@@ -3,6 +3,7 @@
 // requests), then the availabilities.  Activities are counted in full
 // integers, so instances of any size within the reader limits load.
 #include <climits>
+#include <vector>
 
 #include "rcpsp/CRCPSP.h"
 #include "rcpsp/TextInput.h"
@@ -24,6 +25,9 @@ bool CRCPSP::ReadBoctor(FILE* file) {
   SetRenewableResources(resources);
   long long modeCells = 0;
   bool read = true;
+  // The activity that last listed each one as predecessor (repeats are
+  // refused).
+  std::vector<int> listedBy(static_cast<std::size_t>(n) + 1, 0);
   for (int a = 1; a <= n && read; a++) {
     int count;
     read = in.Integer(count, 0, a - 1, error, "the number of predecessors of activity %d", a);
@@ -35,7 +39,11 @@ bool CRCPSP::ReadBoctor(FILE* file) {
                          "arc %d -> %d does not run from a lower to a higher number (activities must be numbered "
                          "in precedence order)",
                          q, a);
-      if (read) AppendArc(q, a);
+      if (read && listedBy[q] == a) read = error.Say(in.Line(), "activity %d lists predecessor %d twice", a, q);
+      if (read) {
+        listedBy[q] = a;
+        AppendArc(q, a);
+      }
     }
     int modes = 0;
     read = read && in.Integer(modes, 1, kMaxModes, error, "the number of modes of activity %d", a);

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 
 #include "rcpsp/CRCPSP.h"
 #include "rcpsp/TextInput.h"
@@ -103,6 +104,7 @@ bool CRCPSP::ReadDimacsLines(FILE* file, TReadError& error) {
   TVector<const char*> tokens;
   long long nodes = 0, edges = 0, edgeLines = 0;
   int number = 0, problemLine = 0;
+  std::unordered_set<long long> edgesSeen;  // u * (nodes + 1) + v of each arc
   // Every line counts, the first one too: a file may begin with its
   // problem line, as the DIMACS writer's files do.
   while (ReadLine(file, line)) {
@@ -136,8 +138,9 @@ bool CRCPSP::ReadDimacsLines(FILE* file, TReadError& error) {
         return false;
       if (tokens.count > 3)
         return error.Say(number, "unexpected %s after the two nodes of the edge", Quoted(tokens.items[3]).c_str());
-      // Only u < v adds an arc; every edge line counts.
-      AppendArc(static_cast<int>(u), static_cast<int>(v));
+      // Only u < v adds an arc, and an edge listed again adds none; every
+      // edge line counts.
+      if (u < v && edgesSeen.insert(u * (nodes + 1) + v).second) AppendArc(static_cast<int>(u), static_cast<int>(v));
       edgeLines++;
     } else if (std::strcmp(kind, "n") != 0) {  // a node descriptor (weights) is not part of the network
       return error.Say(number, "expected a comment (c), problem (p), node (n) or edge (e) line, found %s",

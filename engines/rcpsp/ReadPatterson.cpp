@@ -5,6 +5,7 @@
 // combined file, only its closing tag).
 #include <climits>
 #include <cstring>
+#include <vector>
 
 #include "rcpsp/CRCPSP.h"
 #include "rcpsp/TextInput.h"
@@ -41,6 +42,8 @@ bool CRCPSP::ReadPattersonRecords(TTokenStream& in, int total, int resources, TR
     if (!in.Integer(v, 0, INT_MAX, error, "the availability of resource %d", r)) return false;
     SetAvailability(r, v);
   }
+  // The activity whose record last listed each one (repeats are refused).
+  std::vector<int> listedBy(static_cast<std::size_t>(total) + 1, 0);
   for (int j = 1; j <= total; j++) {
     const int a = j - 1;
     int v;
@@ -62,6 +65,8 @@ bool CRCPSP::ReadPattersonRecords(TTokenStream& in, int total, int resources, TR
                          "arc %d -> %d does not run from a lower to a higher number (activities must be numbered "
                          "in precedence order)",
                          j, v);
+      if (listedBy[v] == j) return error.Say(in.Line(), "activity %d lists successor %d twice", j, v);
+      listedBy[v] = j;
       AppendArc(a, v - 1);
     }
   }

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "rcpsp/CRCPSP.h"
 #include "rcpsp/TextInput.h"
@@ -65,6 +66,9 @@ bool CRCPSP::ReadPsplibText(std::string& text, TReadError& error) {
   int nextJob = 1;
   long long successorsLeft = 0, successorCount = 0;
   int successorsOf = 0, recordLine = 0;
+  // The job whose record last listed each job as a successor (repeats
+  // are refused).
+  std::vector<int> listedBy;
   // Requests: the job and mode expected next.
   int job = 1, mode = 1;
   bool availabilitiesRead = false;
@@ -121,6 +125,7 @@ bool CRCPSP::ReadPsplibText(std::string& text, TReadError& error) {
         // Each real job takes a precedence line and a request line.
         if (!Fits(header[2].value - 2, resources, bytes, 8, error, number)) return false;
         jobs = static_cast<int>(header[2].value);
+        listedBy.assign(jobs + 1, 0);
         SetActivities(jobs - 2);
         SetResources(static_cast<int>(resources));
         SetMultiMode(1);
@@ -197,6 +202,9 @@ bool CRCPSP::ReadPsplibText(std::string& text, TReadError& error) {
                              "arc %d -> %lld does not run from a lower to a higher number (jobs must be numbered in "
                              "precedence order)",
                              successorsOf, s);
+          if (listedBy[s] == successorsOf)
+            return error.Say(number, "job %d lists successor %lld twice", successorsOf, s);
+          listedBy[s] = successorsOf;
           AppendArc(successorsOf - 1, static_cast<int>(s) - 1);
           successorsLeft--;
         }

@@ -45,6 +45,7 @@ inline std::string BrokenRule(const CRCPSP& e) {
     const std::vector<int> after = Row(e.successors, a);
     for (int b : after) {
       if (b <= a || b >= size) return Say("arc not ascending or out of range", a, b);
+      if (std::count(after.begin(), after.end(), b) > 1) return Say("an arc held twice", a, b);
       const std::vector<int> back = Row(e.predecessors, b);
       if (std::count(back.begin(), back.end(), a) != std::count(after.begin(), after.end(), b))
         return Say("successor and predecessor rows disagree", a, b);

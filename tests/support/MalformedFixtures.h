@@ -18,6 +18,7 @@ const TMalformedFixture kMalformedFixtures[] = {
     {"negative_duration.sm", "psplib", 0, 30, "the duration of job 2 mode 1 is -3: it cannot be negative"},
     {"successor_beyond_jobs.sm", "psplib", 0, 20, "successor \"99\" of job 2 is outside the jobs 1..6"},
     {"self_loop.sm", "psplib", 0, 21, "arc 3 -> 3 does not run from a lower to a higher number"},
+    {"repeated_successor.sm", "psplib", 0, 20, "job 2 lists successor 4 twice"},
     {"cycle.sm", "psplib", 0, 23, "arc 5 -> 2 does not run from a lower to a higher number"},
     {"header_too_few_jobs.sm", "psplib", 0, 22, "successor \"6\" of job 4 is outside the jobs 1..5 the header announces"},
     {"header_too_many_jobs.sm", "psplib", 0, 25, "the precedence table ends after job 6; the header announces 8 jobs"},
@@ -45,6 +46,7 @@ const TMalformedFixture kMalformedFixtures[] = {
     // Patterson
     {"cut_in_half.rcp", "patterson", 1, 5, "the file ends where the duration of activity 3 was expected"},
     {"backward_arc.rcp", "patterson", 1, 8, "arc 5 -> 2 does not run from a lower to a higher number"},
+    {"repeated_successor.rcp", "patterson", 1, 5, "activity 2 lists successor 4 twice"},
     {"successor_beyond_activities.rcp", "patterson", 1, 6, "successor 1 of activity 3 is 99, outside 1..6"},
     {"negative_request.rcp", "patterson", 1, 7, "the request of activity 4 for resource 1 is -1: it cannot be negative"},
     {"header_too_few_activities.rcp", "patterson", 1, 7, "successor 1 of activity 4 is 6, outside 1..5"},
@@ -59,6 +61,7 @@ const TMalformedFixture kMalformedFixtures[] = {
     {"trailing.prb", "boctor", 6, 11, "unexpected \"9\" after the availabilities of the 2 resources"},
     {"no_modes.prb", "boctor", 6, 5, "the number of modes of activity 2 is 0, outside 1..100"},
     {"negative_duration.prb", "boctor", 6, 3, "the duration of activity 1 in mode 1 is -3: it cannot be negative"},
+    {"repeated_predecessor.prb", "boctor", 6, 7, "activity 3 lists predecessor 1 twice"},
     {"predecessor_beyond.prb", "boctor", 6, 7, "predecessor 2 of activity 3 is 7, outside 1..3"},
     // Job shop
     {"machine_beyond.jss", "jobshop", 3, 6, "the machine of operation 3 of job 2 is 3, outside 0..2"},

@@ -207,6 +207,10 @@ TEST(RcpspReaders, DimacsBuildsTheNetworkFromTheEdgeLines) {
   // The edge count must match the edge lines.
   EXPECT_FALSE(LoadText(e, 4, "c graph\np 3 2\ne 1 2\n"));
   EXPECT_FALSE(LoadText(e, 4, "c graph\np 3 1\ne 1 2\ne 2 3\n"));
+  // An edge listed again counts as an edge line but adds no second arc.
+  ASSERT_TRUE(LoadText(e, 4, "p edge 3 3\ne 1 2\ne 1 2\ne 2 1\n"));
+  EXPECT_EQ(SuccessorsOf(e, 1), (V{2}));
+  EXPECT_EQ(PredecessorsOf(e, 2), (V{1}));
   // The problem line may be the first line.
   EXPECT_TRUE(LoadText(e, 4, "p 3 1\ne 1 3\n"));
   EXPECT_EQ(SuccessorsOf(e, 1), (V{3}));
