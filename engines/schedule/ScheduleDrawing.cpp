@@ -17,6 +17,7 @@ const TRgb kProfileFill = {150, 180, 215};
 const TRgb kProfileBack = {250, 250, 250};
 const TRgb kLabelOnBar = {255, 255, 255};
 const TRgb kMakespan = {60, 60, 60};
+const TRgb kRowNumber = {120, 120, 120};
 // Mode colours: blues, greens, yellows, purples and greys, none of them red.
 const TRgb kModes[] = {{70, 130, 180}, {46, 139, 87},  {218, 165, 32}, {128, 100, 200},
                        {0, 150, 160},  {120, 120, 60}, {90, 90, 150},  {110, 170, 60}};
@@ -143,9 +144,24 @@ void DrawScheduleChart(const TScheduleChart& chart, const TChartLayout& L, TChar
   // Gantt rows: alternate bands, then the bars.
   const double rowFrom = std::max(0.0, std::floor((y0 - L.ganttTop) / L.rowHeight));
   const double rowTo = std::min(static_cast<double>(n), std::ceil((y1 - L.ganttTop) / L.rowHeight) + 1);
-  for (int a = static_cast<int>(rowFrom) + 1; a <= static_cast<int>(rowTo); a++)
+  for (int a = static_cast<int>(rowFrom) + 1; a <= static_cast<int>(rowTo); a++) {
     if (a % 2 == 0) painter.Rect(L.X(L.timeFrom), L.RowTop(a), L.X(L.timeTo) - L.X(L.timeFrom), L.rowHeight, kRowBand,
                                  "band");
+    // The activity's number at the start of its row, also where the row
+    // has no bar (an activity not carried out).
+    if (L.rowHeight >= 8) {
+      const std::string number = Number(a + 1);
+      painter.Text(L.left - 6 - ChartTextWidth(number, L.fontSize), L.RowTop(a) + (L.barHeight - L.fontSize) / 2 - 1,
+                   number, kRowNumber, L.fontSize, false, "row-number");
+    }
+  }
+  // The makespan behind the bars, so that no bar is cut by it.
+  if (chart.hasMakespan) {
+    const double x = L.X(chart.makespan);
+    painter.Line(x, L.ganttTop - 4, x, L.ganttBottom, kMakespan, 1.5, true, "makespan");
+    const std::string label = "makespan " + Number(chart.makespan);
+    painter.Text(x + 3, L.ganttTop - 4 - 12, label, kMakespan, 10, true, "makespan-label");
+  }
   for (const TChartBar& bar : chart.bars) {
     const double x = L.X(bar.start);
     const double w = std::max(1.0, static_cast<double>(bar.finish - bar.start) * L.pxPerTime);
@@ -156,17 +172,13 @@ void DrawScheduleChart(const TScheduleChart& chart, const TChartLayout& L, TChar
     painter.Rect(x, y, w, L.barHeight, ModeColour(chart.multiMode ? bar.mode : 1), "bar");
     if (bar.flagged && L.barHeight >= 4) painter.Frame(x, y, w, L.barHeight, kChartRed, 1, "flagged");
     if (L.rowHeight < 8) continue;  // too thin for text: the numbers show when zoomed in
+    // At the bar's right end: arrows of broken precedences point at its
+    // left end.
     const double ty = y + (L.barHeight - L.fontSize) / 2 - 1;
     if (labelWidth + 4 <= w)
-      painter.Text(x + 2, ty, label, kLabelOnBar, L.fontSize, false, "label");
+      painter.Text(x + w - labelWidth - 2, ty, label, kLabelOnBar, L.fontSize, false, "label");
     else
       painter.Text(x + w + 2, ty, label, kInk, L.fontSize, false, "label");
-  }
-  if (chart.hasMakespan) {
-    const double x = L.X(chart.makespan);
-    painter.Line(x, L.ganttTop - 4, x, L.ganttBottom, kMakespan, 1.5, true, "makespan");
-    const std::string label = "makespan " + Number(chart.makespan);
-    painter.Text(x + 3, L.ganttTop - 4 - 12, label, kMakespan, 10, true, "makespan-label");
   }
   // Broken precedences, over the bars.
   for (const TChartArrow& arrow : chart.arrows) {
