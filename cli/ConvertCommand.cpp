@@ -1,7 +1,8 @@
 // orvanel convert IN OUT --to psplib|patterson|dimacs [--from FORMAT]:
 // loads one instance and writes it in another layout (OUT is replaced only
 // when written completely).  Exit 0 written; 1 IN does not load in its
-// format, or OUT cannot be written; 2 bad usage or IN does not open.
+// format (its reason "IN:LINE: ..." on stderr), or OUT cannot be written;
+// 2 bad usage or IN does not open.
 #include <cctype>
 #include <cstdio>
 #include <string>

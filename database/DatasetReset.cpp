@@ -213,6 +213,8 @@ TResetOutcome InitiateLBUB(const std::string& datasetFile, bool reset, int offse
     if (LoadInstance(datasetFile, engine, r, nullptr, nullptr, &table, &loaded) < 1) continue;
     if (!loaded) {
       outcome.instancesNotLoaded++;
+      if (!engine.LoadError().empty())
+        LogMessage(kFunction, Format("\nInstance %s not loaded: ", CSVField(table, r, kColID)) + engine.LoadError());
       continue;
     }
     TRowWriter(table, r, engine, reset, outcome).Write();

@@ -212,6 +212,7 @@ int LoadInstance(const std::string& datasetFile, CRCPSP& engine, int row, std::s
     if (instanceFile != nullptr) *instanceFile = name;
     if (instancePath != nullptr) *instancePath = path;
     if (RefuseLongPath(path)) break;
+    engine.SetSourceName(path);  // names the file in the reason of a failed load
     FILE* file = std::fopen(path.c_str(), "r");
     if (file != nullptr) {
       engine.SetParameter(0, s.format);

@@ -63,6 +63,7 @@ bool BuildSchedulePicture(const std::string& datasetFile, TCSVTable& dataset, co
   const int id = LoadInstance(datasetFile, *engine, row, &picture.ref1, &path, &dataset, &loaded);
   if (id <= 0 || !loaded) {
     picture.problem = Format("Instance %d from set %s cannot be open.", picture.instance, datasetFile.c_str());
+    if (!engine->LoadError().empty()) picture.problem += "\n" + engine->LoadError();  // the reader's reason
     return false;
   }
   if (!path.empty()) picture.inputs.push_back(path);
