@@ -1,0 +1,219 @@
+// The scheduling propagators of TClauseSolver (see ClauseSolver.h):
+// precedence with mode filtering, time-table per renewable resource, and
+// the stocks of the non-renewable resources.  Each deduction is made
+// through Imply with premises that hold now, so the solver can learn from
+// it: the premises of an explanation are chosen as weak as the deduction
+// allows (an activity covers instant t as soon as S >= t - d + 1 and
+// S <= t), which makes the learned clauses more general.
+#include <algorithm>
+
+#include "bounds/ClauseSolver.h"
+
+int TClauseSolver::MinDuration(int a) const {
+  const TBoundModel& m = *model;
+  const int first = m.modeStart[a], end = m.modeStart[a + 1];
+  if (modeVariable[first] < 0) return m.duration[first];
+  int best = -1;
+  for (int g = first; g < end; g++)
+    if (Alive(g) && (best < 0 || m.duration[g] < best)) best = m.duration[g];
+  return best < 0 ? 0 : best;
+}
+
+int TClauseSolver::MinRequest(int a, int k) const {
+  const TBoundModel& m = *model;
+  const int first = m.modeStart[a], end = m.modeStart[a + 1];
+  if (modeVariable[first] < 0) return m.Request(first, k);
+  int best = -1;
+  for (int g = first; g < end; g++)
+    if (Alive(g) && (best < 0 || m.Request(g, k) < best)) best = m.Request(g, k);
+  return best < 0 ? 0 : best;
+}
+
+void TClauseSolver::ModePremises(int a, int duration, int k, int request, std::vector<int>& out) const {
+  const TBoundModel& m = *model;
+  const int first = m.modeStart[a], end = m.modeStart[a + 1];
+  if (modeVariable[first] < 0) return;
+  for (int g = first; g < end; g++) {
+    if (m.duration[g] < duration || (k >= 0 && m.Request(g, k) < request)) out.push_back(Not(ModeOn(g)));
+  }
+}
+
+bool TClauseSolver::PropagatePrecedence() {
+  const TBoundModel& m = *model;
+  // Forward in the network order (arcs go to higher numbers), so one pass
+  // carries every chain.
+  for (int a = 0; a <= last; a++) {
+    const int d = MinDuration(a);
+    for (int s : m.successors[a]) {
+      const long long need = static_cast<long long>(lb[a]) + d;
+      if (need <= lb[s]) continue;
+      premises.clear();
+      premises.push_back(Ge(a, lb[a]));
+      ModePremises(a, d, -1, 0, premises);
+      if (!Imply(Ge(s, need), premises)) return false;
+    }
+  }
+  for (int b = last; b >= 0; b--) {
+    for (int p : m.predecessors[b]) {
+      const int d = MinDuration(p);
+      const long long need = static_cast<long long>(ub[b]) - d;
+      if (need >= ub[p]) continue;
+      premises.clear();
+      premises.push_back(Le(b, ub[b]));
+      ModePremises(p, d, -1, 0, premises);
+      if (!Imply(Le(p, need), premises)) return false;
+    }
+  }
+  // A mode that cannot end before some successor's latest start goes.
+  for (int a = 1; a <= m.n; a++) {
+    if (modeCount[a] < 2) continue;
+    for (int g = m.modeStart[a]; g < m.modeStart[a + 1]; g++) {
+      if (!Alive(g)) continue;
+      for (int s : m.successors[a]) {
+        if (static_cast<long long>(lb[a]) + m.duration[g] <= ub[s]) continue;
+        premises.clear();
+        premises.push_back(Ge(a, lb[a]));
+        premises.push_back(Le(s, ub[s]));
+        if (!Imply(Not(ModeOn(g)), premises)) return false;
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+bool TClauseSolver::Cover(long long t, int skip, long long need, std::vector<int>& out) {
+  covering.clear();
+  for (int q = 0; q < static_cast<int>(tasks.size()); q++) {
+    const TTask& task = tasks[q];
+    if (task.activity != skip && task.from <= t && t < task.to) covering.push_back(q);
+  }
+  // The largest parts first: fewer premises.
+  std::sort(covering.begin(), covering.end(), [this](int x, int y) {
+    return tasks[x].height != tasks[y].height ? tasks[x].height > tasks[y].height : x < y;
+  });
+  long long sum = 0;
+  for (int q : covering) {
+    if (sum >= need) break;
+    const TTask& task = tasks[q];
+    sum += task.height;
+    out.push_back(Ge(task.activity, t - task.duration + 1));
+    out.push_back(Le(task.activity, t));
+    ModePremises(task.activity, task.duration, currentResource, task.height, out);
+  }
+  return sum >= need;
+}
+
+bool TClauseSolver::PropagateTimetable() {
+  const TBoundModel& m = *model;
+  const long long H = ub[last];
+  if (H <= 0 || m.renewable == 0) return true;
+  for (int k = 0; k < m.renewable; k++) {
+    currentResource = k;
+    const long long capacity = m.capacity[k];
+    tasks.clear();
+    profile.assign(static_cast<std::size_t>(H) + 1, 0);
+    bool any = false;
+    for (int a = 1; a <= m.n; a++) {
+      const int d = MinDuration(a);
+      if (d == 0) continue;
+      const int q = MinRequest(a, k);
+      if (q == 0) continue;
+      int from = ub[a], to = static_cast<int>(std::min<long long>(static_cast<long long>(lb[a]) + d, H));
+      if (from >= to) from = to = 0;
+      tasks.push_back({a, from, to, q, d});
+      if (from < to) {
+        profile[from] += q;
+        profile[to] -= q;
+        any = true;
+      }
+    }
+    if (!any) continue;
+    for (long long t = 1; t <= H; t++) profile[t] += profile[t - 1];
+    for (long long t = 0; t < H; t++) {
+      if (profile[t] <= capacity) continue;
+      premises.clear();
+      if (Cover(t, -1, capacity + 1, premises) && !Imply(kFalse, premises)) return false;
+    }
+    for (const TTask& task : tasks) {
+      const int a = task.activity, d = task.duration, q = task.height;
+      if (lb[a] >= ub[a]) continue;
+      const long long room = capacity - q;
+      // Earliest start: past the latest instant of [lb, lb + d) it cannot
+      // cover beside the compulsory parts of the others.
+      for (;;) {
+        const long long s = lb[a];
+        if (s + d > H || s >= ub[a]) break;
+        long long t = s + d - 1;
+        for (; t >= s; t--) {
+          const long long own = task.from <= t && t < task.to ? q : 0;
+          if (profile[t] - own > room) break;
+        }
+        if (t < s) break;
+        premises.clear();
+        premises.push_back(Ge(a, t - d + 1));
+        ModePremises(a, d, k, q, premises);
+        if (!Cover(t, a, room + 1, premises)) break;
+        if (!Imply(Ge(a, t + 1), premises)) return false;
+      }
+      // Latest start: before the earliest instant of [ub, ub + d) it
+      // cannot cover.
+      for (;;) {
+        const long long e = ub[a];
+        if (e + d > H || e <= lb[a]) break;
+        long long t = e;
+        for (; t < e + d; t++) {
+          const long long own = task.from <= t && t < task.to ? q : 0;
+          if (profile[t] - own > room) break;
+        }
+        if (t >= e + d) break;
+        premises.clear();
+        premises.push_back(Le(a, t));
+        ModePremises(a, d, k, q, premises);
+        if (!Cover(t, a, room + 1, premises)) break;
+        if (!Imply(Le(a, t - d), premises)) return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool TClauseSolver::PropagateStocks() {
+  const TBoundModel& m = *model;
+  for (int k = 0; k < m.nonrenewable; k++) {
+    // The most frugal remaining mode of every activity.
+    long long total = 0;
+    least.assign(last + 1, 0);
+    for (int a = 0; a <= last; a++) {
+      int low = -1;
+      for (int g = m.modeStart[a]; g < m.modeStart[a + 1]; g++)
+        if (Alive(g) && (low < 0 || m.Consumption(g, k) < low)) low = m.Consumption(g, k);
+      least[a] = std::max(0, low);
+      total += least[a];
+    }
+    auto frugal = [&](int skip, std::vector<int>& out) {
+      for (int a = 0; a <= last; a++) {
+        if (a == skip || modeVariable[m.modeStart[a]] < 0) continue;
+        for (int g = m.modeStart[a]; g < m.modeStart[a + 1]; g++)
+          if (m.Consumption(g, k) < least[a]) out.push_back(Not(ModeOn(g)));
+      }
+    };
+    if (total > m.stock[k]) {
+      premises.clear();
+      frugal(-1, premises);
+      if (!Imply(kFalse, premises)) return false;
+      continue;
+    }
+    const long long slack = m.stock[k] - total;
+    for (int a = 1; a <= m.n; a++) {
+      if (modeCount[a] < 2) continue;
+      for (int g = m.modeStart[a]; g < m.modeStart[a + 1]; g++) {
+        if (!Alive(g) || m.Consumption(g, k) - least[a] <= slack) continue;
+        premises.clear();
+        frugal(a, premises);
+        if (!Imply(Not(ModeOn(g)), premises)) return false;
+      }
+    }
+  }
+  return true;
+}
