@@ -30,6 +30,12 @@ namespace {
 // Share of the budget the heuristic may take, and its passes.
 const double kHeuristicShare = 0.1;
 const int kHeuristicPasses = 60;
+// Conflicts of the first, short search of a trial; share of the budget
+// left that shaving may take when that search does not settle the trial;
+// shaving trials per activity.
+const long long kShortSearch = 300;
+const double kShavingShare = 0.4;
+const long long kShaveTrialsPerActivity = 1000;
 
 // Windows of a TPropagator on the relaxed data for a makespan of at most
 // T, from the precedence passes; false when a window is empty.
@@ -111,24 +117,33 @@ TBudgetedBound CRCPSP::BoundWithinBudget(int type, double seconds) {
     return finish();
   }
 
-  // 3. Trials from the bound upwards.
+  // 3. Trials from the bound upwards.  A trial the search cannot settle
+  // ends the work: no higher trial is easier to prove.
   TClauseSolver solver;
   if (!solver.Setup(model, lo, hi)) return finish();
   while (!budget.Expired()) {
     raise(std::min(solver.SinkLowerBound(), ub), TBudgetedBound::kSearch);
     if (result.bound >= ub) break;
     const long long T = std::max<long long>(result.bound, solver.SinkLowerBound());
-    // Cheap proofs first: the propagation rules with shaving at T.
-    TPropagator probe(data);
-    if (!WindowsUnder(data, T, strong | TPropagator::kShave, probe)) {
-      result.trials++;
-      raise(T + 1, TBudgetedBound::kProbe);
-      if (result.bound >= ub) break;
-      solver.RaiseSink(T + 1);
-      continue;
+    // a. A short search settles the easy trials.
+    TClauseSolver::TAnswer answer = solver.Solve(T, budget, kShortSearch);
+    if (answer == TClauseSolver::kUnknown && !budget.Expired()) {
+      // b. Shaving with energetic reasoning (its share of what is left).
+      TCpuBudget share;
+      share.Start(budget.SecondsLeft() * kShavingShare);
+      TPropagator probe(data);
+      probe.budget = &share;
+      probe.shaveTrials = kShaveTrialsPerActivity * (data.n + 1);
+      if (!WindowsUnder(data, T, strong | TPropagator::kShave | TPropagator::kShaveEnergy, probe)) {
+        result.trials++;
+        raise(T + 1, TBudgetedBound::kProbe);
+        solver.RaiseSink(T + 1);
+        continue;
+      }
+      // c. The search with those windows, on the rest of the budget.
+      solver.AddWindowsUnder(T, probe.E, probe.L);
+      answer = solver.Solve(T, budget);
     }
-    solver.AddWindowsUnder(T, probe.E, probe.L);
-    const TClauseSolver::TAnswer answer = solver.Solve(T, budget);
     result.conflicts = solver.conflicts;
     if (answer == TClauseSolver::kInfeasible) {
       result.trials++;

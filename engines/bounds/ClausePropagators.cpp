@@ -6,6 +6,7 @@
 // allows (an activity covers instant t as soon as S >= t - d + 1 and
 // S <= t), which makes the learned clauses more general.
 #include <algorithm>
+#include <cstdint>
 
 #include "bounds/ClauseSolver.h"
 
@@ -40,9 +41,12 @@ void TClauseSolver::ModePremises(int a, int duration, int k, int request, std::v
 
 bool TClauseSolver::PropagatePrecedence() {
   const TBoundModel& m = *model;
-  // Forward in the network order (arcs go to higher numbers), so one pass
-  // carries every chain.
-  for (int a = 0; a <= last; a++) {
+  // Forward from the marked activities in the network order (arcs go to
+  // higher numbers), so one pass carries every chain; a successor moved
+  // here is marked and reached later in the same pass.
+  for (int a = forwardFrom; a <= last; a++) {
+    if (!forwardMark[a]) continue;
+    forwardMark[a] = 0;
     const int d = MinDuration(a);
     for (int s : m.successors[a]) {
       const long long need = static_cast<long long>(lb[a]) + d;
@@ -53,7 +57,10 @@ bool TClauseSolver::PropagatePrecedence() {
       if (!Imply(Ge(s, need), premises)) return false;
     }
   }
-  for (int b = last; b >= 0; b--) {
+  forwardFrom = last + 1;
+  for (int b = backwardFrom; b >= 0; b--) {
+    if (!backwardMark[b]) continue;
+    backwardMark[b] = 0;
     for (int p : m.predecessors[b]) {
       const int d = MinDuration(p);
       const long long need = static_cast<long long>(ub[b]) - d;
@@ -64,7 +71,9 @@ bool TClauseSolver::PropagatePrecedence() {
       if (!Imply(Le(p, need), premises)) return false;
     }
   }
+  backwardFrom = -1;
   // A mode that cannot end before some successor's latest start goes.
+  if (!m.multiMode) return true;
   for (int a = 1; a <= m.n; a++) {
     if (modeCount[a] < 2) continue;
     for (int g = m.modeStart[a]; g < m.modeStart[a + 1]; g++) {
@@ -130,7 +139,9 @@ bool TClauseSolver::PropagateTimetable() {
     }
     if (!any) continue;
     for (long long t = 1; t <= H; t++) profile[t] += profile[t - 1];
+    long long peak = 0;
     for (long long t = 0; t < H; t++) {
+      peak = std::max<long long>(peak, profile[t]);
       if (profile[t] <= capacity) continue;
       premises.clear();
       if (Cover(t, -1, capacity + 1, premises) && !Imply(kFalse, premises)) return false;
@@ -139,6 +150,8 @@ bool TClauseSolver::PropagateTimetable() {
       const int a = task.activity, d = task.duration, q = task.height;
       if (lb[a] >= ub[a]) continue;
       const long long room = capacity - q;
+      // Nowhere is the load high enough to keep it out.
+      if (peak <= room) continue;
       // Earliest start: past the latest instant of [lb, lb + d) it cannot
       // cover beside the compulsory parts of the others.
       for (;;) {
@@ -215,5 +228,96 @@ bool TClauseSolver::PropagateStocks() {
       }
     }
   }
+  return true;
+}
+
+void TClauseSolver::FindPairs() {
+  const TBoundModel& m = *model;
+  pairFirst.clear();
+  pairSecond.clear();
+  const int n = m.n;
+  if (static_cast<long long>(n) * n / 2 > 4 * kMaxPairs) return;
+  // Pairs linked by a chain of arcs are ordered already.
+  const int words = (last + 64) / 64;
+  std::vector<std::uint64_t> reach(static_cast<std::size_t>(last + 1) * words, 0);
+  for (int a = last; a >= 0; a--) {
+    std::uint64_t* row = &reach[static_cast<std::size_t>(a) * words];
+    for (int s : m.successors[a]) {
+      row[s >> 6] |= std::uint64_t{1} << (s & 63);
+      const std::uint64_t* other = &reach[static_cast<std::size_t>(s) * words];
+      for (int w = 0; w < words; w++) row[w] |= other[w];
+    }
+  }
+  // Smallest request per resource over the modes (what every mode asks).
+  std::vector<int> low(static_cast<std::size_t>(last + 1) * std::max(1, m.renewable), 0);
+  for (int a = 1; a <= n; a++)
+    for (int k = 0; k < m.renewable; k++) {
+      int q = -1;
+      for (int g = m.modeStart[a]; g < m.modeStart[a + 1]; g++)
+        if (q < 0 || m.Request(g, k) < q) q = m.Request(g, k);
+      low[static_cast<std::size_t>(a) * m.renewable + k] = q;
+    }
+  for (int i = 1; i <= n; i++) {
+    if (m.MinDuration(i) == 0) continue;
+    for (int j = i + 1; j <= n; j++) {
+      if (m.MinDuration(j) == 0) continue;
+      if ((reach[static_cast<std::size_t>(i) * words + (j >> 6)] >> (j & 63)) & 1u) continue;
+      bool apart = false;
+      for (int k = 0; k < m.renewable && !apart; k++)
+        apart = static_cast<long long>(low[static_cast<std::size_t>(i) * m.renewable + k]) +
+                    low[static_cast<std::size_t>(j) * m.renewable + k] >
+                m.capacity[k];
+      if (!apart) continue;
+      if (static_cast<long long>(pairFirst.size()) >= kMaxPairs) return;
+      pairFirst.push_back(i);
+      pairSecond.push_back(j);
+    }
+  }
+}
+
+bool TClauseSolver::PropagatePairs() {
+  // The queue grows while it is worked off (moved activities mark their
+  // pairs again).
+  for (std::size_t at = 0; at < pairQueue.size(); at++) {
+    const int p = pairQueue[at];
+    pairMark[p] = 0;
+    const int order = 2 * (pairBase + p);
+    const int state = Value(order);
+    const int i = pairFirst[p], j = pairSecond[p];
+    // first: the activity that goes first under the literal's value.
+    for (int side = 0; side < 2; side++) {
+      const int a = side == 0 ? i : j, b = side == 0 ? j : i;
+      const int literal = side == 0 ? order : Not(order);  // "a before b"
+      const int d = MinDuration(a);
+      const int now = side == 0 ? state : (state < 0 ? -1 : 1 - state);
+      if (now == 0) continue;
+      if (now < 0) {
+        // a cannot end before b's latest start: b goes first.
+        if (static_cast<long long>(lb[a]) + d <= ub[b]) continue;
+        premises.clear();
+        premises.push_back(Ge(a, lb[a]));
+        premises.push_back(Le(b, ub[b]));
+        ModePremises(a, d, -1, 0, premises);
+        if (!Imply(Not(literal), premises)) return false;
+        break;
+      }
+      // a goes first: b starts after a's end, a ends before b's start.
+      if (static_cast<long long>(lb[a]) + d > lb[b]) {
+        premises.clear();
+        premises.push_back(literal);
+        premises.push_back(Ge(a, lb[a]));
+        ModePremises(a, d, -1, 0, premises);
+        if (!Imply(Ge(b, static_cast<long long>(lb[a]) + d), premises)) return false;
+      }
+      if (static_cast<long long>(ub[b]) - d < ub[a]) {
+        premises.clear();
+        premises.push_back(literal);
+        premises.push_back(Le(b, ub[b]));
+        ModePremises(a, d, -1, 0, premises);
+        if (!Imply(Le(a, static_cast<long long>(ub[b]) - d), premises)) return false;
+      }
+    }
+  }
+  pairQueue.clear();
   return true;
 }

@@ -42,6 +42,9 @@ bool TClauseSolver::Setup(const TBoundModel& m, const std::vector<int>& lo0, con
     if (m.Modes(a) < 2) continue;
     for (int g = m.modeStart[a]; g < m.modeStart[a + 1]; g++) modeVariable[g] = variables++;
   }
+  FindPairs();
+  pairBase = variables;
+  variables += static_cast<int>(pairFirst.size());
   kind.assign(variables, 0);
   owner.assign(variables, 0);
   value.assign(variables, 0);
@@ -57,6 +60,10 @@ bool TClauseSolver::Setup(const TBoundModel& m, const std::vector<int>& lo0, con
         owner[modeVariable[g]] = a;
         value[modeVariable[g]] = g;
       }
+  }
+  for (int p = 0; p < static_cast<int>(pairFirst.size()); p++) {
+    kind[pairBase + p] = 2;
+    owner[pairBase + p] = p;
   }
   lb = lo;
   ub = hi;
@@ -79,7 +86,16 @@ bool TClauseSolver::Setup(const TBoundModel& m, const std::vector<int>& lo0, con
   clauses.clear();
   freeClauses.clear();
   head = 0;
-  dirty = true;
+  pairsOf.assign(last + 1, {});
+  for (int p = 0; p < static_cast<int>(pairFirst.size()); p++) {
+    pairsOf[pairFirst[p]].push_back(p);
+    pairsOf[pairSecond[p]].push_back(p);
+  }
+  forwardMark.assign(last + 1, 0);
+  backwardMark.assign(last + 1, 0);
+  pairMark.assign(pairFirst.size(), 0);
+  pairQueue.clear();
+  MarkAll();
   // Earlier decisions go to the activities of the early windows: a small
   // initial score by window start breaks the first ties that way.
   for (int x = 0; x < variables; x++) {
@@ -117,15 +133,34 @@ void TClauseSolver::Assign(int literal, int why, int data) {
   reasonData[x] = data;
   trail.push_back(literal);
   trailPrevious.push_back(INT_MIN);
-  dirty = true;
-  if (kind[x] != 0) {
-    if (truth == 0) modeCount[owner[x]]--;
+  if (kind[x] == 2) {
+    const int p = owner[x];
+    if (!pairMark[p]) {
+      pairMark[p] = 1;
+      pairQueue.push_back(p);
+    }
+    return;
+  }
+  if (kind[x] == 1) {
+    stocksDirty = true;
+    if (truth == 0) {
+      // The activity's shortest mode may have grown.
+      const int a = owner[x];
+      modeCount[a]--;
+      MarkForward(a);
+      for (int s : model->successors[a]) MarkBackward(s);
+      MarkPairs(a);
+      timetableDirty = true;
+    }
     return;
   }
   const int a = owner[x], v = value[x];
+  timetableDirty = true;
+  MarkPairs(a);
   // The order literals between the old and the new bound follow from
   // this one (a binary reason each).
   if (truth == 1) {
+    MarkBackward(a);
     const int previous = ub[a];
     ub[a] = v;
     trailPrevious.back() = previous;
@@ -139,6 +174,7 @@ void TClauseSolver::Assign(int literal, int why, int data) {
       trailPrevious.push_back(INT_MIN);
     }
   } else {
+    MarkForward(a);
     const int previous = lb[a];
     lb[a] = v + 1;
     trailPrevious.back() = previous;
@@ -201,7 +237,7 @@ void TClauseSolver::Backtrack(int target) {
         else
           ub[owner[x]] = trailPrevious[i];
       }
-    } else if (assigned[x] == 0) {
+    } else if (kind[x] == 1 && assigned[x] == 0) {
       modeCount[owner[x]]++;
     }
     phase[x] = assigned[x];
@@ -214,7 +250,33 @@ void TClauseSolver::Backtrack(int target) {
   explained.resize(explainedLimit[target]);
   levelStart.resize(target);
   explainedLimit.resize(target);
-  dirty = true;
+  // The level kept was at its fixpoint.
+  ClearMarks();
+}
+
+void TClauseSolver::MarkAll() {
+  for (int a = 0; a <= last; a++) {
+    forwardMark[a] = 1;
+    backwardMark[a] = 1;
+  }
+  forwardFrom = 0;
+  backwardFrom = last;
+  pairQueue.clear();
+  for (int p = 0; p < static_cast<int>(pairFirst.size()); p++) {
+    pairMark[p] = 1;
+    pairQueue.push_back(p);
+  }
+  timetableDirty = stocksDirty = true;
+}
+
+void TClauseSolver::ClearMarks() {
+  std::fill(forwardMark.begin(), forwardMark.end(), 0);
+  std::fill(backwardMark.begin(), backwardMark.end(), 0);
+  forwardFrom = last + 1;
+  backwardFrom = -1;
+  for (int p : pairQueue) pairMark[p] = 0;
+  pairQueue.clear();
+  timetableDirty = stocksDirty = false;
 }
 
 // --- clauses ------------------------------------------------------------
@@ -328,15 +390,21 @@ bool TClauseSolver::PropagateClauses() {
 bool TClauseSolver::Propagate() {
   for (;;) {
     if (!PropagateClauses()) return false;
-    if (!dirty) return true;
-    dirty = false;
     const std::size_t before = trail.size();
     if (!PropagatePrecedence()) return false;
     if (trail.size() != before) continue;
-    if (!PropagateTimetable()) return false;
+    if (!PropagatePairs()) return false;
     if (trail.size() != before) continue;
-    if (!PropagateStocks()) return false;
-    if (trail.size() != before) continue;
+    if (timetableDirty) {
+      timetableDirty = false;
+      if (!PropagateTimetable()) return false;
+      if (trail.size() != before) continue;
+    }
+    if (stocksDirty) {
+      stocksDirty = false;
+      if (!PropagateStocks()) return false;
+      if (trail.size() != before) continue;
+    }
     return true;
   }
 }
@@ -620,8 +688,9 @@ void TClauseSolver::Compact() {
 
 // --- search -------------------------------------------------------------
 
-TClauseSolver::TAnswer TClauseSolver::Solve(long long T, TCpuBudget& budget) {
+TClauseSolver::TAnswer TClauseSolver::Solve(long long T, TCpuBudget& budget, long long conflictLimit) {
   if (inconsistent) return kInfeasible;
+  const long long stopAt = conflictLimit >= 0 ? conflicts + conflictLimit : -1;
   Backtrack(0);
   const int assume = Le(last, T);
   if (assume == kFalse) return kInfeasible;
@@ -645,7 +714,7 @@ TClauseSolver::TAnswer TClauseSolver::Solve(long long T, TCpuBudget& budget) {
       AddClause(learnt, true, lbd);
       scoreIncrement /= 0.95;
       clauseIncrement /= 0.999;
-      if (budget.Poll()) {
+      if (budget.Poll() || conflicts == stopAt) {
         Backtrack(0);
         return kUnknown;
       }
@@ -701,10 +770,15 @@ bool TClauseSolver::WitnessHolds(int literal) const {
   if (literal == kFalse) return false;
   const int x = literal >> 1;
   bool holds;
-  if (kind[x] == 0)
+  if (kind[x] == 0) {
     holds = (*witnessStarts)[owner[x]] <= value[x];
-  else
+  } else if (kind[x] == 1) {
     holds = (*witnessModes)[owner[x]] == value[x];
+  } else {
+    // A pair's literal: its first activity ends by the second's start.
+    const int i = pairFirst[owner[x]], j = pairSecond[owner[x]];
+    holds = (*witnessStarts)[i] + model->duration[(*witnessModes)[i]] <= (*witnessStarts)[j];
+  }
   return (literal & 1) ? !holds : holds;
 }
 

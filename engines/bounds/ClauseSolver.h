@@ -10,6 +10,13 @@
 //  - precedence: S_b >= S_a + the shortest remaining mode of a, both
 //    ways; a mode that no longer fits between an activity's earliest
 //    start and a successor's latest start is dropped;
+//  - disjunctive pairs: two activities not linked by precedence whose
+//    requests exceed a capacity together never overlap; a literal per
+//    pair says which goes first (the disjunctive decomposition; Carlier
+//    and Pinson 1989 for the pair tests, Vilim 2004), with the
+//    precedence it implies and the order forced when one of them can no
+//    longer end before the other's latest start (immediate selection,
+//    Brucker et al. 1998);
 //  - time-table per renewable resource (compulsory parts, Klein and
 //    Scholl 1999; with pointwise explanations, Schutt et al. 2011): an
 //    overloaded instant is a conflict, and an activity that cannot cover
@@ -36,7 +43,8 @@
 //    by T keeps (for instance from stronger propagation at T).
 //  - Solve(T, budget) answers kInfeasible only on a proof, kFeasible with
 //    starts and modes (global mode numbers of the model) of a schedule
-//    ending by T, kUnknown when the budget ran out.  No state is shared
+//    ending by T, kUnknown when the budget (or the conflict limit) ran
+//    out.  No state is shared
 //    with any other solver.
 //  - SinkLowerBound() is the sink's earliest start at level 0: every
 //    schedule ending by hi[n+1] ends no earlier (hi[n+1] + 1 when none
@@ -47,6 +55,7 @@
 #ifndef ORVANEL_CLAUSESOLVER_H
 #define ORVANEL_CLAUSESOLVER_H
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -57,10 +66,12 @@ class TClauseSolver {
  public:
   enum TAnswer : int { kInfeasible = -1, kUnknown = 0, kFeasible = 1 };
   static constexpr long long kMaxLiterals = 4000000;
+  static constexpr long long kMaxPairs = 200000;
 
   bool Setup(const TBoundModel& model, const std::vector<int>& lo, const std::vector<int>& hi);
   void AddWindowsUnder(long long T, const std::vector<int>& lo, const std::vector<int>& hi);
-  TAnswer Solve(long long T, TCpuBudget& budget);
+  // conflictLimit >= 0: kUnknown after that many conflicts as well.
+  TAnswer Solve(long long T, TCpuBudget& budget, long long conflictLimit = -1);
   // Records that no schedule ends before T (proved elsewhere).
   void RaiseSink(long long T);
   long long SinkLowerBound() const;
@@ -81,8 +92,8 @@ class TClauseSolver {
 
   // Branching: start times (earliest activity first) or the activity of
   // the literals (VSIDS); hybrid switches at every restart.
-  bool activityBranching = true;
-  bool hybridBranching = true;
+  bool activityBranching = false;
+  bool hybridBranching = false;
 
  private:
   static constexpr int kTrue = -1, kFalse = -2;  // constant literals
@@ -110,7 +121,12 @@ class TClauseSolver {
   // Mode literals: variable of global mode m (-1: the activity's only mode).
   std::vector<int> modeVariable;
   std::vector<int> modeCount;  // alive modes per activity (kept up to date)
-  // Per variable: kind 0 order literal, 1 mode; activity; value or mode.
+  // Disjunctive pairs (first < second); the literal of pair p is
+  // 2 * (pairBase + p), true when first goes first.
+  std::vector<int> pairFirst, pairSecond;
+  int pairBase = 0;
+  // Per variable: kind 0 order literal, 1 mode, 2 pair; activity (pair);
+  // value or mode.
   std::vector<unsigned char> kind;
   std::vector<int> owner, value;
 
@@ -136,7 +152,32 @@ class TClauseSolver {
   double scoreIncrement = 1;
   std::vector<char> seen;
   std::vector<int> conflict, learnt, stack, scratch, premises;
-  bool dirty = true;
+  // What changed since each propagator last ran: activities whose
+  // earliest start or shortest mode changed (forward), whose latest start
+  // or shortest mode of a predecessor changed (backward), pairs to check,
+  // and whether the time-table or the stocks may have something to do.
+  std::vector<char> forwardMark, backwardMark, pairMark;
+  std::vector<int> pairQueue;
+  std::vector<std::vector<int>> pairsOf;  // per activity
+  int forwardFrom = 0, backwardFrom = 0;  // lowest (highest) marked activity
+  bool timetableDirty = true, stocksDirty = true;
+  void MarkForward(int a) {
+    forwardMark[a] = 1;
+    forwardFrom = std::min(forwardFrom, a);
+  }
+  void MarkBackward(int a) {
+    backwardMark[a] = 1;
+    backwardFrom = std::max(backwardFrom, a);
+  }
+  void MarkPairs(int a) {
+    for (int p : pairsOf[a])
+      if (!pairMark[p]) {
+        pairMark[p] = 1;
+        pairQueue.push_back(p);
+      }
+  }
+  void MarkAll();
+  void ClearMarks();
   long long restartLimit = 0, reduceLimit = 0, reduceCount = 0;
   int lubyIndex = 0;
 
@@ -174,6 +215,8 @@ class TClauseSolver {
   bool PropagatePrecedence();
   bool PropagateTimetable();
   bool PropagateStocks();
+  bool PropagatePairs();
+  void FindPairs();
   // Shortest remaining duration (smallest remaining request of resource
   // k) of activity a, and the premises that say so.
   int MinDuration(int a) const;

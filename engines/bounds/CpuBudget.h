@@ -28,8 +28,9 @@ class TCpuBudget {
   }
   std::int64_t ElapsedMs() const { return (NowNs() - startNs) / 1000000; }
   std::int64_t ElapsedNs() const { return NowNs() - startNs; }
-  // The share of the budget left, 0 .. 1.
+  // The share of the budget left, 0 .. 1, and the seconds left.
   double Left() const;
+  double SecondsLeft() const { return Left() * static_cast<double>(limitNs) / 1e9; }
   // CPU time of the calling thread in nanoseconds.
   static std::int64_t NowNs();
 
