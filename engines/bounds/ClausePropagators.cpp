@@ -10,7 +10,7 @@
 
 #include "bounds/ClauseSolver.h"
 
-int TClauseSolver::MinDuration(int a) const {
+int TClauseSolver::ShortestAlive(int a) const {
   const TBoundModel& m = *model;
   const int first = m.modeStart[a], end = m.modeStart[a + 1];
   if (modeVariable[first] < 0) return m.duration[first];
@@ -123,7 +123,7 @@ bool TClauseSolver::PropagateTimetable() {
     tasks.clear();
     profile.assign(static_cast<std::size_t>(H) + 1, 0);
     bool any = false;
-    for (int a = 1; a <= m.n; a++) {
+    for (int a : users[k]) {
       const int d = MinDuration(a);
       if (d == 0) continue;
       const int q = MinRequest(a, k);

@@ -37,8 +37,16 @@ bool TClauseSolver::Setup(const TBoundModel& m, const std::vector<int>& lo0, con
   }
   modeVariable.assign(m.duration.size(), -1);
   modeCount.assign(last + 1, 0);
+  shortest.assign(last + 1, 0);
+  users.assign(m.renewable, {});
   for (int a = 0; a <= last; a++) {
     modeCount[a] = m.Modes(a);
+    shortest[a] = m.MinDuration(a);
+    for (int k = 0; k < m.renewable; k++) {
+      bool uses = false;
+      for (int g = m.modeStart[a]; g < m.modeStart[a + 1]; g++) uses = uses || (m.Request(g, k) > 0 && m.duration[g] > 0);
+      if (uses && a >= 1 && a <= m.n) users[k].push_back(a);
+    }
     if (m.Modes(a) < 2) continue;
     for (int g = m.modeStart[a]; g < m.modeStart[a + 1]; g++) modeVariable[g] = variables++;
   }
@@ -147,6 +155,7 @@ void TClauseSolver::Assign(int literal, int why, int data) {
       // The activity's shortest mode may have grown.
       const int a = owner[x];
       modeCount[a]--;
+      shortest[a] = ShortestAlive(a);
       MarkForward(a);
       for (int s : model->successors[a]) MarkBackward(s);
       MarkPairs(a);
@@ -239,6 +248,11 @@ void TClauseSolver::Backtrack(int target) {
       }
     } else if (kind[x] == 1 && assigned[x] == 0) {
       modeCount[owner[x]]++;
+      phase[x] = assigned[x];
+      assigned[x] = -1;
+      shortest[owner[x]] = ShortestAlive(owner[x]);
+      if (heapIndex[x] < 0) HeapInsert(x);
+      continue;
     }
     phase[x] = assigned[x];
     assigned[x] = -1;

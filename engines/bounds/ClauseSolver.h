@@ -121,6 +121,8 @@ class TClauseSolver {
   // Mode literals: variable of global mode m (-1: the activity's only mode).
   std::vector<int> modeVariable;
   std::vector<int> modeCount;  // alive modes per activity (kept up to date)
+  std::vector<int> shortest;   // shortest alive mode per activity (kept up to date)
+  std::vector<std::vector<int>> users;  // per renewable resource: activities that may request it
   // Disjunctive pairs (first < second); the literal of pair p is
   // 2 * (pairBase + p), true when first goes first.
   std::vector<int> pairFirst, pairSecond;
@@ -219,8 +221,10 @@ class TClauseSolver {
   void FindPairs();
   // Shortest remaining duration (smallest remaining request of resource
   // k) of activity a, and the premises that say so.
-  int MinDuration(int a) const;
+  int MinDuration(int a) const { return shortest[a]; }
   int MinRequest(int a, int k) const;
+  // The shortest remaining duration of a, from its alive modes.
+  int ShortestAlive(int a) const;
   void ModePremises(int a, int duration, int k, int request, std::vector<int>& out) const;
   // Premises saying that the tasks chosen from covering (compulsory at
   // instant t) use at least need of their resource.

@@ -20,6 +20,7 @@
 #include "bounds/ClauseSolver.h"
 #include "bounds/CpuBudget.h"
 #include "bounds/ListScheduler.h"
+#include "bounds/Propagator.h"
 #include "rcpsp/CRCPSP.h"
 
 namespace {
@@ -227,6 +228,37 @@ TEST(BoundsBudgeted, SearchKeepsEverySerialScheduleOfLargerInstances) {
       if (w == 0) {
         const TBudgetedBound result = e.BoundWithinBudget(9, 5);
         EXPECT_LE(result.bound, T) << what;
+      }
+    }
+  }
+}
+
+// The window propagation of the trials (time-table, pairs, energy, and
+// shaving whose trials test energy too) at a trial makespan T: from the
+// optimum on it never finds a contradiction and keeps an optimal
+// schedule inside the windows; a contradiction below the optimum is
+// what raises the bound.
+TEST(BoundsBudgeted, EnergeticShavingKeepsEveryOptimalSchedule) {
+  const int flags = TPropagator::kTimetable | TPropagator::kPairs | TPropagator::kEnergy | TPropagator::kShave |
+                    TPropagator::kShaveEnergy;
+  for (int seed = 1; seed <= kInstances; seed++) {
+    CRCPSP e;
+    TRandom rng(seed);
+    boundstest::RandomSingleMode(e, rng);
+    std::vector<int> best;
+    const int optimum = boundstest::Optimum(e, &best);
+    const int last = e.Activities() + 1;
+    for (int T = std::max(0, optimum - 2); T <= optimum + 2; T++) {
+      TPropagator p(e.BoundData());
+      p.shaveTrials = 1000000;
+      p.E.assign(last + 1, 0);
+      p.L.assign(last + 1, T);
+      const bool open = p.Run(flags);
+      if (T < optimum) continue;
+      ASSERT_TRUE(open) << "seed " << seed << " T " << T << " optimum " << optimum;
+      for (int a = 0; a <= last; a++) {
+        EXPECT_LE(p.E[a], best[a]) << "seed " << seed << " T " << T << " activity " << a;
+        EXPECT_GE(p.L[a], best[a]) << "seed " << seed << " T " << T << " activity " << a;
       }
     }
   }
