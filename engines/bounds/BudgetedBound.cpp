@@ -31,10 +31,10 @@ namespace {
 const double kHeuristicShare = 0.1;
 const int kHeuristicPasses = 60;
 // Conflicts of the first, short search of a trial; share of the budget
-// left that shaving may take when that search does not settle the trial;
-// shaving trials per activity.
+// left that shaving may take when that search does not settle the trial
+// (at most, and at least); shaving trials per activity.
 const long long kShortSearch = 300;
-const double kShavingShare = 0.4;
+const double kShavingShare = 0.4, kLeastShavingShare = 0.02;
 const long long kShaveTrialsPerActivity = 1000;
 
 // Windows of a TPropagator on the relaxed data for a makespan of at most
@@ -94,6 +94,7 @@ TBudgetedBound CRCPSP::BoundWithinBudget(int type, double seconds) {
     share.Start(seconds * kHeuristicShare);
     heuristic.Run(share, kHeuristicPasses, result.bound, 1);
   }
+  result.heuristicMs = budget.ElapsedMs() - result.boundTimeMs;
   // A schedule of a relaxation bounds only the relaxation: it limits the
   // horizon of the search but is no upper bound of the instance.
   long long ub = heuristic.bestMakespan >= 0 ? heuristic.bestMakespan : model.horizon;
@@ -121,20 +122,33 @@ TBudgetedBound CRCPSP::BoundWithinBudget(int type, double seconds) {
   // ends the work: no higher trial is easier to prove.
   TClauseSolver solver;
   if (!solver.Setup(model, lo, hi)) return finish();
+  // The shaving's share halves after every trial it does not settle and
+  // doubles back after one it does.
+  double shavingShare = kShavingShare;
   while (!budget.Expired()) {
     raise(std::min(solver.SinkLowerBound(), ub), TBudgetedBound::kSearch);
     if (result.bound >= ub) break;
     const long long T = std::max<long long>(result.bound, solver.SinkLowerBound());
     // a. A short search settles the easy trials.
+    std::int64_t mark = TCpuBudget::NowNs();
+    auto spent = [&mark](std::int64_t& into) {
+      const std::int64_t now = TCpuBudget::NowNs();
+      into += (now - mark) / 1000000;
+      mark = now;
+    };
     TClauseSolver::TAnswer answer = solver.Solve(T, budget, kShortSearch);
+    spent(result.searchMs);
     if (answer == TClauseSolver::kUnknown && !budget.Expired()) {
       // b. Shaving with energetic reasoning (its share of what is left).
       TCpuBudget share;
-      share.Start(budget.SecondsLeft() * kShavingShare);
+      share.Start(budget.SecondsLeft() * shavingShare);
       TPropagator probe(data);
       probe.budget = &share;
       probe.shaveTrials = kShaveTrialsPerActivity * (data.n + 1);
-      if (!WindowsUnder(data, T, strong | TPropagator::kShave | TPropagator::kShaveEnergy, probe)) {
+      const bool open = WindowsUnder(data, T, strong | TPropagator::kShave | TPropagator::kShaveEnergy, probe);
+      spent(result.shavingMs);
+      shavingShare = open ? std::max(kLeastShavingShare, shavingShare / 2) : std::min(kShavingShare, shavingShare * 2);
+      if (!open) {
         result.trials++;
         raise(T + 1, TBudgetedBound::kProbe);
         solver.RaiseSink(T + 1);
@@ -143,6 +157,7 @@ TBudgetedBound CRCPSP::BoundWithinBudget(int type, double seconds) {
       // c. The search with those windows, on the rest of the budget.
       solver.AddWindowsUnder(T, probe.E, probe.L);
       answer = solver.Solve(T, budget);
+      spent(result.searchMs);
     }
     result.conflicts = solver.conflicts;
     if (answer == TClauseSolver::kInfeasible) {

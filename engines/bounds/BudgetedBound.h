@@ -16,9 +16,11 @@ struct TBudgetedBound {
   int upperBound = -1;             // makespan of the best schedule found; -1 none
   bool optimal = false;            // bound equals upperBound: the schedule is optimal
   int method = kRoot;
-  // Work done: trials proved infeasible, and the search's conflicts.
+  // Work done: trials proved infeasible, the search's conflicts, and the
+  // CPU ms of the list scheduling, the shaving and the search.
   int trials = 0;
   long long conflicts = 0;
+  std::int64_t heuristicMs = 0, shavingMs = 0, searchMs = 0;
 };
 
 #endif

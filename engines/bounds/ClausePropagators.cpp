@@ -321,3 +321,66 @@ bool TClauseSolver::PropagatePairs() {
   pairQueue.clear();
   return true;
 }
+
+bool TClauseSolver::PropagateEnergy() {
+  const TBoundModel& m = *model;
+  const long long H = ub[last];
+  if (H <= 0) return true;
+  slope.assign(static_cast<std::size_t>(H) + 2, 0);
+  for (int k = 0; k < m.renewable; k++) {
+    currentResource = k;
+    const long long capacity = m.capacity[k];
+    tasks.clear();
+    energyStarts.clear();
+    for (int a : users[k]) {
+      const int d = MinDuration(a), q = MinRequest(a, k);
+      if (d == 0 || q == 0) continue;
+      tasks.push_back({a, 0, 0, q, d});
+      energyStarts.push_back(lb[a]);
+      energyStarts.push_back(static_cast<long long>(lb[a]) + d);
+      energyStarts.push_back(ub[a]);
+    }
+    if (tasks.size() < 2) continue;
+    std::sort(energyStarts.begin(), energyStarts.end());
+    energyStarts.erase(std::unique(energyStarts.begin(), energyStarts.end()), energyStarts.end());
+    for (long long t1 : energyStarts) {
+      if (t1 >= H) break;
+      // Work of a inside [t1, t2): clamp(t2 - max(ub, t1), 0, A) with
+      // A = min(d, lb + d - t1), times its request.
+      long long end = t1;
+      for (const TTask& task : tasks) {
+        const long long A = std::min<long long>(task.duration, static_cast<long long>(lb[task.activity]) + task.duration - t1);
+        if (A <= 0) continue;
+        const long long from = std::max<long long>(ub[task.activity], t1);
+        slope[from] += task.height;
+        slope[from + A] -= task.height;
+        end = std::max(end, from + A);
+      }
+      long long work = 0, rate = 0, t2 = -1;
+      for (long long t = t1; t <= end; t++) {
+        if (t > t1) work += rate;
+        if (t2 < 0 && t > t1 && work > capacity * (t - t1)) t2 = t;
+        rate += slope[t];
+        slope[t] = 0;
+      }
+      if (t2 < 0) continue;
+      // The overloaded interval [t1, t2): each activity's overlap o is
+      // forced by S >= t1 + o - d and S <= t2 - o.
+      premises.clear();
+      for (const TTask& task : tasks) {
+        const int a = task.activity;
+        const long long d = task.duration;
+        const long long o = std::min({t2 - t1, d, static_cast<long long>(lb[a]) + d - t1, t2 - ub[a]});
+        if (o <= 0) continue;
+        premises.push_back(Ge(a, t1 + o - d));
+        premises.push_back(Le(a, t2 - o));
+        ModePremises(a, task.duration, k, task.height, premises);
+      }
+      if (!Imply(kFalse, premises)) {
+        energyConflicts++;
+        return false;
+      }
+    }
+  }
+  return true;
+}

@@ -156,6 +156,7 @@ void TClauseSolver::Assign(int literal, int why, int data) {
       const int a = owner[x];
       modeCount[a]--;
       shortest[a] = ShortestAlive(a);
+      energyDirty = true;
       MarkForward(a);
       for (int s : model->successors[a]) MarkBackward(s);
       MarkPairs(a);
@@ -164,7 +165,7 @@ void TClauseSolver::Assign(int literal, int why, int data) {
     return;
   }
   const int a = owner[x], v = value[x];
-  timetableDirty = true;
+  timetableDirty = energyDirty = true;
   MarkPairs(a);
   // The order literals between the old and the new bound follow from
   // this one (a binary reason each).
@@ -280,7 +281,7 @@ void TClauseSolver::MarkAll() {
     pairMark[p] = 1;
     pairQueue.push_back(p);
   }
-  timetableDirty = stocksDirty = true;
+  timetableDirty = stocksDirty = energyDirty = true;
 }
 
 void TClauseSolver::ClearMarks() {
@@ -290,7 +291,7 @@ void TClauseSolver::ClearMarks() {
   backwardFrom = -1;
   for (int p : pairQueue) pairMark[p] = 0;
   pairQueue.clear();
-  timetableDirty = stocksDirty = false;
+  timetableDirty = stocksDirty = energyDirty = false;
 }
 
 // --- clauses ------------------------------------------------------------
@@ -418,6 +419,19 @@ bool TClauseSolver::Propagate() {
       stocksDirty = false;
       if (!PropagateStocks()) return false;
       if (trail.size() != before) continue;
+    }
+    if (energyDirty && energyReasoning && ++energySkip >= energyPeriod) {
+      energyDirty = false;
+      energySkip = 0;
+      if (!PropagateEnergy()) {
+        energyPeriod = 1;
+        energyIdle = 0;
+        return false;
+      }
+      if (++energyIdle >= kEnergyPatience && energyPeriod < 64) {
+        energyPeriod *= 2;
+        energyIdle = 0;
+      }
     }
     return true;
   }

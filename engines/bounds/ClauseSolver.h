@@ -23,6 +23,11 @@
 //    an instant beside the compulsory parts of the others moves past it;
 //    an activity of several modes counts with its shortest remaining
 //    duration and smallest remaining request;
+//  - energetic reasoning per renewable resource (Erschler and Lopez 1990;
+//    Baptiste, Le Pape and Nuijten 1999): an interval [t1, t2) that must
+//    receive more work than its capacity is a conflict, explained by the
+//    weakest start bounds that force each activity's minimal overlap
+//    (S >= t1 + o - d and S <= t2 - o force an overlap of at least o);
 //  - stocks of the non-renewable resources: a mode whose consumption the
 //    stock cannot cover beside the most frugal remaining modes of the
 //    others is dropped (mode elimination, Sprecher, Hartmann and Drexl
@@ -80,6 +85,7 @@ class TClauseSolver {
 
   // Statistics.
   long long conflicts = 0, decisions = 0, propagations = 0, learned = 0;
+  long long energyConflicts = 0;  // conflicts found by the energy check
 
   // Tests: a schedule (start and global mode per activity 0 .. n+1) that
   // every derived clause must keep.
@@ -89,6 +95,12 @@ class TClauseSolver {
   // Premises a propagator gave that were not true (a fault; the deduction
   // is then dropped).  Tests expect 0.
   long long falsePremises = 0;
+
+  // The energy check runs at fixpoints of the other rules when set: at
+  // every one while it finds conflicts; after kEnergyPatience checks
+  // without one, at every second, fourth, ... up to every 64th.
+  bool energyReasoning = true;
+  static constexpr int kEnergyPatience = 64;
 
   // Branching: start times (earliest activity first) or the activity of
   // the literals (VSIDS); hybrid switches at every restart.
@@ -162,7 +174,10 @@ class TClauseSolver {
   std::vector<int> pairQueue;
   std::vector<std::vector<int>> pairsOf;  // per activity
   int forwardFrom = 0, backwardFrom = 0;  // lowest (highest) marked activity
-  bool timetableDirty = true, stocksDirty = true;
+  bool timetableDirty = true, stocksDirty = true, energyDirty = true;
+  std::vector<long long> slope;        // energy check: rate changes per instant
+  std::vector<long long> energyStarts;
+  int energyPeriod = 1, energySkip = 0, energyIdle = 0;
   void MarkForward(int a) {
     forwardMark[a] = 1;
     forwardFrom = std::min(forwardFrom, a);
@@ -218,6 +233,7 @@ class TClauseSolver {
   bool PropagateTimetable();
   bool PropagateStocks();
   bool PropagatePairs();
+  bool PropagateEnergy();
   void FindPairs();
   // Shortest remaining duration (smallest remaining request of resource
   // k) of activity a, and the premises that say so.

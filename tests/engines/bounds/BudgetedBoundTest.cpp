@@ -264,6 +264,67 @@ TEST(BoundsBudgeted, EnergeticShavingKeepsEveryOptimalSchedule) {
   }
 }
 
+// Medium random instances with tight, widely shared resources (where the
+// energy check and the pairs find conflicts): a schedule as short as the
+// search can find (trials downwards from a list schedule) is the witness
+// of a second search upwards from the critical path; no clause derived on
+// the way may cut it, and the proven bound stays at or below it.
+TEST(BoundsBudgeted, TightInstancesKeepTheShortestScheduleFound) {
+  long long energy = 0;
+  for (int seed = 1; seed <= kInstances / 25; seed++) {
+    TRandom rng(9000 + seed);
+    const int n = rng.Between(12, 16), R = rng.Between(2, 4);
+    std::vector<int> durations(n), capacity(R);
+    std::vector<std::pair<int, int>> arcs;
+    std::vector<std::vector<int>> requests(n, std::vector<int>(R));
+    for (int r = 0; r < R; r++) capacity[r] = rng.Between(4, 10);
+    for (int i = 0; i < n; i++) {
+      durations[i] = rng.Between(1, 9);
+      for (int r = 0; r < R; r++) requests[i][r] = rng.Below(5) == 0 ? 0 : rng.Between(capacity[r] / 3, capacity[r]);
+    }
+    for (int a = 1; a <= n; a++)
+      for (int b = a + 1; b <= n; b++)
+        if (rng.Below(10) == 0) arcs.emplace_back(a, b);
+    CRCPSP e;
+    boundstest::Build(e, durations, arcs, capacity, requests);
+    const std::string what = "seed " + std::to_string(seed);
+    TBoundModel model;
+    ASSERT_TRUE(model.Build(e)) << what;
+    TListScheduler heuristic(model);
+    TCpuBudget budget;
+    budget.Start(10);
+    const long long upper = heuristic.Run(budget, 10, 0, 1);
+    std::vector<int> lo, hi;
+    Windows(model, upper, lo, hi);
+    std::vector<int> starts = heuristic.bestStarts, modes = heuristic.bestModes;
+    long long shortest = upper;
+    {
+      TClauseSolver down;
+      ASSERT_TRUE(down.Setup(model, lo, hi)) << what;
+      for (long long T = upper - 1; T >= 0; T = shortest - 1) {
+        if (down.Solve(T, budget, 3000) != TClauseSolver::kFeasible) break;
+        starts = down.starts;
+        modes = down.modes;
+        shortest = model.Check(starts, modes);
+        ASSERT_GE(shortest, 0) << what;
+        ASSERT_LE(shortest, T) << what;
+      }
+    }
+    TClauseSolver up;
+    ASSERT_TRUE(up.Setup(model, lo, hi)) << what;
+    up.witnessStarts = &starts;
+    up.witnessModes = &modes;
+    for (long long T = up.SinkLowerBound(); T < shortest; T = up.SinkLowerBound())
+      if (up.Solve(T, budget, 3000) != TClauseSolver::kInfeasible) break;
+    EXPECT_LE(up.SinkLowerBound(), shortest) << what;
+    EXPECT_EQ(up.witnessBroken, 0) << what;
+    EXPECT_EQ(up.falsePremises, 0) << what;
+    energy += up.energyConflicts;
+  }
+  // The energy check did take part.
+  EXPECT_GT(energy, 0);
+}
+
 TEST(BoundsBudgeted, ZeroBudgetGivesTheRootBoundOfEveryType) {
   for (int seed = 1; seed <= 40; seed++) {
     for (int type = 0; type <= 9; type++) {
