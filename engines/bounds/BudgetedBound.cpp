@@ -38,11 +38,18 @@ const double kShavingShare = 0.4, kLeastShavingShare = 0.02;
 const long long kShaveTrialsPerActivity = 1000;
 
 // Windows of a TPropagator on the relaxed data for a makespan of at most
-// T, from the precedence passes; false when a window is empty.
-bool WindowsUnder(const TBoundData& data, long long T, int flags, TPropagator& p) {
+// T, from the given windows (when not empty) and the precedence passes;
+// false when a window is empty.
+bool WindowsUnder(const TBoundData& data, long long T, int flags, TPropagator& p, const TClauseSolver* from = nullptr) {
   const int last = data.n + 1;
   p.E.assign(last + 1, 0);
   p.L.assign(last + 1, static_cast<int>(T));
+  if (from != nullptr) {
+    for (int a = 0; a <= last; a++) {
+      p.E[a] = from->EarliestStart(a);
+      p.L[a] = static_cast<int>(std::min<long long>(from->LatestStart(a), T));
+    }
+  }
   return p.Run(flags);
 }
 }  // namespace
@@ -145,7 +152,9 @@ TBudgetedBound CRCPSP::BoundWithinBudget(int type, double seconds) {
       TPropagator probe(data);
       probe.budget = &share;
       probe.shaveTrials = kShaveTrialsPerActivity * (data.n + 1);
-      const bool open = WindowsUnder(data, T, strong | TPropagator::kShave | TPropagator::kShaveEnergy, probe);
+      // From the search's own windows at level 0 (true of every schedule
+      // within the horizon, so of those ending by T).
+      const bool open = WindowsUnder(data, T, strong | TPropagator::kShave | TPropagator::kShaveEnergy, probe, &solver);
       spent(result.shavingMs);
       shavingShare = open ? std::max(kLeastShavingShare, shavingShare / 2) : std::min(kShavingShare, shavingShare * 2);
       if (!open) {

@@ -118,6 +118,9 @@ bool TClauseSolver::PropagateTimetable() {
   const long long H = ub[last];
   if (H <= 0 || m.renewable == 0) return true;
   for (int k = 0; k < m.renewable; k++) {
+    // A pass over a resource none of whose users moved finds nothing new.
+    if (!resourceDirty[k]) continue;
+    resourceDirty[k] = 0;
     currentResource = k;
     const long long capacity = m.capacity[k];
     tasks.clear();

@@ -39,13 +39,18 @@ bool TClauseSolver::Setup(const TBoundModel& m, const std::vector<int>& lo0, con
   modeCount.assign(last + 1, 0);
   shortest.assign(last + 1, 0);
   users.assign(m.renewable, {});
+  resourcesOf.assign(last + 1, {});
+  resourceDirty.assign(m.renewable, 1);
   for (int a = 0; a <= last; a++) {
     modeCount[a] = m.Modes(a);
     shortest[a] = m.MinDuration(a);
     for (int k = 0; k < m.renewable; k++) {
       bool uses = false;
       for (int g = m.modeStart[a]; g < m.modeStart[a + 1]; g++) uses = uses || (m.Request(g, k) > 0 && m.duration[g] > 0);
-      if (uses && a >= 1 && a <= m.n) users[k].push_back(a);
+      if (uses && a >= 1 && a <= m.n) {
+        users[k].push_back(a);
+        resourcesOf[a].push_back(k);
+      }
     }
     if (m.Modes(a) < 2) continue;
     for (int g = m.modeStart[a]; g < m.modeStart[a + 1]; g++) modeVariable[g] = variables++;
@@ -156,16 +161,15 @@ void TClauseSolver::Assign(int literal, int why, int data) {
       const int a = owner[x];
       modeCount[a]--;
       shortest[a] = ShortestAlive(a);
-      energyDirty = true;
+      MarkResources(a);
       MarkForward(a);
       for (int s : model->successors[a]) MarkBackward(s);
       MarkPairs(a);
-      timetableDirty = true;
     }
     return;
   }
   const int a = owner[x], v = value[x];
-  timetableDirty = energyDirty = true;
+  MarkResources(a);
   MarkPairs(a);
   // The order literals between the old and the new bound follow from
   // this one (a binary reason each).
@@ -282,6 +286,7 @@ void TClauseSolver::MarkAll() {
     pairQueue.push_back(p);
   }
   timetableDirty = stocksDirty = energyDirty = true;
+  std::fill(resourceDirty.begin(), resourceDirty.end(), 1);
 }
 
 void TClauseSolver::ClearMarks() {
@@ -292,6 +297,7 @@ void TClauseSolver::ClearMarks() {
   for (int p : pairQueue) pairMark[p] = 0;
   pairQueue.clear();
   timetableDirty = stocksDirty = energyDirty = false;
+  std::fill(resourceDirty.begin(), resourceDirty.end(), 0);
 }
 
 // --- clauses ------------------------------------------------------------

@@ -80,6 +80,11 @@ class TClauseSolver {
   // Records that no schedule ends before T (proved elsewhere).
   void RaiseSink(long long T);
   long long SinkLowerBound() const;
+  // The start window of activity a at level 0 (after Solve and the
+  // additions, which leave the solver there): every schedule ending by
+  // hi[n+1] keeps it.
+  int EarliestStart(int a) const { return lb[a]; }
+  int LatestStart(int a) const { return ub[a]; }
 
   std::vector<int> starts, modes;  // of the last feasible answer
 
@@ -175,6 +180,14 @@ class TClauseSolver {
   std::vector<std::vector<int>> pairsOf;  // per activity
   int forwardFrom = 0, backwardFrom = 0;  // lowest (highest) marked activity
   bool timetableDirty = true, stocksDirty = true, energyDirty = true;
+  // Per renewable resource: whether a user moved since the time-table
+  // pass over it; the resources each activity may request.
+  std::vector<char> resourceDirty;
+  std::vector<std::vector<int>> resourcesOf;
+  void MarkResources(int a) {
+    timetableDirty = energyDirty = true;
+    for (int k : resourcesOf[a]) resourceDirty[k] = 1;
+  }
   std::vector<long long> slope;        // energy check: rate changes per instant
   std::vector<long long> energyStarts;
   int energyPeriod = 1, energySkip = 0, energyIdle = 0;
