@@ -1,7 +1,10 @@
-// orvanel info FILE [--format NAME|NUMBER] [--simplify] [--bound-type T]:
-// loads one instance and prints its size, bounds and indicators, one
-// "key: value" line each; with --bound-type also "root_bound: X", the
-// lower-bound cascade of type T (0 to 9) at the root.
+// orvanel info FILE [--format NAME|NUMBER] [--simplify] [--bound-type T
+// [--time-limit SECONDS]]: loads one instance and prints its size, bounds
+// and indicators, one "key: value" line each; with --bound-type also
+// "root_bound: X", the lower-bound cascade of type T (0 to 9) at the
+// root; with --time-limit also "bound: X", the root bound raised within
+// that many CPU seconds (CRCPSP::BoundWithinBudget), and "bound_time: MS",
+// the CPU milliseconds at which that bound was proved.
 // Exit 0 printed; 1 the file does not load in the format (the reason
 // "FILE:LINE: ..." follows "cannot read FILE as FORMAT" on stderr); 2 bad
 // usage or a file that does not open.  An instance that loads but has no
@@ -121,13 +124,21 @@ void AddInfoCommand(CLI::App& app) {
   static std::string file, format;
   static bool simplify = false;
   static int boundType = -1;
+  static double timeLimit = -1;
   command->add_option("FILE", file, "Instance file")->required();
   command->add_option("--format", format,
                       "psplib, patterson, binpacking, jobshop, dimacs, openshop, boctor, combined or 0 to 7 "
                       "(default: from the extension)");
   command->add_flag("--simplify", simplify, "Remove zero durations, redundant resources and useless modes first");
-  command->add_option("--bound-type", boundType, "Also print root_bound: the lower-bound cascade of this type (0 to 9)")
-      ->check(CLI::Range(0, 9));
+  CLI::Option* typeOption =
+      command
+          ->add_option("--bound-type", boundType, "Also print root_bound: the lower-bound cascade of this type (0 to 9)")
+          ->check(CLI::Range(0, 9));
+  command
+      ->add_option("--time-limit", timeLimit,
+                   "Also print bound and bound_time: the root bound raised within this many CPU seconds")
+      ->check(CLI::Range(0.0, 1e6))
+      ->needs(typeOption);
   command->callback([]() {
     int code = ChooseInstanceFormat(file, format, "--format");
     if (code < 0) {
@@ -147,7 +158,10 @@ void AddInfoCommand(CLI::App& app) {
     // The bounds as prepared, before the resource strength changes modes.
     const int criticalPath = engine.criticalPathLength, capacity = engine.capacityLowerBound,
               sum = engine.totalDuration;
-    const int rootBound = boundType >= 0 ? engine.RootBound(boundType) : 0;
+    TBudgetedBound budgeted;
+    const bool budget = boundType >= 0 && timeLimit >= 0;
+    if (budget) budgeted = engine.BoundWithinBudget(boundType, timeLimit);
+    const int rootBound = budget ? budgeted.rootBound : boundType >= 0 ? engine.RootBound(boundType) : 0;
     engine.OrderStrength();
     engine.NetworkIndicators();
     std::printf("activities: %d\n", engine.Activities());
@@ -168,6 +182,10 @@ void AddInfoCommand(CLI::App& app) {
       PrintDecimal(("rc" + std::string(suffix)).c_str(), engine.ResourceConstrainedness(renewable));
     }
     if (boundType >= 0) std::printf("root_bound: %d\n", rootBound);
+    if (budget) {
+      std::printf("bound: %d\n", budgeted.bound);
+      std::printf("bound_time: %lld\n", static_cast<long long>(budgeted.boundTimeMs));
+    }
     commandExit = kExitDone;
   });
 }

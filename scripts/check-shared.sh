@@ -9,6 +9,8 @@
 #
 # Run it with the sanitizer build's binary to look for memory faults.
 # READ_BACK=0 leaves out reading the converted files back (faster).
+# TIME_LIMIT=SECONDS adds --time-limit to the bound run: the bound proved
+# within that budget is then what must not exceed a published optimum.
 set -uo pipefail
 binary=$(realpath "${1:?usage: check-shared.sh ORVANEL [DATA_FOLDER] [JOBS]}")
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -51,8 +53,10 @@ check_one() {
   }
   run "$binary" info "$file" "${format[@]}"
   local loads=$rc
-  run "$binary" info "$file" "${format[@]}" --simplify --bound-type 9
-  bound=$(grep -m1 '^root_bound:' <<<"$out" | awk '{ print $2 }')
+  local limit=() field=root_bound
+  if [ -n "${TIME_LIMIT:-}" ]; then limit=(--time-limit "$TIME_LIMIT"); field=bound; fi
+  run "$binary" info "$file" "${format[@]}" --simplify --bound-type 9 "${limit[@]}"
+  bound=$(grep -m1 "^$field:" <<<"$out" | awk '{ print $2 }')
   local to ext
   for to in psplib patterson dimacs; do
     case $to in psplib) ext=sm ;; patterson) ext=rcp ;; dimacs) ext=col ;; esac
@@ -66,7 +70,7 @@ check_one() {
   printf '%s\t%s\t%s\t%s\n' "$name" "$loads" "${bound:--}" "$status"
 }
 export -f check_one
-export READ_BACK
+export READ_BACK TIME_LIMIT
 
 find "$data" -type f \( -name '*.sm' -o -name '*.mm' -o -name '*.rcp' -o -name '*.jss' \
   -o -name '*.BPP' -o -name '*.col' -o -path '*/openshop/*.txt' \) ! -name '*opt.mm' -print0 \
@@ -78,7 +82,7 @@ awk 'NR == FNR { opt[$1] = $2; next }
      $4 != "ok" { bad++; print "failed: " $0 }
      ($1 in opt) && $3 != "-" && $3 + 0 > opt[$1] + 0 { bad++; print "bound above the optimum: " $0 " > " opt[$1] }
      ($1 in opt) && $3 != "-" { compared++ }
-     END { printf "%d files, %d not readable (exit 1), %d root bounds compared with a published optimum, %d failures\n", files, unread, compared, bad
+     END { printf "%d files, %d not readable (exit 1), %d bounds compared with a published optimum, %d failures\n", files, unread, compared, bad
            exit bad > 0 }' "$work/optima" FS='\t' "$work/results"
 status=$?
 for log in "$work"/fail-*.log; do [ -f "$log" ] && head -20 "$log"; done

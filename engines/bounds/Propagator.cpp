@@ -230,6 +230,7 @@ bool TPropagator::Energy() {
   std::vector<int> items;
   std::vector<long long> starts;
   std::vector<std::pair<long long, long long>> events;
+  std::vector<long long> slope;
   for (int k = 0; k < data.resources; k++) {
     items.clear();
     for (int i = 1; i <= n; i++)
@@ -239,34 +240,63 @@ bool TPropagator::Energy() {
     if (capacity <= 0) return false;
     if (static_cast<int>(items.size()) > kMaxEnergyItems) continue;
     starts.clear();
+    long long longest = 0;
     for (int i : items) {
       starts.push_back(E[i]);
       starts.push_back(static_cast<long long>(E[i]) + data.duration[i]);
       starts.push_back(L[i]);
+      longest = std::max<long long>(longest, data.duration[i]);
     }
     std::sort(starts.begin(), starts.end());
     starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    // Every event lies in [first start, last start + longest duration]:
+    // when that span is short the events go into one slot per instant
+    // instead of being sorted (the same instants are checked).
+    const long long base = starts.front(), span = starts.back() + longest - base + 1;
+    const bool buckets = span <= 8 * static_cast<long long>(items.size()) + 256;
+    if (buckets) slope.assign(static_cast<std::size_t>(span) + 1, 0);
     for (long long t1 : starts) {
       // Work of i inside [t1, t2): clamp(t2 - max(L_i, t1), 0, A_i) with
       // A_i = min(d_i, E_i + d_i - t1), times its request.
       events.clear();
+      long long end = t1;
       for (int i : items) {
         const long long d = data.duration[i];
         const long long A = std::min(d, E[i] + d - t1);
         if (A <= 0) continue;
         const long long from = std::max<long long>(L[i], t1);
         const long long q = data.Request(i, k);
-        events.emplace_back(from, q);
-        events.emplace_back(from + A, -q);
+        if (buckets) {
+          slope[from - base] += q;
+          slope[from + A - base] -= q;
+          end = std::max(end, from + A);
+        } else {
+          events.emplace_back(from, q);
+          events.emplace_back(from + A, -q);
+        }
+      }
+      if (buckets) {
+        // Checked at every instant from t1 on: between events the work
+        // grows linearly, so only the events can break the capacity.
+        long long work = 0, rate = 0;
+        bool overload = false;
+        for (long long t = t1; t <= end; t++) {
+          if (t > t1) work += rate;
+          if (t > t1 && work > capacity * (t - t1)) overload = true;
+          rate += slope[t - base];
+          slope[t - base] = 0;
+        }
+        if (overload) return false;
+        continue;
       }
       std::sort(events.begin(), events.end());
-      long long work = 0, slope = 0, at = t1;
+      long long work = 0, rate = 0, at = t1;
       for (std::size_t e = 0; e < events.size();) {
         const long long t = events[e].first;
-        work += slope * (t - at);
+        work += rate * (t - at);
         at = t;
         if (t > t1 && work > capacity * (t - t1)) return false;
-        for (; e < events.size() && events[e].first == t; e++) slope += events[e].second;
+        for (; e < events.size() && events[e].first == t; e++) rate += events[e].second;
       }
     }
   }
@@ -287,15 +317,17 @@ void TPropagator::StartFrom(const TPropagator& other) {
 bool TPropagator::Shave(int flags, bool& changed) {
   // The trials propagate precedences, the timetable and the pairs; the
   // energy test would cost more than it finds there.
-  const int base = flags & (kTimetable | kPairs);
+  const int base = (flags & (kTimetable | kPairs)) | ((flags & kShaveEnergy) ? kEnergy : 0);
   TPropagator trial(data);
   if (shaveTrials < 0) shaveTrials = static_cast<long long>(kShaveTrialsPerActivity) * data.n;
-  for (int j = 1; j <= data.n && shaveTrials > 0; j++) {
+  auto out = [this]() { return budget != nullptr && budget->Expired(); };
+  for (int j = 1; j <= data.n && shaveTrials > 0 && !out(); j++) {
     if (data.duration[j] <= 0 || E[j] >= L[j] || data.useStart[j] == data.useStart[j + 1]) continue;
     // Starts E_j .. E_j + delta refuted: the earliest start moves past
     // them (the first delta not refuted is found by galloping).
     long long slack = L[j] - E[j];
     const long long early = RaiseWhileInfeasible(0, slack, [&](long long delta) {
+      if (out()) return false;
       trial.StartFrom(*this);
       shaveTrials--;
       trial.L[j] = static_cast<int>(E[j] + delta);
@@ -310,6 +342,7 @@ bool TPropagator::Shave(int flags, bool& changed) {
     slack = L[j] - E[j];
     if (slack <= 0) continue;
     const long long late = RaiseWhileInfeasible(0, slack, [&](long long delta) {
+      if (out()) return false;
       trial.StartFrom(*this);
       shaveTrials--;
       trial.E[j] = static_cast<int>(L[j] - delta);

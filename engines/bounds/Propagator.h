@@ -33,10 +33,12 @@
 #include <vector>
 
 #include "bounds/BoundData.h"
+#include "bounds/CpuBudget.h"
 
 class TPropagator {
  public:
-  enum : int { kTimetable = 1, kPairs = 2, kEnergy = 4, kShave = 8, kOnePass = 16 };
+  // kShaveEnergy: the shaving trials test energy too (costlier, stronger).
+  enum : int { kTimetable = 1, kPairs = 2, kEnergy = 4, kShave = 8, kOnePass = 16, kShaveEnergy = 32 };
   static constexpr int kMaxRounds = 200;
   static constexpr int kShaveTrialsPerActivity = 2;
   // Above these sizes the energy rule skips a resource and shaving is not
@@ -51,6 +53,9 @@ class TPropagator {
   std::vector<int> E, L;
   // Shaving trials left (negative: not yet set from the instance size).
   long long shaveTrials = -1;
+  // When set, shaving stops once this budget runs out (what it proved
+  // until then stays; nothing unproved is taken as a contradiction).
+  TCpuBudget* budget = nullptr;
 
   // Runs the rules chosen by flags to a fixpoint (kOnePass: the
   // precedence passes and one timetable pass only).

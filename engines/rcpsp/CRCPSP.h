@@ -94,6 +94,9 @@
 //   ../bounds/R5Timetable.cpp         R5 (critical sequence, timetable)
 //   ../bounds/Probes.cpp              P1 .. P4 (destructive improvement)
 //   ../bounds/RunBench.cpp            Run, the lower-bound bench
+//   ../bounds/BudgetedBound.cpp       BoundWithinBudget (with BoundModel,
+//                                     ListScheduler, ClauseSolver,
+//                                     ClausePropagators, CpuBudget)
 #ifndef ORVANEL_CRCPSP_H
 #define ORVANEL_CRCPSP_H
 
@@ -103,6 +106,7 @@
 
 #include "base/TEngine.h"
 #include "bounds/BoundData.h"
+#include "bounds/BudgetedBound.h"
 #include "bounds/CascadeStatistics.h"
 #include "containers/TSetOfSets.h"
 #include "containers/TVector.h"
@@ -394,6 +398,20 @@ class CRCPSP : public TEngine {
   int P2(TVector<int>& earliest, TVector<int>& latest);
   int P3(TVector<int>& earliest, TVector<int>& latest);
   int P4(TVector<int>& earliest, TVector<int>& latest);
+  // The budgeted bound: the root bound of the cascade of the given type,
+  // raised by destructive improvement within seconds of processor time
+  // of the calling thread (BudgetedBound.cpp): trial makespans proved
+  // impossible by window propagation with shaving, then by a search with
+  // clause learning that proves "no schedule ends by T" (lazy clause
+  // generation, Ohrimenko, Stuckey and Codish 2009; Schutt et al. 2011)
+  // over the instance's own modes, with mode elimination by the
+  // non-renewable resources.  A list-scheduling upper bound ends the work
+  // when the bound reaches it.  seconds <= 0 gives the root bound alone.
+  // A budget that runs out never counts as a proof.  Uses only this
+  // engine's own data (no process-wide state), so engines on separate
+  // threads may bound at the same time; the instance is left as it was
+  // (its bound data and cascade statistics aside).
+  TBudgetedBound BoundWithinBudget(int type, double seconds);
   // The bound data, brought up to date unless an evaluation holds it.
   TBoundData& BoundData();
   // Seeds the cascade statistics, empties the enable list and the run's
@@ -487,6 +505,8 @@ class CRCPSP : public TEngine {
   // Probe with the propagation rules of flags (TPropagator); gallop
   // searches the trials above a refuted one; bounds adds MaxOfBounds.
   int Probe(TVector<int>& earliest, TVector<int>& latest, int flags, bool gallop, bool bounds);
+  // RootBound(type) computed without a schedule object.
+  int RootBoundWithoutSchedule(int type);
   // The run bench: TestType 0 and 4.
   void BoundTest();
   void AllBoundsTest();

@@ -146,6 +146,43 @@ TEST_F(InstanceCommands, InfoSimplifiesLikeTheDatasetReset) {
   EXPECT_NE(simple.out.find("critical_path: 5\n"), std::string::npos);
 }
 
+// --time-limit adds "bound" and "bound_time" after root_bound; without it
+// the output is as before.  It needs --bound-type and a number of seconds
+// from 0 on.
+TEST_F(InstanceCommands, InfoBoundWithinATimeLimit) {
+  Outcome root = Run("info " + Quote(Fixture("small.sm")) + " --bound-type 9");
+  ASSERT_EQ(root.code, 0) << root.err;
+  EXPECT_EQ(root.out, std::string(kSmallInfo) + "root_bound: 11\n");
+  Outcome zero = Run("info " + Quote(Fixture("small.sm")) + " --bound-type 9 --time-limit 0");
+  ASSERT_EQ(zero.code, 0) << zero.err;
+  EXPECT_EQ(zero.out, std::string(kSmallInfo) + "root_bound: 11\nbound: 11\nbound_time: 0\n");
+  for (const char* file : {"small.mm", "small.rcs", "small.rcp", "two_by_three.jss"}) {
+    Outcome run = Run("info " + Quote(Fixture(file)) + " --bound-type 9 --time-limit 0.5");
+    EXPECT_EQ(run.code, 0) << file << ": " << run.err;
+    EXPECT_NE(run.out.find("\nbound: "), std::string::npos) << file;
+    EXPECT_NE(run.out.find("\nbound_time: "), std::string::npos) << file;
+  }
+  for (const char* bad : {" --time-limit 1", " --bound-type 9 --time-limit -1", " --bound-type 9 --time-limit x",
+                          " --bound-type 9 --time-limit"}) {
+    Outcome run = Run("info " + Quote(Fixture("small.sm")) + bad);
+    EXPECT_EQ(run.code, 2) << bad;
+    EXPECT_EQ(run.out, "") << bad;
+    EXPECT_NE(run.err.find("--time-limit"), std::string::npos) << bad << ": " << run.err;
+  }
+}
+
+// A j30 instance whose root bound (65) is below its optimum (70): within a
+// second the bound reaches the optimum (it takes some milliseconds).
+TEST_F(InstanceCommands, InfoBoundRaisesTheRootBoundOfAPublicInstance) {
+  REQUIRE_SHARED_DATA("psplib-sm/j30/j305_10.sm");
+  Outcome run = Run("info " + Quote(SharedDataPath("psplib-sm/j30/j305_10.sm")) + " --bound-type 9 --time-limit 1");
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_NE(run.out.find("\nroot_bound: 65\nbound: 70\nbound_time: "), std::string::npos) << run.out;
+  const long long ms = std::atoll(run.out.substr(run.out.find("bound_time: ") + 12).c_str());
+  EXPECT_GE(ms, 0);
+  EXPECT_LE(ms, 1000);
+}
+
 TEST_F(InstanceCommands, ConvertWritesTheOtherLayouts) {
   const std::string rcp = folder + "/small.rcp", sm = folder + "/back.sm", col = folder + "/small.col";
   Outcome run = Run("convert " + Quote(Fixture("small.sm")) + " " + Quote(rcp) + " --to patterson");

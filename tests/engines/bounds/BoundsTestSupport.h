@@ -139,6 +139,92 @@ inline int Optimum(const CRCPSP& e, std::vector<int>* best = nullptr) {
   return optimum;
 }
 
+// A random single-mode instance of 4 to 7 activities and 1 to 3
+// resources (some durations 0, some requests 0, random arcs).
+inline void RandomSingleMode(CRCPSP& e, TRandom& rng) {
+  const int n = rng.Between(4, 7), R = rng.Between(1, 3);
+  std::vector<int> durations(n), capacity(R);
+  std::vector<std::pair<int, int>> arcs;
+  std::vector<std::vector<int>> requests(n, std::vector<int>(R));
+  for (int r = 0; r < R; r++) capacity[r] = rng.Between(1, 6);
+  for (int i = 0; i < n; i++) {
+    durations[i] = rng.Below(8) == 0 ? 0 : rng.Between(1, 6);
+    for (int r = 0; r < R; r++) requests[i][r] = rng.Below(3) == 0 ? 0 : rng.Between(1, capacity[r]);
+  }
+  const int density = rng.Between(0, 4);
+  for (int a = 1; a <= n; a++)
+    for (int b = a + 1; b <= n; b++)
+      if (rng.Below(10) < density) arcs.emplace_back(a, b);
+  Build(e, durations, arcs, capacity, requests);
+}
+
+// A random multi-mode instance: 4 or 5 activities of two modes each, one
+// or two renewable resources and one non-renewable resource whose stock
+// always allows mode 1 everywhere; prepared.
+inline void RandomMultiMode(CRCPSP& e, TRandom& rng) {
+  const int n = rng.Between(4, 5), renewable = rng.Between(1, 2), R = renewable + 1;
+  e.Reset();
+  e.SetActivities(n);
+  e.SetResources(R);
+  e.SetMultiMode(1);
+  e.SetRenewableResources(renewable);
+  for (int r = 1; r <= renewable; r++) e.SetAvailability(r, rng.Between(2, 5));
+  int stock = 0;
+  for (int a = 1; a <= n; a++) {
+    e.SetModeCount(a, 2);
+    for (int m = 1; m <= 2; m++) {
+      e.SetModeDuration(a, m, rng.Between(1, 5));
+      for (int r = 1; r <= renewable; r++) e.SetModeRequest(a, r, m, rng.Between(0, e.Availability(r)));
+      const int use = rng.Between(0, 3);
+      e.SetModeRequest(a, R, m, use);
+      if (m == 1) stock += use;
+    }
+  }
+  e.SetAvailability(R, stock);  // mode 1 everywhere is always allowed
+  for (int a = 1; a <= n; a++)
+    for (int b = a + 1; b <= n; b++)
+      if (rng.Below(10) < 3) e.AddPrecedence(a, b);
+  e.Prepare();
+}
+
+// The optimum of a multi-mode instance over every mode choice within the
+// stocks (-1 when there is none); choice (when given) filters the mode
+// vectors tried (modes[a] for a = 1 .. N).  The best starts and modes go
+// to bestStarts and bestModes when asked for.  Leaves the shortest modes
+// selected.
+inline int MultiModeOptimum(CRCPSP& e, const std::function<bool(const std::vector<int>&)>& choice = nullptr,
+                            std::vector<int>* bestStarts = nullptr, std::vector<int>* bestModes = nullptr) {
+  const int n = e.Activities(), R = e.Resources(), renewable = e.RenewableResources();
+  int optimum = -1;
+  std::vector<int> modes(n + 2, 1);
+  std::function<void(int)> each = [&](int a) {
+    if (a > n) {
+      for (int r = renewable + 1; r <= R; r++) {
+        long long used = 0;
+        for (int i = 1; i <= n; i++) used += e.ModeRequest(i, r, modes[i]);
+        if (used > e.Availability(r)) return;
+      }
+      if (choice && !choice(modes)) return;
+      for (int i = 1; i <= n; i++) e.SelectMode(i, modes[i]);
+      std::vector<int> starts;
+      const int value = Optimum(e, &starts);
+      if (optimum < 0 || value < optimum) {
+        optimum = value;
+        if (bestStarts != nullptr) *bestStarts = starts;
+        if (bestModes != nullptr) *bestModes = modes;
+      }
+      return;
+    }
+    for (int m = 1; m <= e.ModeCount(a); m++) {
+      modes[a] = m;
+      each(a + 1);
+    }
+  };
+  each(1);
+  e.SelectShortestModes();
+  return optimum;
+}
+
 // Known optima of a PSPLIB set: "problem,optimum" rows; ranges skipped.
 inline std::map<std::string, int> KnownOptima(const std::string& csv) {
   std::map<std::string, int> optima;

@@ -23,24 +23,6 @@ const int kInstances = 100;
 const int kInstances = 400;
 #endif
 
-// A random single-mode instance: n activities, R resources.
-void RandomInstance(CRCPSP& e, TRandom& rng) {
-  const int n = rng.Between(4, 7), R = rng.Between(1, 3);
-  std::vector<int> durations(n), capacity(R);
-  std::vector<std::pair<int, int>> arcs;
-  std::vector<std::vector<int>> requests(n, std::vector<int>(R));
-  for (int r = 0; r < R; r++) capacity[r] = rng.Between(1, 6);
-  for (int i = 0; i < n; i++) {
-    durations[i] = rng.Below(8) == 0 ? 0 : rng.Between(1, 6);
-    for (int r = 0; r < R; r++) requests[i][r] = rng.Below(3) == 0 ? 0 : rng.Between(1, capacity[r]);
-  }
-  const int density = rng.Between(0, 4);
-  for (int a = 1; a <= n; a++)
-    for (int b = a + 1; b <= n; b++)
-      if (rng.Below(10) < density) arcs.emplace_back(a, b);
-  boundstest::Build(e, durations, arcs, capacity, requests);
-}
-
 std::string Describe(const CRCPSP& e) {
   std::ostringstream out;
   out << "N=" << e.Activities() << " R=" << e.Resources() << " caps";
@@ -121,7 +103,7 @@ TEST(BoundsBruteForce, SingleModeRoutinesNeverExceedTheOptimum) {
   for (int seed = 1; seed <= kInstances; seed++) {
     CRCPSP e;
     TRandom rng(seed);
-    RandomInstance(e, rng);
+    boundstest::RandomSingleMode(e, rng);
     std::vector<int> best;
     const int optimum = boundstest::Optimum(e, &best);
     ASSERT_GE(optimum, e.criticalPathLength);
@@ -146,42 +128,8 @@ TEST(BoundsBruteForce, MultiModeRoutinesNeverExceedTheOptimum) {
   for (int seed = 1; seed <= kInstances * 3 / 8; seed++) {
     TRandom rng(1000 + seed);
     CRCPSP e;
-    const int n = rng.Between(4, 5), renewable = rng.Between(1, 2), R = renewable + 1;
-    e.Reset();
-    e.SetActivities(n);
-    e.SetResources(R);
-    e.SetMultiMode(1);
-    e.SetRenewableResources(renewable);
-    for (int r = 1; r <= renewable; r++) e.SetAvailability(r, rng.Between(2, 5));
-    int stock = 0;
-    for (int a = 1; a <= n; a++) {
-      e.SetModeCount(a, 2);
-      for (int m = 1; m <= 2; m++) {
-        e.SetModeDuration(a, m, rng.Between(1, 5));
-        for (int r = 1; r <= renewable; r++) e.SetModeRequest(a, r, m, rng.Between(0, e.Availability(r)));
-        const int use = rng.Between(0, 3);
-        e.SetModeRequest(a, R, m, use);
-        if (m == 1) stock += use;
-      }
-    }
-    e.SetAvailability(R, stock);  // mode 1 everywhere is always allowed
-    for (int a = 1; a <= n; a++)
-      for (int b = a + 1; b <= n; b++)
-        if (rng.Below(10) < 3) e.AddPrecedence(a, b);
-    e.Prepare();
-
-    int optimum = -1;
-    for (int choice = 0; choice < (1 << n); choice++) {
-      int used = 0;
-      for (int a = 1; a <= n; a++) {
-        const int m = (choice >> (a - 1) & 1) + 1;
-        e.SelectMode(a, m);
-        used += e.ModeRequest(a, R, m);
-      }
-      if (used > e.Availability(R)) continue;
-      const int value = boundstest::Optimum(e);
-      if (optimum < 0 || value < optimum) optimum = value;
-    }
+    boundstest::RandomMultiMode(e, rng);
+    const int optimum = boundstest::MultiModeOptimum(e);
     e.SelectShortestModes();
     ASSERT_GT(optimum, 0);
     CheckRoot(e, optimum, "multi-mode seed " + std::to_string(seed) + " optimum " + std::to_string(optimum));

@@ -13,6 +13,10 @@
 #include <vector>
 
 #include "BoundsTestSupport.h"
+#include "bounds/BoundModel.h"
+#include "bounds/ClauseSolver.h"
+#include "bounds/CpuBudget.h"
+#include "bounds/Propagator.h"
 #include "rcpsp/CRCPSP.h"
 #include "schedule/CSchedule.h"
 
@@ -88,6 +92,48 @@ void CheckSet(const std::string& set) {
 }
 
 TEST(BoundsPublicData, J30EveryBoundBetweenCriticalPathAndOptimum) { CheckSet("j30"); }
+
+// The trials' window propagation with energetic shaving at the optimum
+// of j30 instances keeps an optimal schedule (found by the search at the
+// published optimum) inside the windows.
+TEST(BoundsPublicData, J30EnergeticShavingKeepsAnOptimalSchedule) {
+  REQUIRE_SHARED_DATA("psplib-sm/j30");
+  const std::map<std::string, int> optima = boundstest::KnownOptima(SharedDataPath("psplib-sm/j30-optimum.csv"));
+  const int flags = TPropagator::kTimetable | TPropagator::kPairs | TPropagator::kEnergy | TPropagator::kShave |
+                    TPropagator::kShaveEnergy;
+  int seen = 0, checked = 0;
+  for (const auto& [name, optimum] : optima) {
+    // Every sixth instance (every 48th under the sanitizers).
+    if (seen++ % (6 * kStride) != 0) continue;
+    CRCPSP e;
+    ASSERT_TRUE(boundstest::LoadFile(e, SharedDataPath("psplib-sm/j30/" + name), 0)) << name;
+    TBoundModel model;
+    ASSERT_TRUE(model.Build(e)) << name;
+    const int last = model.n + 1;
+    std::vector<int> lo(last + 1, 0), hi(last + 1, optimum);
+    for (int a = 0; a <= last; a++)
+      for (int s : model.successors[a]) lo[s] = std::max(lo[s], lo[a] + model.MinDuration(a));
+    for (int a = last; a >= 0; a--)
+      for (int s : model.successors[a]) hi[a] = std::min(hi[a], hi[s] - model.MinDuration(a));
+    TClauseSolver solver;
+    ASSERT_TRUE(solver.Setup(model, lo, hi)) << name;
+    TCpuBudget budget;
+    budget.Start(5);
+    if (solver.Solve(optimum, budget) != TClauseSolver::kFeasible) continue;
+    ASSERT_EQ(model.Check(solver.starts, solver.modes), optimum) << name;
+    TPropagator p(e.BoundData());
+    p.shaveTrials = 1000000;
+    p.E.assign(last + 1, 0);
+    p.L.assign(last + 1, optimum);
+    ASSERT_TRUE(p.Run(flags)) << name;
+    for (int a = 0; a <= last; a++) {
+      EXPECT_LE(p.E[a], solver.starts[a]) << name << " activity " << a;
+      EXPECT_GE(p.L[a], solver.starts[a]) << name << " activity " << a;
+    }
+    checked++;
+  }
+  EXPECT_GE(checked, 60 / kStride);
+}
 
 TEST(BoundsPublicData, J60EveryBoundBetweenCriticalPathAndOptimum) { CheckSet("j60"); }
 
