@@ -8,6 +8,7 @@
 
 #include "Commands.h"
 #include "SafeFile.h"
+#include "TerminalHost.h"
 #include "rcpsp/CRCPSP.h"
 
 // Format helpers shared with orvanel info (InfoCommand.cpp).
@@ -42,7 +43,8 @@ void AddConvertCommand(CLI::App& app) {
     for (char& c : layout) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const int save = layout == "psplib" ? 0 : layout == "patterson" ? 1 : 2;
     engine.SetParameter(1, save);
-    if (!WriteFileSafely(output, [&engine](FILE* f) { return engine.Save(f); })) {
+    TTerminalSession terminal;
+    if (!WriteFileSafely(terminal.session, output, [&engine](FILE* f) { return engine.Save(f); })) {
       std::fprintf(stderr, "cannot write %s\n", output.c_str());
       commandExit = kExitFailed;
       return;

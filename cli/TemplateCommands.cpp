@@ -15,6 +15,7 @@
 #include "Commands.h"
 #include "DatasetFile.h"
 #include "Templates.h"
+#include "TerminalHost.h"
 
 namespace {
 // True when both names lead to the same existing file.
@@ -49,7 +50,8 @@ void AddTemplateCommands(CLI::App& app) {
       commandExit = kExitFailed;
       return;
     }
-    commandExit = NewDatasetFile(datasetFile, instances) ? kExitDone : kExitFailed;
+    TTerminalSession terminal;
+    commandExit = NewDatasetFile(terminal.session, datasetFile, instances) ? kExitDone : kExitFailed;
   });
 
   auto* newResults = app.add_subcommand("new-results", "Write a results template for the instances of a dataset");
@@ -68,9 +70,10 @@ void AddTemplateCommands(CLI::App& app) {
       commandExit = kExitFailed;
       return;
     }
+    TTerminalSession terminal;
     TCSVTable table;
     TRowSplit split;
-    TFileCheck check = ReadDatasetPath(dataset, table, split);
+    TFileCheck check = ReadDatasetPath(terminal.session, dataset, table, split);
     if (check == kFileUnreadable) {
       std::fprintf(stderr, "cannot read %s\n", dataset.c_str());
       commandExit = kExitUsage;
@@ -79,7 +82,7 @@ void AddTemplateCommands(CLI::App& app) {
                    split.refusedRow + 1);
       commandExit = kExitFailed;
     } else {
-      commandExit = NewResultsFile(resultsFile, table, split.recordRows) ? kExitDone : kExitFailed;
+      commandExit = NewResultsFile(terminal.session, resultsFile, table, split.recordRows) ? kExitDone : kExitFailed;
     }
     ClearCSVTable(table);
   });

@@ -33,7 +33,6 @@
 #include "Commands.h"
 #include "DatasetFile.h"
 #include "Generation.h"
-#include "Host.h"
 #include "InstanceFiles.h"
 #include "ResultsFile.h"
 #include "TerminalHost.h"
@@ -52,9 +51,9 @@ struct TOptions {
 // Reads and checks the dataset (and the results file when results is
 // given); false with the exit code set when a file is unreadable or
 // refused.
-bool ReadInputs(const TOptions& options, TCSVTable& dataset, TCSVTable* results) {
+bool ReadInputs(TSession& session, const TOptions& options, TCSVTable& dataset, TCSVTable* results) {
   TRowSplit split;
-  TFileCheck check = ReadDatasetPath(options.dataset, dataset, split);
+  TFileCheck check = ReadDatasetPath(session, options.dataset, dataset, split);
   if (check == kFileUnreadable) {
     std::fprintf(stderr, "cannot read %s\n", options.dataset.c_str());
     commandExit = kExitUsage;
@@ -67,7 +66,7 @@ bool ReadInputs(const TOptions& options, TCSVTable& dataset, TCSVTable* results)
     return false;
   }
   if (results == nullptr) return true;
-  check = ReadResultsPath(options.results, *results, split);
+  check = ReadResultsPath(session, options.results, *results, split);
   if (check == kFileUnreadable) {
     std::fprintf(stderr, "cannot read %s\n", options.results.c_str());
     commandExit = kExitUsage;
@@ -82,21 +81,26 @@ bool ReadInputs(const TOptions& options, TCSVTable& dataset, TCSVTable* results)
   return true;
 }
 
+// The session of a command that loads instances.
+void UseFolders(TTerminalSession& terminal, const TOptions& options) {
+  UseInstanceFolders(terminal, options.dataset, options.instancesDir, options.resourcesDir,
+                     " Give the folder of its file with --instances-dir.",
+                     " Give the folder of its resource file with --resources-dir.");
+  terminal.session.simplifyNetwork = !options.notSimplify;
+}
+
 void RunUpload(const TOptions& options, bool check) {
-  const std::string home = FolderOf(options.dataset);
-  FolderHost host(options.instancesDir.empty() ? home : options.instancesDir,
-                  options.resourcesDir.empty() ? home : options.resourcesDir,
-                  " Give the folder of its file with --instances-dir.",
-                  " Give the folder of its resource file with --resources-dir.");
-  if (options.notSimplify) simplifyNetwork = 0;
+  TTerminalSession terminal;
+  TSession& session = terminal.session;
+  UseFolders(terminal, options);
   TCSVTable dataset, results;
-  if (ReadInputs(options, dataset, &results)) {
-    OpenBusyDialog();
+  if (ReadInputs(session, options, dataset, &results)) {
+    session.OpenBusyDialog();
     TUploadOutcome outcome;
-    bool done = UploadResults(options.dataset, options.results, check || !options.noSolutions,
+    bool done = UploadResults(session, options.dataset, options.results, check || !options.noSolutions,
                               check ? options.id : kUploadAll, !check && options.psplib, !check && options.quarx,
                               &dataset, &results, &outcome);
-    CloseBusyDialog();
+    session.CloseBusyDialog();
     if (!check) {
       commandExit = done ? kExitDone : kExitFailed;
     } else {
@@ -112,20 +116,17 @@ void RunUpload(const TOptions& options, bool check) {
 }
 
 void RunGenerate(const TOptions& options) {
-  const std::string home = FolderOf(options.dataset);
-  FolderHost host(options.instancesDir.empty() ? home : options.instancesDir,
-                  options.resourcesDir.empty() ? home : options.resourcesDir,
-                  " Give the folder of its file with --instances-dir.",
-                  " Give the folder of its resource file with --resources-dir.");
-  if (options.notSimplify) simplifyNetwork = 0;
+  TTerminalSession terminal;
+  TSession& session = terminal.session;
+  UseFolders(terminal, options);
   TCSVTable dataset;
-  if (ReadInputs(options, dataset, nullptr)) {
+  if (ReadInputs(session, options, dataset, nullptr)) {
     std::string target = options.folder;
     if (target.empty() || target.back() != '/') target += "/";
     target += options.prefix;
-    OpenBusyDialog();
-    TGenerationOutcome outcome = GenerateInstanceSet(options.dataset, target, 1, 1, &dataset);
-    CloseBusyDialog();
+    session.OpenBusyDialog();
+    TGenerationOutcome outcome = GenerateInstanceSet(session, options.dataset, target, 1, 1, &dataset);
+    session.CloseBusyDialog();
     std::printf("%d instance files written to %s", outcome.written, options.folder.c_str());
     if (outcome.failed > 0) std::printf(", %d could not be written", outcome.failed);
     if (outcome.notLoaded > 0) std::printf(", %d instances did not load", outcome.notLoaded);
@@ -136,9 +137,10 @@ void RunGenerate(const TOptions& options) {
 }
 
 void RunSubset(const TOptions& options) {
+  TTerminalSession terminal;
   TCSVTable dataset;
-  if (ReadInputs(options, dataset, nullptr)) {
-    TSubsetOutcome outcome = CreateSubset(options.dataset, options.subset, options.selection);
+  if (ReadInputs(terminal.session, options, dataset, nullptr)) {
+    TSubsetOutcome outcome = CreateSubset(terminal.session, options.dataset, options.subset, options.selection);
     std::fputs(outcome.message.c_str(), stdout);
     std::fputc('\n', stdout);
     commandExit = outcome.written ? kExitDone : kExitFailed;

@@ -4,7 +4,6 @@
 #include <CLI/CLI.hpp>
 
 #include "Commands.h"
-#include "TerminalHost.h"
 
 #ifndef ORVANEL_VERSION
 #define ORVANEL_VERSION "0.0"
@@ -26,7 +25,6 @@ int main(int argc, char** argv) {
   AddUploadCommands(app);
   AddBenchBoundsCommand(app);
 
-  TerminalHost host;
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

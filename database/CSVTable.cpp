@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Host.h"
+#include "Session.h"
 
 namespace {
 const int kLineBuffer = 4096;  // a piece holds at most 4095 characters
@@ -35,7 +35,7 @@ char* CSVFieldCopy(const char* text) {
   return copy;
 }
 
-void LoadCSVFile(TCSVTable& table, FILE* file, const char* separators) {
+void LoadCSVFile(TSession& session, TCSVTable& table, FILE* file, const char* separators) {
   char line[kLineBuffer];
   bool isSeparator[256] = {};
   for (const unsigned char* s = reinterpret_cast<const unsigned char*>(separators); *s; s++) isSeparator[*s] = true;
@@ -60,12 +60,12 @@ void LoadCSVFile(TCSVTable& table, FILE* file, const char* separators) {
       field[n] = '\0';
       table[lineIndex].Add(field);
     }
-    ReportProgress("Loading file", lineIndex);
+    session.ReportProgress("Loading file", lineIndex);
     lineIndex++;
   }
 }
 
-bool SaveCSVFile(TCSVTable& table, FILE* file) {
+bool SaveCSVFile(TSession& session, TCSVTable& table, FILE* file) {
   for (int r = 0; r < table.count; r++) {
     TCSVRow& row = table.items[r];
     for (int k = 0; k < row.count; k++) {
@@ -77,7 +77,7 @@ bool SaveCSVFile(TCSVTable& table, FILE* file) {
       std::fputs(field, file);
     }
     std::fputc('\n', file);
-    ReportProgress("Saving file", r);
+    session.ReportProgress("Saving file", r);
   }
   return std::ferror(file) == 0;
 }
@@ -116,11 +116,11 @@ int CSVFieldCount(const TCSVTable& table, int row) {
   return table.items[row].count;
 }
 
-bool LoadCSVPath(TCSVTable& table, const std::string& path, const char* separators) {
+bool LoadCSVPath(TSession& session, TCSVTable& table, const std::string& path, const char* separators) {
   FILE* file = std::fopen(path.c_str(), "r");
   if (file == nullptr) return false;
   ClearCSVTable(table);
-  LoadCSVFile(table, file, separators);
+  LoadCSVFile(session, table, file, separators);
   std::fclose(file);
   return true;
 }

@@ -6,7 +6,7 @@
 // its length plus one).  The table owns its texts: ClearCSVTable releases
 // them, SetCSVField replaces one.
 //
-// LoadCSVFile(table, file, separators) reads an open text file to its end:
+// LoadCSVFile(session, table, file, separators) reads an open text file to its end:
 //  - lines are read in pieces of at most 4095 characters (the newline
 //    counts); a longer line gives one row per piece;
 //  - each piece is cut at its first line feed, then its first carriage
@@ -19,8 +19,9 @@
 //  - the fields of line k go to row k (appended to what the row holds);
 //    empty lines in the middle give rows without fields, empty lines at
 //    the end give no rows;
-//  - progress "Loading file" once per line.
-// SaveCSVFile(table, file) writes every row as its fields joined by ";"
+//  - progress "Loading file" once per line (through the session's busy
+//    dialog).
+// SaveCSVFile(session, table, file) writes every row as its fields joined by ";"
 // and a line feed, after turning ";" inside fields into "," in the table
 // itself; progress "Saving file" once per row.  It answers false when the
 // file reports a write error.
@@ -32,11 +33,13 @@
 
 #include "containers/TVector.h"
 
+class TSession;
+
 typedef TVector<char*> TCSVRow;
 typedef TVector<TVector<char*>> TCSVTable;
 
-void LoadCSVFile(TCSVTable& table, FILE* file, const char* separators);
-bool SaveCSVFile(TCSVTable& table, FILE* file);
+void LoadCSVFile(TSession& session, TCSVTable& table, FILE* file, const char* separators);
+bool SaveCSVFile(TSession& session, TCSVTable& table, FILE* file);
 void ClearCSVTable(TCSVTable& table);
 
 // A field text allocated as the table expects (null when out of memory).
@@ -52,6 +55,6 @@ int CSVFieldCount(const TCSVTable& table, int row);
 
 // Reads the named file into table (cleared first).  False when the file
 // cannot be opened.
-bool LoadCSVPath(TCSVTable& table, const std::string& path, const char* separators);
+bool LoadCSVPath(TSession& session, TCSVTable& table, const std::string& path, const char* separators);
 
 #endif

@@ -17,7 +17,7 @@
 //    fills split in row order and stops at the first column header row that
 //    refuses the file (split.refusedRow, the other lists then emptied).
 //  - ReadDataset / ReadDatasetPath empty the table, read the file, split
-//    it; on refusal they close the busy dialog, show the box captioned
+//    it; on refusal they close the session's busy dialog, show the box captioned
 //    kDatasetFormatCaption with kDatasetFormatText (not logged: the caller
 //    logs "Dataset file NOT loaded: ..." where it wants to), release every
 //    text of the table and leave table and split empty (refusedRow kept).
@@ -81,16 +81,16 @@ bool IsInstanceRow(const TCSVTable& table, int row);
 // texts fields 1 to 3 of a column header row must hold (any case).
 // ReadSplitTable is ReadDataset with the refusal box given.
 bool SplitTableRows(const TCSVTable& table, const char* const names[3], TRowSplit& split);
-bool ReadSplitTable(FILE* file, TCSVTable& table, TRowSplit& split, const char* const names[3],
+bool ReadSplitTable(TSession& session, FILE* file, TCSVTable& table, TRowSplit& split, const char* const names[3],
                     const char* caption, const char* text);
 
 // The acceptance check and split of a dataset table; true when accepted.
 bool SplitDatasetRows(const TCSVTable& table, TRowSplit& split);
 // Reads an open file (text mode, at its start) into table and splits it.
-bool ReadDataset(FILE* file, TCSVTable& table, TRowSplit& split);
+bool ReadDataset(TSession& session, FILE* file, TCSVTable& table, TRowSplit& split);
 // The same for a named file; kFileUnreadable (nothing shown, table
 // emptied) when it does not open.
-TFileCheck ReadDatasetPath(const std::string& path, TCSVTable& table, TRowSplit& split);
+TFileCheck ReadDatasetPath(TSession& session, const std::string& path, TCSVTable& table, TRowSplit& split);
 
 // Copies the given rows of from (in that order) into to, which is cleared
 // first: row i of to holds copies of the texts of row rows[i] of from.

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "DatasetFile.h"
-#include "Host.h"
+#include "Session.h"
 #include "InstanceFiles.h"
 #include "Reports.h"
 #include "SafeFile.h"
@@ -68,8 +68,8 @@ void ReplaceRecordSets(TCSVTable& table) {
 // The derived columns of one loaded instance.
 class TRowWriter {
  public:
-  TRowWriter(TCSVTable& table, int row, CRCPSP& engine, bool reset, TResetOutcome& outcome)
-      : table(table), row(row), engine(engine), reset(reset), outcome(outcome) {}
+  TRowWriter(TCSVTable& table, int row, CRCPSP& engine, bool reset, bool simplify, TResetOutcome& outcome)
+      : table(table), row(row), engine(engine), reset(reset), simplify(simplify), outcome(outcome) {}
 
   void Write() {
     // Completion mode simplifies only rows whose resource columns are
@@ -78,7 +78,7 @@ class TRowWriter {
     const bool lowerMissing = BoundMissing(table, row, kColLBValue);
     const bool upperMissing = BoundMissing(table, row, kColUBValue);
     const bool satisfiability = engine.satEngine.Variables() > 0;
-    if (!satisfiability && simplifyNetwork > 0 && (reset || resourcesMissing)) Simplify();
+    if (!satisfiability && simplify && (reset || resourcesMissing)) Simplify();
 
     const int criticalPath = satisfiability ? 0 : engine.criticalPathLength;
     const int capacityBound = satisfiability ? 0 : engine.capacityLowerBound;
@@ -156,6 +156,7 @@ class TRowWriter {
   int row;
   CRCPSP& engine;
   bool reset;
+  bool simplify;
   TResetOutcome& outcome;
 };
 
@@ -175,18 +176,19 @@ std::string MessageText(const TResetOutcome& outcome) {
 }
 }  // namespace
 
-TResetOutcome InitiateLBUB(const std::string& datasetFile, bool reset, int offset, int step, TCSVTable* dataset) {
+TResetOutcome InitiateLBUB(TSession& session, const std::string& datasetFile, bool reset, int offset, int step,
+                           TCSVTable* dataset) {
   TResetOutcome outcome;
   if (step < 1) step = 1;
   TCSVTable own;
   if (dataset == nullptr) {
     if (static_cast<int>(datasetFile.size()) > kMaxPathLength) {
-      ShowMessage(kFunction, LongPathText(datasetFile));
+      session.ShowMessage(kFunction, LongPathText(datasetFile));
       outcome.datasetRead = false;
       outcome.message = LongPathText(datasetFile);
       return outcome;
     }
-    outcome.datasetRead = LoadCSVPath(own, datasetFile, ";");
+    outcome.datasetRead = LoadCSVPath(session, own, datasetFile, ";");
   }
   TCSVTable& table = dataset != nullptr ? *dataset : own;
 
@@ -196,7 +198,7 @@ TResetOutcome InitiateLBUB(const std::string& datasetFile, bool reset, int offse
   for (int r = 0; r < rows; r++) {
     if (rows > 99 && static_cast<long long>(r) * 1000 / rows > shown) {
       shown++;
-      UpdateProgress(shown, Format("Processing line %d of %d", r, rows));
+      session.UpdateProgress(shown, Format("Processing line %d of %d", r, rows));
     }
     if (CSVFieldCount(table, r) < 4) continue;
     if (IsColumnHeaderRow(table, r)) {
@@ -210,12 +212,12 @@ TResetOutcome InitiateLBUB(const std::string& datasetFile, bool reset, int offse
     }
     if (!reset && !BoundMissing(table, r, kColLBValue) && !BoundMissing(table, r, kColUBValue)) continue;
     bool loaded = false;
-    if (LoadInstance(datasetFile, engine, r, nullptr, nullptr, &table, &loaded) < 1) continue;
+    if (LoadInstance(session, datasetFile, engine, r, nullptr, nullptr, &table, &loaded) < 1) continue;
     if (!loaded) {
       outcome.instancesNotLoaded++;
       continue;
     }
-    TRowWriter(table, r, engine, reset, outcome).Write();
+    TRowWriter(table, r, engine, reset, session.simplifyNetwork, outcome).Write();
     outcome.instancesComputed++;
   }
   if (reset) ReplaceRecordSets(table);
@@ -224,12 +226,12 @@ TResetOutcome InitiateLBUB(const std::string& datasetFile, bool reset, int offse
     std::string text = MessageText(outcome);
     outcome.saveAttempted = true;
     outcome.saved = static_cast<int>(datasetFile.size()) <= kMaxPathLength &&
-                    WriteFileSafely(datasetFile, [&](FILE* file) { return SaveCSVFile(table, file); });
+                    WriteFileSafely(session, datasetFile, [&](FILE* file) { return SaveCSVFile(session, table, file); });
     text += (outcome.saved ? "\nResults saved in " : "\nResults cannot be saved in ") + datasetFile;
     outcome.message = text;
-    ShowMessage(kFunction, text);
+    session.ShowMessage(kFunction, text);
   }
-  if (offset == 0) SetStatistics(table);
+  if (offset == 0) SetStatistics(session, table);
   ClearCSVTable(own);
   return outcome;
 }

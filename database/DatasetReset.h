@@ -1,7 +1,7 @@
 // The dataset reset: InitiateLBUB fills in the derived columns of a dataset
 // from its instance files and saves the dataset when anything changed.
 //
-// InitiateLBUB(datasetFile, reset, offset, step, dataset)
+// InitiateLBUB(session, datasetFile, reset, offset, step, dataset)
 //  - datasetFile: path of the dataset ("/" separated, used as it stands);
 //    read when dataset is null (a file that does not open gives an empty
 //    table), and the file written at the end.
@@ -15,14 +15,14 @@
 //    computed; the message, the save and the statistics happen only when
 //    offset is 0.  The commands pass 0 and 1.  A step below 1 counts as 1.
 //  - dataset: the table the caller holds (changed in place), or null.
-//  - Simplifies each instance first while simplifyNetwork (Host.h) > 0.
+//  - Simplifies each instance first while session.simplifyNetwork is set.
 //
 // Every instance row ends with at least 34 fields ("-1" appended).  Each
-// instance is loaded with LoadInstance (InstanceFiles.h); a row whose
+// instance is loaded with LoadInstance (InstanceFiles.h) in the session; a row whose
 // instance cannot be loaded (file missing after a cancelled prompt, a file
 // the reader refuses, a missing resource file) is left as it is.
 //
-// Progress: with more than 99 rows the busy dialog (opened by the caller)
+// Progress: with more than 99 rows the session's busy dialog (opened by the caller)
 // advances in thousandths of the rows with "Processing line %d of %d".
 //
 // When offset is 0 and something changed, the table is written over the
@@ -40,6 +40,8 @@
 
 #include "CSVTable.h"
 
+class TSession;
+
 // What one run did, for callers that need more than the box text (the
 // command line's exit code, tests).  The desktop may ignore it.
 struct TResetOutcome {
@@ -54,8 +56,8 @@ struct TResetOutcome {
   std::string message;         // the box text shown, empty when none
 };
 
-TResetOutcome InitiateLBUB(const std::string& datasetFile, bool reset, int offset = 0, int step = 1,
-                           TCSVTable* dataset = nullptr);
+TResetOutcome InitiateLBUB(TSession& session, const std::string& datasetFile, bool reset, int offset = 0,
+                           int step = 1, TCSVTable* dataset = nullptr);
 
 // The message parts, exactly as shown.
 extern const char* const kRecordSetsRow;  // "# Record sets:"

@@ -2,7 +2,7 @@
 // to a file of its own, CreateSubset writes a dataset that keeps only some
 // of the instance rows.
 //
-// GenerateInstanceSet(datasetFile, prefix, firstRow, step, dataset)
+// GenerateInstanceSet(session, datasetFile, prefix, firstRow, step, dataset)
 //  - walks the rows firstRow, firstRow + step, ... (a step below 1 counts
 //    as 1) with LoadInstance (InstanceFiles.h): rows that are no instance
 //    are passed over until the first instance row; after it the run ends
@@ -11,7 +11,7 @@
 //  - each instance goes to "<prefix><ID>.rcp" (single-mode, Patterson
 //    format, SaveFormat 1) or "<prefix><ID>.mm" (multi-mode, PSPLIB format,
 //    SaveFormat 0), after the simplification of the dataset reset while
-//    simplifyNetwork (Host.h) > 0; an instance with a satisfiability part
+//    session.simplifyNetwork is set; an instance with a satisfiability part
 //    (its satEngine has a variable) is copied byte for byte from its
 //    morphology file to "<prefix><ID>.rcs" (nothing, and no message, when
 //    either file does not open; counted as failed).  prefix holds the
@@ -19,13 +19,13 @@
 //  - every file is written through WriteFileSafely; after each written
 //    Patterson/PSPLIB file ReportProgress("File saved", row); a file that
 //    cannot be written shows "\nFile <name> could not be open for
-//    writing." (ShowMessage under "GenerateInstanceSet", the busy dialog
+//    writing." (the session's ShowMessage under "GenerateInstanceSet", the busy dialog
 //    opened again when it was open) and the run goes on.
 //  - a row whose instance did not load (LoadInstance's loaded false) is
 //    passed over: no file is written for it.
 //  - dataset: the caller's table (not changed), or null to read the file.
 //
-// CreateSubset(datasetFile, subsetFile, list)
+// CreateSubset(session, datasetFile, subsetFile, list)
 //  - reads the dataset file itself (a file that does not open gives an
 //    empty table) and writes to subsetFile, through WriteFileSafely, every
 //    row that is no instance row (fewer than 13 fields or an ID below 1)
@@ -51,6 +51,8 @@
 
 #include "CSVTable.h"
 
+class TSession;
+
 struct TGenerationOutcome {
   int written = 0;    // instance files written (copies included)
   int failed = 0;     // files that could not be written
@@ -58,8 +60,8 @@ struct TGenerationOutcome {
   std::vector<std::string> files;  // the files written, in order
 };
 
-TGenerationOutcome GenerateInstanceSet(const std::string& datasetFile, const std::string& prefix, int firstRow = 1,
-                                       int step = 1, TCSVTable* dataset = nullptr);
+TGenerationOutcome GenerateInstanceSet(TSession& session, const std::string& datasetFile, const std::string& prefix,
+                                       int firstRow = 1, int step = 1, TCSVTable* dataset = nullptr);
 
 // An instance list of CreateSubset.
 class TInstanceSelection {
@@ -88,6 +90,7 @@ struct TSubsetOutcome {
   std::string message;
 };
 
-TSubsetOutcome CreateSubset(const std::string& datasetFile, const std::string& subsetFile, const std::string& list);
+TSubsetOutcome CreateSubset(TSession& session, const std::string& datasetFile, const std::string& subsetFile,
+                            const std::string& list);
 
 #endif

@@ -9,7 +9,7 @@
 
 std::function<bool(const std::string&)> safeWriteHook;
 
-bool WriteFileSafely(const std::string& path, const std::function<bool(FILE*)>& writer) {
+bool WriteFileSafely(TSession&, const std::string& path, const std::function<bool(FILE*)>& writer) {
   std::string pattern = path + ".tmpXXXXXX";
   std::string temp(pattern);
   int fd = mkstemp(&temp[0]);

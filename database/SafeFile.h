@@ -11,7 +11,9 @@
 
 // writer receives the open temporary file and answers false to abandon the
 // write.  Answers true when path now holds what writer wrote.
-bool WriteFileSafely(const std::string& path, const std::function<bool(FILE*)>& writer);
+class TSession;
+
+bool WriteFileSafely(TSession& session, const std::string& path, const std::function<bool(FILE*)>& writer);
 
 // Test hook: when set, called with the temporary file's path before the
 // rename; answering false makes the write fail there (a scripted failure).

@@ -11,7 +11,7 @@
 #include <unordered_map>
 
 #include "DatasetFile.h"
-#include "Host.h"
+#include "Session.h"
 #include "Reports.h"
 #include "ResultsFile.h"
 #include "SafeFile.h"
@@ -26,13 +26,6 @@ namespace {
 const char* const kFunction = "UploadResults";
 const std::string kEquals(66, '=');
 const std::string kDashes(66, '-');
-
-// A message in the middle of the run: the busy dialog comes back.
-void Show(const std::string& text) {
-  const bool busy = BusyDialogOpen();
-  ShowMessage(kFunction, text);
-  if (busy) OpenBusyDialog();
-}
 
 // Every text of from, copied into to (emptied first).
 void CopyTable(const TCSVTable& from, TCSVTable& to) {
@@ -66,12 +59,13 @@ void EmptyRow(TCSVRow& row) {
   row.count = 0;
 }
 
-bool SaveTable(const std::string& path, TCSVTable& table) {
-  return WriteFileSafely(path, [&table](FILE* file) { return SaveCSVFile(table, file); });
+bool SaveTable(TSession& session, const std::string& path, TCSVTable& table) {
+  return WriteFileSafely(session, path, [&](FILE* file) { return SaveCSVFile(session, table, file); });
 }
 
-bool SaveText(const std::string& path, const std::string& text) {
-  return WriteFileSafely(path, [&text](FILE* file) { return std::fwrite(text.data(), 1, text.size(), file) == text.size(); });
+bool SaveText(TSession& session, const std::string& path, const std::string& text) {
+  return WriteFileSafely(session, path,
+                         [&text](FILE* file) { return std::fwrite(text.data(), 1, text.size(), file) == text.size(); });
 }
 
 // The file name without its folders.
@@ -83,8 +77,8 @@ std::string BaseName(const std::string& path) {
 bool IsType(const char* type, const char* word) { return std::strcmp(type, word) == 0; }
 
 // A table the caller passed, or one read here.
-bool ReadOwnTable(const std::string& path, TCSVTable& table) {
-  if (LoadCSVPath(table, path, ";")) return true;
+bool ReadOwnTable(TSession& session, const std::string& path, TCSVTable& table) {
+  if (LoadCSVPath(session, table, path, ";")) return true;
   std::fputs(Format("\nCannot open %s file.", path.c_str()).c_str(), stdout);
   std::fflush(stdout);
   return false;
@@ -93,9 +87,9 @@ bool ReadOwnTable(const std::string& path, TCSVTable& table) {
 // One run of the upload.
 class TUpload {
  public:
-  TUpload(const std::string& datasetFile, const std::string& resultsFile, bool verify, int instance, bool psplib,
-          bool quarx, TUploadOutcome& outcome)
-      : datasetFile(datasetFile), resultsFile(resultsFile), verify(verify), instance(instance), psplib(psplib),
+  TUpload(TSession& session, const std::string& datasetFile, const std::string& resultsFile, bool verify, int instance,
+          bool psplib, bool quarx, TUploadOutcome& outcome)
+      : session(session), datasetFile(datasetFile), resultsFile(resultsFile), verify(verify), instance(instance), psplib(psplib),
         quarx(quarx), upload(instance == kUploadAll), outcome(outcome) {}
   ~TUpload() {
     ClearCSVTable(work);
@@ -105,6 +99,7 @@ class TUpload {
   bool Run(TCSVTable& dataset, const TCSVTable& results);
 
  private:
+  TSession& session;
   const std::string& datasetFile;
   const std::string& resultsFile;
   const bool verify;
@@ -132,6 +127,8 @@ class TUpload {
   void RecordBestKnown(int id, const TCSVRow& result);
   void ResearchLine(int row, int value);
   void CloseResearch();
+  // A message in the middle of the run: the busy dialog comes back.
+  void Show(const std::string& text) { session.ShowMessageAndGoOn(kFunction, text); }
 };
 
 // The dataset row of instance id: the row where consecutive IDs put it,
@@ -187,7 +184,7 @@ void TUpload::CloseResearch() {
   if (!research) return;
   researchText += kEquals + "\n";
   // A report that cannot be written is skipped without a message.
-  SaveText(outcome.researchReport, researchText);
+  SaveText(session, outcome.researchReport, researchText);
   research = false;
 }
 
@@ -213,7 +210,7 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results) {
   CopyTable(dataset, work);
   if (upload) {
     outcome.bksFile = BestKnownSolutionsName(datasetFile);
-    if (!outcome.bksFile.empty() && !LoadCSVPath(bks, outcome.bksFile, ";")) {
+    if (!outcome.bksFile.empty() && !LoadCSVPath(session, bks, outcome.bksFile, ";")) {
       ClearCSVTable(bks);
       for (const char* key : {"# Author(s)", "# Reference", "# Date", "# Hardware / software", "# Stop criteria",
                               "# Submission date"})
@@ -258,7 +255,7 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results) {
   for (int g = 0; g < rows && !stop; g++) {
     if (rows > 99 && static_cast<long long>(g) * 1000 / rows > shown) {
       shown++;
-      UpdateProgress(shown, Format("Processing line %d of %d", g, rows));
+      session.UpdateProgress(shown, Format("Processing line %d of %d", g, rows));
     }
     const TCSVRow& result = results.items[g];
     if (result.count <= 3) continue;
@@ -296,7 +293,9 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results) {
     int checked = -1;
     if (!upload && upper) {
       if (!engine) engine.reset(new CRCPSP());
-      checked = VerifyUpperBound(invalid, datasetFile, *engine, row, id, g, work, results, true, false, false) ? 1 : 0;
+      checked =
+          VerifyUpperBound(session, invalid, datasetFile, *engine, row, id, g, work, results, true, false, false) ? 1
+                                                                                                                  : 0;
       outcome.checkVerified = checked;
       if (checked == 1) outcome.verified++;
     }
@@ -306,7 +305,8 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results) {
         verified = checked == 1;
       } else {
         if (!engine) engine.reset(new CRCPSP());
-        verified = VerifyUpperBound(invalid, datasetFile, *engine, row, id, g, work, results, false, psplib, quarx);
+        verified =
+            VerifyUpperBound(session, invalid, datasetFile, *engine, row, id, g, work, results, false, psplib, quarx);
         if (verified) outcome.verified++;
       }
       if (!verified) {
@@ -374,18 +374,18 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results) {
     if (outcome.newClosed > 0) text += Format("\n %d new closed instances", outcome.newClosed);
     if (outcome.openUpdates > 0)
       text += Format("\n %d open instances updates (upper and lower bounds)", outcome.openUpdates);
-    outcome.datasetSaved = SaveTable(datasetFile, work);
+    outcome.datasetSaved = SaveTable(session, datasetFile, work);
     text += Format(outcome.datasetSaved ? "\nResults saved in %s" : "\nResults cannot be saved in %s",
                    datasetFile.c_str());
     if (upload && !outcome.bksFile.empty()) {
-      outcome.bksSaved = SaveTable(outcome.bksFile, bks);
+      outcome.bksSaved = SaveTable(session, outcome.bksFile, bks);
       text += Format(outcome.bksSaved ? "\nBKS saved in %s" : "\nBKS cannot be saved in %s", outcome.bksFile.c_str());
     }
     // The caller's table follows the file: it takes the saved copy.
     if (outcome.datasetSaved) TransferElement(dataset, work);
   }
-  if (text.size() > 1) ShowMessage(kFunction, text);
-  if (upload) ReportPerformance(L, U, RL, RU, CP);
+  if (text.size() > 1) session.ShowMessage(kFunction, text);
+  if (upload) ReportPerformance(session, L, U, RL, RU, CP);
   CloseResearch();
   return true;
 }
@@ -402,24 +402,24 @@ std::string ResearchReportName(const std::string& datasetFile, const std::string
   return DatasetStem(datasetFile) + "_" + results.substr(0, results.find(".csv")) + "_LB.txt";
 }
 
-bool UploadResults(const std::string& datasetFile, const std::string& resultsFile, bool verify, int instance,
-                   bool psplibReport, bool quarxReport, TCSVTable* dataset, TCSVTable* results,
+bool UploadResults(TSession& session, const std::string& datasetFile, const std::string& resultsFile, bool verify,
+                   int instance, bool psplibReport, bool quarxReport, TCSVTable* dataset, TCSVTable* results,
                    TUploadOutcome* outcome) {
   TUploadOutcome local;
   TUploadOutcome& out = outcome != nullptr ? *outcome : local;
   out = TUploadOutcome();
   TCSVTable ownDataset, ownResults;
   if (dataset == nullptr) {
-    ReadOwnTable(datasetFile, ownDataset);
+    ReadOwnTable(session, datasetFile, ownDataset);
     dataset = &ownDataset;
   }
   if (results == nullptr) {
-    ReadOwnTable(resultsFile, ownResults);
+    ReadOwnTable(session, resultsFile, ownResults);
     results = &ownResults;
   }
   bool done;
   {
-    TUpload run(datasetFile, resultsFile, verify, instance, psplibReport, quarxReport, out);
+    TUpload run(session, datasetFile, resultsFile, verify, instance, psplibReport, quarxReport, out);
     done = run.Run(*dataset, *results);
   }
   ClearCSVTable(ownDataset);

@@ -2,13 +2,14 @@
 // row submits for one dataset row and checks it against the instance file,
 // optionally writing the solution to a PSPLIB or QUARX report.
 //
-// VerifyUpperBound(failed, datasetFile, engine, datasetRow, instanceID,
-//                  resultsRow, dataset, results, verbose, psplibReport,
-//                  quarxReport)
+// VerifyUpperBound(session, failed, datasetFile, engine, datasetRow,
+//                  instanceID, resultsRow, dataset, results, verbose,
+//                  psplibReport, quarxReport)
 //  - failed: the caller's failure flag; set to true by every failed check,
 //    never set back to false.
 //  - datasetFile, datasetRow, dataset: the row's instance is loaded with
-//    LoadInstance (InstanceFiles.h) from that table ("/" paths).
+//    LoadInstance (InstanceFiles.h) in the session from that table ("/"
+//    paths).
 //  - instanceID: the ID the messages name.
 //  - resultsRow of results: fields 0 ID, 1 Type, 2 Value, 3 Time, then the
 //    solution:
@@ -36,7 +37,7 @@
 // memory.") answer false without setting failed.
 //
 // Checks, in order, each failing with its message (shown through
-// ShowMessage under "VerifyUpperBound", texts as data):
+// the session's ShowMessage under "VerifyUpperBound", texts as data):
 //  - multi-mode: field count; every mode within the activity's modes (a
 //    mode outside them names the activity and the mode); the usage of each
 //    non-renewable resource within its capacity;
@@ -60,16 +61,18 @@
 #include "CSVTable.h"
 
 class CRCPSP;
+class TSession;
 
-bool VerifyUpperBound(bool& failed, const std::string& datasetFile, CRCPSP& engine, int datasetRow, int instanceID,
-                      int resultsRow, TCSVTable& dataset, const TCSVTable& results, bool verbose, bool psplibReport,
-                      bool quarxReport);
+bool VerifyUpperBound(TSession& session, bool& failed, const std::string& datasetFile, CRCPSP& engine,
+                      int datasetRow, int instanceID, int resultsRow, TCSVTable& dataset, const TCSVTable& results,
+                      bool verbose, bool psplibReport, bool quarxReport);
 
 // The checks and reports on an instance already held by engine, with ref1
 // the dataset's Ref1 of the row (for the report names and headers): what
 // VerifyUpperBound does after loading.
-bool VerifyLoadedSolution(bool& failed, const std::string& datasetFile, CRCPSP& engine, const std::string& ref1,
-                          int instanceID, const TCSVRow& result, bool verbose, bool psplibReport, bool quarxReport);
+bool VerifyLoadedSolution(TSession& session, bool& failed, const std::string& datasetFile, CRCPSP& engine,
+                          const std::string& ref1, int instanceID, const TCSVRow& result, bool verbose,
+                          bool psplibReport, bool quarxReport);
 
 // Report names and the PSPLIB header figures taken from Ref1.
 std::string PsplibReportName(const std::string& datasetFile, const std::string& ref1);

@@ -8,7 +8,6 @@
 #include "DatasetFile.h"
 #include "EightBit.h"
 #include "Files.h"
-#include "Host.h"
 #include "Operations.h"
 #include "Prompts.h"
 #include "Templates.h"
@@ -23,7 +22,7 @@ void MyFrame::OnNewDataset(wxCommandEvent&) {
     int instances = ReadDecimal(number.utf8_string().c_str());
     // A template that cannot be written has been reported; the open
     // dataset stays what it was.
-    if (NewDatasetFile(path, instances)) {
+    if (NewDatasetFile(session, path, instances)) {
       Model(0)->fileName = path;
       if (FILE* file = OpenForReading(path)) {
         LoadDataset(file);
@@ -32,23 +31,23 @@ void MyFrame::OnNewDataset(wxCommandEvent&) {
       UpdateStatusTexts();
     }
   }
-  CloseBusyDialog();
+  session.CloseBusyDialog();
 }
 
 void MyFrame::OnDataset(wxCommandEvent&) {
   wxString chosen;
   if (Prompts().AskOpenFile(this, "Open dataset file", "CSV files (*.csv)|*.csv", wxGetHomeDir(), chosen))
     OpenDatasetFile(PathOf(chosen));
-  CloseBusyDialog();
+  session.CloseBusyDialog();
 }
 
 void MyFrame::OpenDatasetFile(const std::string& path) {
   FILE* file = OpenForReading(path);
   if (file == nullptr) {
-    CloseBusyDialog();
+    session.CloseBusyDialog();
     return;
   }
-  OpenBusyDialog();
+  session.OpenBusyDialog();
   bool accepted = LoadDataset(file);
   std::fclose(file);
   if (accepted) {
@@ -58,7 +57,7 @@ void MyFrame::OpenDatasetFile(const std::string& path) {
     // Fills in what the dataset lacks, in the table, and saves the file.
     // The views keep their rows; they are redrawn so that every cell shows
     // the table as it now stands.
-    ResetDataset(path, false, &datasetTable);
+    ResetDataset(session, path, false, &datasetTable);
     views[0]->Refresh();
     views[1]->Refresh();
   } else {
@@ -66,21 +65,21 @@ void MyFrame::OpenDatasetFile(const std::string& path) {
     UpdateStatusTexts();
     wxLogMessage("Dataset file NOT loaded: %s", NameOfPath(path));
   }
-  CloseBusyDialog();
+  session.CloseBusyDialog();
 }
 
 void MyFrame::OnReset(wxCommandEvent&) {
   if (!DatasetOpen()) {
     Prompts().Message(this, "Command Reset Dataset.", "It is required to open a dataset first before reset it.");
-    CloseBusyDialog();
+    session.CloseBusyDialog();
     return;
   }
-  OpenBusyDialog();
+  session.OpenBusyDialog();
   std::string path = DatasetName();
-  ResetDataset(path, true, nullptr);
+  ResetDataset(session, path, true, nullptr);
   if (FILE* file = OpenForReading(path)) {
     LoadDataset(file);
     std::fclose(file);
   }
-  CloseBusyDialog();
+  session.CloseBusyDialog();
 }

@@ -16,9 +16,9 @@
 //
 // A dataset (results file) counts as open when the file name held by the
 // model of view 0 (view 2) is longer than one character.  Every dialog
-// goes through the prompt layer (Prompts.h); while the window lives it is
-// the host of the database (WxHost.h) and its log pane the active log
-// target.
+// goes through the prompt layer (Prompts.h).  The window owns the session
+// of the database operations it starts (Session.h), whose host is the wx
+// host (WxHost.h); its log pane is the active log target.
 #ifndef ORVANEL_MYFRAME_H
 #define ORVANEL_MYFRAME_H
 
@@ -29,6 +29,7 @@
 
 #include "CSVTable.h"
 #include "MyListModel.h"
+#include "Session.h"
 #include "WxHost.h"
 
 class wxCheckBox;
@@ -87,6 +88,10 @@ class MyFrame : public wxFrame {
   wxCheckBox* quarxCheck = nullptr;
   wxCheckBox* noSolutionsCheck = nullptr;
   wxCheckBox* notSimplifyCheck = nullptr;
+  // The database's state for this window: its host, the simplify option
+  // (kept in step with "not Simplify"), the instance-file caches.
+  MyWxHost wxHost;
+  TSession session{&wxHost};
 
   // --- views (MyFrameViews.cpp) ---
   void CreateView(wxPanel* panel, int n, long style);
@@ -136,8 +141,6 @@ class MyFrame : public wxFrame {
   void OnAbout(wxCommandEvent& event);
 
  private:
-  MyWxHost wxHost;
-  THost* previousHost = nullptr;
   wxLog* logTarget = nullptr;
 
   void BuildMenus();

@@ -97,7 +97,7 @@ void MyFrame::EmptyViews(int header, int records) {
 bool MyFrame::LoadDataset(FILE* file) {
   EmptyViews(0, 1);
   TRowSplit split;
-  bool accepted = ReadDataset(file, datasetTable, split);
+  bool accepted = ReadDataset(session, file, datasetTable, split);
   if (!accepted) return false;
   Model(0)->SetRows(&datasetTable, split.headerRows);
   Model(1)->SetRows(&datasetTable, split.recordRows);
@@ -111,7 +111,7 @@ bool MyFrame::LoadDataset(FILE* file) {
 bool MyFrame::LoadResults(FILE* file) {
   EmptyViews(2, 3);
   TRowSplit split;
-  bool accepted = ReadResults(file, resultsTable, split);
+  bool accepted = ReadResults(session, file, resultsTable, split);
   if (!accepted) {
     Model(2)->fileName.clear();
     UpdateStatusTexts();

@@ -12,7 +12,6 @@
 #include "ResultsFile.h"
 #include "EightBit.h"
 #include "Files.h"
-#include "Host.h"
 #include "Operations.h"
 #include "Prompts.h"
 #include "Templates.h"
@@ -25,36 +24,36 @@ const char* const noDatasetForCheck = "It is required to open a dataset first be
 void MyFrame::OnNewResults(wxCommandEvent&) {
   if (!DatasetOpen()) {
     Prompts().Message(this, "New results file", "It is required to open a dataset first before create a new results file.");
-    CloseBusyDialog();
+    session.CloseBusyDialog();
     return;
   }
   wxString chosen;
   if (Prompts().AskSaveFile(this, "Save results file", "CSV files (*.csv)|*.csv|Results files (*.csv)|*.csv", 1,
                             chosen)) {
-    NewResultsFile(PathOf(chosen), datasetTable, Model(1)->Rows());
+    NewResultsFile(session, PathOf(chosen), datasetTable, Model(1)->Rows());
     UpdateStatusTexts();
   }
-  CloseBusyDialog();
+  session.CloseBusyDialog();
 }
 
 void MyFrame::OnResults(wxCommandEvent&) {
   wxString chosen;
   if (Prompts().AskOpenFile(this, "Open results file", "CSV files (*.csv)|*.csv", wxGetHomeDir(), chosen))
     OpenResultsFile(PathOf(chosen));
-  CloseBusyDialog();
+  session.CloseBusyDialog();
 }
 
 void MyFrame::OpenResultsFile(const std::string& path) {
-  OpenBusyDialog();
+  session.OpenBusyDialog();
   FILE* file = OpenForReading(path);
   if (file == nullptr) {
-    CloseBusyDialog();
+    session.CloseBusyDialog();
     return;
   }
   bool accepted = LoadResults(file);
   std::fclose(file);
   if (!accepted) {
-    CloseBusyDialog();
+    session.CloseBusyDialog();
     return;
   }
   Model(2)->fileName = path;
@@ -72,14 +71,14 @@ void MyFrame::OpenResultsFile(const std::string& path) {
     request.quarxReport = quarxReport;
     request.dataset = &datasetTable;
     request.results = &resultsTable;
-    if (UploadResultsFile(request)) {
+    if (UploadResultsFile(session, request)) {
       if (FILE* dataset = OpenForReading(DatasetName())) {
         LoadDataset(dataset);
         std::fclose(dataset);
       }
     }
   }
-  CloseBusyDialog();
+  session.CloseBusyDialog();
 }
 
 namespace {
@@ -103,8 +102,8 @@ void MyFrame::OnCheckSolution(wxCommandEvent&) {
     Prompts().Message(this, checkCaption, "It is required to open a results file first before check a solution.");
   else if (Prompts().AskText(this, "Specify the instance ID to check solution.", checkCaption, "1", "checkIcon",
                              answer))
-    UploadResultsFile(CheckRequest(*this, ReadDecimal(answer.utf8_string().c_str())));
-  CloseBusyDialog();
+    UploadResultsFile(session, CheckRequest(*this, ReadDecimal(answer.utf8_string().c_str())));
+  session.CloseBusyDialog();
 }
 
 void MyFrame::OnSolutionActivated(wxDataViewEvent& event) {
@@ -130,10 +129,10 @@ void MyFrame::CheckSolutionOfRow(int row) {
     }
     if (found && instance > 0) {
       if (DatasetOpen())
-        UploadResultsFile(CheckRequest(*this, instance));
+        UploadResultsFile(session, CheckRequest(*this, instance));
       else
         Prompts().Message(this, checkCaption, noDatasetForCheck);
     }
   }
-  CloseBusyDialog();
+  session.CloseBusyDialog();
 }

@@ -38,6 +38,7 @@ class DatasetReset : public ::testing::Test {
  protected:
   FreshModule module;
   FakeHost host;
+  TSession session{&host};
   ScratchFolder scratch;
   WorkingFolder cwd{FixtureFolder()};
 
@@ -72,7 +73,7 @@ class DatasetReset : public ::testing::Test {
 
 TEST_F(DatasetReset, CompletionOfANewTemplateOnlyFills) {
   std::string path = Copy("template.csv");
-  TResetOutcome outcome = InitiateLBUB(path, false);
+  TResetOutcome outcome = InitiateLBUB(session, path, false);
   EXPECT_EQ(outcome.newLowerBounds, 0);
   EXPECT_EQ(outcome.newUpperBounds, 0);
   EXPECT_EQ(outcome.changes, 1 + 3 * 30);
@@ -94,7 +95,7 @@ TEST_F(DatasetReset, CompletionOfANewTemplateOnlyFills) {
 
 TEST_F(DatasetReset, ResetOfANewTemplateFillsEveryColumn) {
   std::string path = Copy("template.csv");
-  TResetOutcome outcome = InitiateLBUB(path, true);
+  TResetOutcome outcome = InitiateLBUB(session, path, true);
   EXPECT_EQ(outcome.newLowerBounds, 3);
   EXPECT_EQ(outcome.newUpperBounds, 3);
   EXPECT_EQ(outcome.instancesComputed, 3);
@@ -110,7 +111,7 @@ TEST_F(DatasetReset, ResetOfANewTemplateFillsEveryColumn) {
 
 TEST_F(DatasetReset, ResetReplacesTheRecordSetsByOneRow) {
   std::string path = Copy("record-sets.csv");
-  InitiateLBUB(path, true);
+  InitiateLBUB(session, path, true);
   EXPECT_EQ(ReadText(path), "Title;Two instances with two uploads\nFormat;rcp\n" + kHeader34 + "\n" +
                                 "1;instances/chain3.rcp;0;0;" + kChain3 +
                                 "\nNote;a row of three fields;stays\n2;instances/capacity.rcp;0;0;" + kCapacity +
@@ -119,7 +120,7 @@ TEST_F(DatasetReset, ResetReplacesTheRecordSetsByOneRow) {
 
 TEST_F(DatasetReset, CompletionKeepsTheRecordSetsAndTheBoundsItHas) {
   std::string path = Copy("record-sets.csv");
-  TResetOutcome outcome = InitiateLBUB(path, false);
+  TResetOutcome outcome = InitiateLBUB(session, path, false);
   EXPECT_EQ(outcome.instancesComputed, 0);
   std::string text = ReadText(path);
   EXPECT_NE(text.find(kHeader34 + "\n1;instances/chain3.rcp;0;0;9;1;5;9;1;5;9;1;5" + Repeat(";-1", 21) + "\n"),
@@ -130,12 +131,12 @@ TEST_F(DatasetReset, CompletionKeepsTheRecordSetsAndTheBoundsItHas) {
 
 TEST_F(DatasetReset, CompletionComputesWhatIsMissing) {
   std::string path = Copy("bounds.csv");
-  TResetOutcome outcome = InitiateLBUB(path, false);
+  TResetOutcome outcome = InitiateLBUB(session, path, false);
   EXPECT_EQ(outcome.newLowerBounds, 4);
   EXPECT_EQ(outcome.newUpperBounds, 4);
   TCSVTable table;
   TRowSplit split;
-  ASSERT_EQ(ReadDatasetPath(path, table, split), kFileAccepted);
+  ASSERT_EQ(ReadDatasetPath(session, path, table, split), kFileAccepted);
   auto row = [&](int r) {
     std::string text;
     for (int k = 0; k < CSVFieldCount(table, r); k++) text += (k ? ";" : "") + std::string(CSVField(table, r, k));
@@ -163,12 +164,12 @@ TEST_F(DatasetReset, CompletionComputesWhatIsMissing) {
 }
 
 TEST_F(DatasetReset, NotSimplifyKeepsZeroDurationsAndResources) {
-  simplifyNetwork = 0;
+  session.simplifyNetwork = false;
   std::string path = Copy("bounds.csv");
-  InitiateLBUB(path, true);
+  InitiateLBUB(session, path, true);
   TCSVTable table;
   TRowSplit split;
-  ASSERT_EQ(ReadDatasetPath(path, table, split), kFileAccepted);
+  ASSERT_EQ(ReadDatasetPath(session, path, table, split), kFileAccepted);
   EXPECT_STREQ(CSVField(table, 5, kColActivities), "3");
   EXPECT_STREQ(CSVField(table, 5, kColUBValue), "6");
   EXPECT_STREQ(CSVField(table, 5, kColUBRef), "Sum PT");
@@ -196,8 +197,8 @@ TEST_F(DatasetReset, CompletionOfACompleteDatasetWritesNothing) {
   };
   TCSVTable table;
   TRowSplit split;
-  ASSERT_EQ(ReadDatasetPath(path, table, split), kFileAccepted);
-  TResetOutcome outcome = InitiateLBUB(path, false, 0, 1, &table);
+  ASSERT_EQ(ReadDatasetPath(session, path, table, split), kFileAccepted);
+  TResetOutcome outcome = InitiateLBUB(session, path, false, 0, 1, &table);
   EXPECT_EQ(outcome.changes + outcome.newLowerBounds + outcome.newUpperBounds, 0);
   EXPECT_FALSE(outcome.saveAttempted);
   EXPECT_EQ(writes, 0);
@@ -208,12 +209,12 @@ TEST_F(DatasetReset, CompletionOfACompleteDatasetWritesNothing) {
 }
 
 TEST_F(DatasetReset, MultiModeCountsEveryResource) {
-  simplifyNetwork = 0;
+  session.simplifyNetwork = false;
   std::string path = Copy("multimode.csv");
-  InitiateLBUB(path, true);
+  InitiateLBUB(session, path, true);
   TCSVTable table;
   TRowSplit split;
-  ASSERT_EQ(ReadDatasetPath(path, table, split), kFileAccepted);
+  ASSERT_EQ(ReadDatasetPath(session, path, table, split), kFileAccepted);
   EXPECT_STREQ(CSVField(table, 2, kColRenewable), "2");
   EXPECT_STREQ(CSVField(table, 2, kColNonRenewable), "0");
   EXPECT_STREQ(CSVField(table, 2, kColModes), "2,000");
@@ -226,11 +227,11 @@ TEST_F(DatasetReset, MultiModeCountsEveryResource) {
 
 TEST_F(DatasetReset, SatisfiabilityPartHasNoCriticalPath) {
   std::string path = Copy("satisfiability.csv");
-  TResetOutcome outcome = InitiateLBUB(path, true);
+  TResetOutcome outcome = InitiateLBUB(session, path, true);
   EXPECT_EQ(outcome.instancesComputed, 1);
   TCSVTable table;
   TRowSplit split;
-  ASSERT_EQ(ReadDatasetPath(path, table, split), kFileAccepted);
+  ASSERT_EQ(ReadDatasetPath(session, path, table, split), kFileAccepted);
   EXPECT_STREQ(CSVField(table, 2, kColLBValue), "0");
   EXPECT_STREQ(CSVField(table, 2, kColLBRef), "CPM");
   EXPECT_STREQ(CSVField(table, 2, kColCPM), "0");
@@ -244,9 +245,9 @@ TEST_F(DatasetReset, ProgressFrom100Rows) {
     std::string path = scratch / "rows.csv";
     WriteText(path, Repeat("Note;nothing here\n", rows));
     host.values.clear();
-    OpenBusyDialog();
-    TResetOutcome outcome = InitiateLBUB(path, true);
-    CloseBusyDialog();
+    session.OpenBusyDialog();
+    TResetOutcome outcome = InitiateLBUB(session, path, true);
+    session.CloseBusyDialog();
     EXPECT_FALSE(outcome.saveAttempted);
     if (rows == 99) {
       EXPECT_TRUE(host.values.empty());
@@ -271,9 +272,9 @@ TEST_F(DatasetReset, OffsetAndStepComputeEveryOtherRow) {
   std::string before = ReadText(path);
   TCSVTable table;
   TRowSplit split;
-  ASSERT_EQ(ReadDatasetPath(path, table, split), kFileAccepted);
+  ASSERT_EQ(ReadDatasetPath(session, path, table, split), kFileAccepted);
   // Rows 5, 6, 7 hold the instances: with step 2 and offset 1, 5 and 7.
-  TResetOutcome outcome = InitiateLBUB(path, true, 1, 2, &table);
+  TResetOutcome outcome = InitiateLBUB(session, path, true, 1, 2, &table);
   EXPECT_EQ(outcome.instancesComputed, 2);
   EXPECT_STREQ(CSVField(table, 5, kColLBValue), "9");
   EXPECT_EQ(CSVFieldCount(table, 6), 4);
@@ -283,7 +284,7 @@ TEST_F(DatasetReset, OffsetAndStepComputeEveryOtherRow) {
   EXPECT_EQ(ReadText(path), before);
   EXPECT_TRUE(host.boxes.empty());
   // A step of 0 counts as 1.
-  outcome = InitiateLBUB(path, true, 0, 0, &table);
+  outcome = InitiateLBUB(session, path, true, 0, 0, &table);
   EXPECT_EQ(outcome.instancesComputed, 3);
   ClearCSVTable(table);
 }
@@ -292,7 +293,7 @@ TEST_F(DatasetReset, FailedSaveLeavesTheOldFileByteForByte) {
   std::string path = Copy("template.csv", "50%s%d.csv");
   std::string before = ReadText(path);
   safeWriteHook = [](const std::string&) { return false; };  // fails after the text was written
-  TResetOutcome outcome = InitiateLBUB(path, true);
+  TResetOutcome outcome = InitiateLBUB(session, path, true);
   EXPECT_TRUE(outcome.saveAttempted);
   EXPECT_FALSE(outcome.saved);
   EXPECT_EQ(ReadText(path), before);
@@ -306,7 +307,7 @@ TEST_F(DatasetReset, FailedSaveLeavesTheOldFileByteForByte) {
   if (geteuid() != 0) {  // root writes into any folder
     host.boxes.clear();
     chmod(scratch.path.c_str(), 0500);
-    outcome = InitiateLBUB(path, true);
+    outcome = InitiateLBUB(session, path, true);
     chmod(scratch.path.c_str(), 0700);
     EXPECT_FALSE(outcome.saved);
     EXPECT_EQ(ReadText(path), before);
@@ -318,7 +319,7 @@ TEST_F(DatasetReset, FailedSaveLeavesTheOldFileByteForByte) {
 TEST_F(DatasetReset, CancelledInstancesAreLeftAsTheyAre) {
   std::string path = scratch / "missing.csv";
   WriteText(path, "Format;rcp\nID;Ref1;Ref2;Ref3\n1;nowhere.rcp;0;0\n2;instances/chain3.rcp;0;0\n# Record sets:\n");
-  TResetOutcome outcome = InitiateLBUB(path, true);
+  TResetOutcome outcome = InitiateLBUB(session, path, true);
   EXPECT_EQ(host.prompts.size(), 1u);
   EXPECT_EQ(outcome.instancesNotLoaded, 1);
   EXPECT_EQ(outcome.instancesComputed, 1);
@@ -330,12 +331,12 @@ TEST_F(DatasetReset, DatasetsWithoutInstanceRows) {
   // Only header rows: nothing is dropped, nothing saved.
   std::string path = scratch / "headers.csv";
   WriteText(path, "Title;x\nDescription;y\n# Record sets:\nID;1\n");
-  TResetOutcome outcome = InitiateLBUB(path, true);
+  TResetOutcome outcome = InitiateLBUB(session, path, true);
   EXPECT_FALSE(outcome.saveAttempted);
   EXPECT_EQ(ReadText(path), "Title;x\nDescription;y\n# Record sets:\nID;1\n");
   EXPECT_TRUE(host.boxes.empty());
   // A file that does not open gives an empty table.
-  outcome = InitiateLBUB(scratch / "absent.csv", true);
+  outcome = InitiateLBUB(session, scratch / "absent.csv", true);
   EXPECT_FALSE(outcome.datasetRead);
   EXPECT_FALSE(outcome.saveAttempted);
   EXPECT_FALSE(PathExists(scratch / "absent.csv"));
@@ -344,11 +345,11 @@ TEST_F(DatasetReset, DatasetsWithoutInstanceRows) {
 TEST_F(DatasetReset, StatisticsAfterTheMessage) {
   std::string path = scratch / "ten.csv";
   WriteText(path, ReadText("datasets/statistics-10.csv"));
-  TResetOutcome outcome = InitiateLBUB(path, false);
+  TResetOutcome outcome = InitiateLBUB(session, path, false);
   EXPECT_EQ(outcome.instancesComputed, 0) << "every row has its bounds";
   TCSVTable after;
   TRowSplit split;
-  ASSERT_EQ(ReadDatasetPath(path, after, split), kFileAccepted);
+  ASSERT_EQ(ReadDatasetPath(session, path, after, split), kFileAccepted);
   std::string expected = SetStatisticsText(after);
   ClearCSVTable(after);
   ASSERT_EQ(host.boxes.size(), 2u);

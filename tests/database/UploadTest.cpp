@@ -37,6 +37,7 @@ class Upload : public ::testing::Test {
   std::unique_ptr<WorkingFolder> here;
   FreshModule fresh;
   FakeHost host;
+  TSession session{&host};
   TCSVTable dataset, results;
   TUploadOutcome outcome;
 
@@ -51,7 +52,7 @@ class Upload : public ::testing::Test {
     ClearCSVTable(results);
     host.boxes.clear();
     host.records.clear();
-    ForgetInstanceFiles();
+    session.instanceFiles.Forget();
     for (const auto& entry : std::filesystem::directory_iterator(scratch.path)) std::filesystem::remove_all(entry);
     std::filesystem::copy(FixturePath("database/fixtures/upload"), scratch.path,
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
@@ -68,9 +69,9 @@ class Upload : public ::testing::Test {
   bool Run(const std::string& rows, bool verify = true, int instance = kUploadAll, bool psplib = false,
            bool quarx = false, const std::string& datasetName = "four.csv") {
     WriteText(File("results.csv"), ReadText(File("results-header.csv")) + rows);
-    EXPECT_TRUE(LoadCSVPath(dataset, File(datasetName), ";"));
-    EXPECT_TRUE(LoadCSVPath(results, File("results.csv"), ";"));
-    return UploadResults(File(datasetName), File("results.csv"), verify, instance, psplib, quarx, &dataset, &results,
+    EXPECT_TRUE(LoadCSVPath(session, dataset, File(datasetName), ";"));
+    EXPECT_TRUE(LoadCSVPath(session, results, File("results.csv"), ";"));
+    return UploadResults(session, File(datasetName), File("results.csv"), verify, instance, psplib, quarx, &dataset, &results,
                          &outcome);
   }
   // The row of the dataset file whose first field is id.
@@ -219,7 +220,7 @@ TEST_F(Upload, InvalidDataLeavesTheFilesAndTheCallersTableByteForByte) {
   EXPECT_EQ(ReadText(File("hand.csv")), text);
   EXPECT_EQ(ReadText(File("hand_BKS.csv")), "ID;Type;Value;Time;Solution\n3;heuristic;8;0;x\n");
   TCSVTable fresh;
-  ASSERT_TRUE(LoadCSVPath(fresh, File("hand.csv"), ";"));
+  ASSERT_TRUE(LoadCSVPath(session, fresh, File("hand.csv"), ";"));
   EXPECT_EQ(TableText(dataset), TableText(fresh));
   ClearCSVTable(fresh);
   // The research report is still closed with its line.
@@ -264,9 +265,9 @@ TEST_F(Upload, NoBestKnownSolutionsWithoutCsvInTheName) {
 TEST_F(Upload, PsplibOptionWritesSolutionReportsAndTheResearchReport) {
   std::rename(File("psplib.csv").c_str(), File("J30set.csv").c_str());
   WriteText(File("results.csv"), ReadText(File("psplib-results.csv")));
-  ASSERT_TRUE(LoadCSVPath(dataset, File("J30set.csv"), ";"));
-  ASSERT_TRUE(LoadCSVPath(results, File("results.csv"), ";"));
-  EXPECT_TRUE(UploadResults(File("J30set.csv"), File("results.csv"), true, kUploadAll, true, false, &dataset, &results,
+  ASSERT_TRUE(LoadCSVPath(session, dataset, File("J30set.csv"), ";"));
+  ASSERT_TRUE(LoadCSVPath(session, results, File("results.csv"), ";"));
+  EXPECT_TRUE(UploadResults(session, File("J30set.csv"), File("results.csv"), true, kUploadAll, true, false, &dataset, &results,
                             &outcome))
       << Boxes();
   EXPECT_EQ(outcome.verified, 3);
@@ -363,7 +364,7 @@ TEST_F(Upload, RefusedFiles) {
     host.boxes.clear();
     WriteText(File("in.csv"), c.results);
     const std::string before = ReadText(File(c.dataset));
-    EXPECT_FALSE(UploadResults(File(c.dataset), File("in.csv"), true, kUploadAll, true, false, nullptr, nullptr,
+    EXPECT_FALSE(UploadResults(session, File(c.dataset), File("in.csv"), true, kUploadAll, true, false, nullptr, nullptr,
                                &outcome));
     ASSERT_EQ(host.boxes.size(), 1u) << Boxes();
     EXPECT_EQ(host.boxes[0].text, c.message);
@@ -374,12 +375,12 @@ TEST_F(Upload, RefusedFiles) {
 
 TEST_F(Upload, FilesReadByTheOperation) {
   WriteText(File("results.csv"), ReadText(File("results-header.csv")) + "3;lower bound;5;0\n");
-  EXPECT_TRUE(UploadResults(File("four.csv"), File("results.csv"), true, kUploadAll, false, false, nullptr, nullptr,
+  EXPECT_TRUE(UploadResults(session, File("four.csv"), File("results.csv"), true, kUploadAll, false, false, nullptr, nullptr,
                             &outcome));
   EXPECT_EQ(FileRow("four.csv", "3"), "3;four.rcp;0;0;5;2;0;8;1;0;0;0;0;5");
 
   testing::internal::CaptureStdout();
-  EXPECT_FALSE(UploadResults(File("nothing.csv"), File("results.csv"), true, kUploadAll, false, false, nullptr, nullptr,
+  EXPECT_FALSE(UploadResults(session, File("nothing.csv"), File("results.csv"), true, kUploadAll, false, false, nullptr, nullptr,
                              &outcome));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nCannot open " + File("nothing.csv") + " file.");
   EXPECT_EQ(host.boxes.back().text, "\nNo set data was found in " + File("nothing.csv") + ".");
@@ -401,9 +402,9 @@ TEST_F(Upload, ADatasetThatCannotBeSaved) {
 TEST_F(Upload, ProgressAdvancesInThousandthsOverLongResultsFiles) {
   std::string rows;
   for (int i = 0; i < 150; i++) rows += "3;lower bound;" + std::to_string(5 + i % 2) + ";0\n";
-  OpenBusyDialog();
+  session.OpenBusyDialog();
   EXPECT_TRUE(Run(rows));
-  CloseBusyDialog();
+  session.CloseBusyDialog();
   ASSERT_FALSE(host.values.empty());
   EXPECT_EQ(host.values.front().second, "Processing line 1 of 154");
   EXPECT_LE(host.values.size(), 1000u);
