@@ -31,9 +31,20 @@ void Simplify(CRCPSP& engine) {
   }
 }
 
+// A message in the middle of the run, the busy dialog opened again.
+void Report(TSession& session, const std::string& text) { session.ShowMessageAndGoOn("GenerateInstanceSet", text); }
+
+std::string NotWrittenText(const std::string& name) {
+  return Format("\nFile %s could not be open for writing.", name.c_str());
+}
+
+// A byte-for-byte copy; a failure is reported, naming the file.
 bool CopyFile(TSession& session, const std::string& from, const std::string& to) {
   FILE* in = std::fopen(from.c_str(), "rb");
-  if (in == nullptr) return false;
+  if (in == nullptr) {
+    Report(session, Format("\nFile %s does not open: it is not copied to %s.", from.c_str(), to.c_str()));
+    return false;
+  }
   bool copied = WriteFileSafely(session, to, [in](FILE* out) {
     char buffer[1 << 15];
     std::size_t n;
@@ -42,6 +53,7 @@ bool CopyFile(TSession& session, const std::string& from, const std::string& to)
     return std::ferror(in) == 0;
   });
   std::fclose(in);
+  if (!copied) Report(session, NotWrittenText(to));
   return copied;
 }
 
@@ -84,7 +96,6 @@ TGenerationOutcome GenerateInstanceSet(TSession& session, const std::string& dat
     } else if (engine.satEngine.Variables() >= 1) {
       // The combined layout has no writer: the file itself is copied.
       const std::string name = Format("%s%d.rcs", prefix.c_str(), id);
-      // Either file not opening is not reported: only counted.
       if (CopyFile(session, path, name)) {
         outcome.written++;
         outcome.files.push_back(name);
@@ -102,8 +113,7 @@ TGenerationOutcome GenerateInstanceSet(TSession& session, const std::string& dat
         session.ReportProgress("File saved", row);
       } else {
         outcome.failed++;
-        session.ShowMessageAndGoOn("GenerateInstanceSet",
-                                   Format("\nFile %s could not be open for writing.", name.c_str()));
+        Report(session, NotWrittenText(name));
       }
     }
     row += step;

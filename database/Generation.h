@@ -13,14 +13,16 @@
 //    SaveFormat 0), after the simplification of the dataset reset while
 //    session.simplifyNetwork is set; an instance with a satisfiability part
 //    (its satEngine has a variable) is copied byte for byte from its
-//    morphology file to "<prefix><ID>.rcs" (nothing, and no message, when
-//    either file does not open; counted as failed).  prefix holds the
-//    folder ("/" paths).
+//    morphology file to "<prefix><ID>.rcs" (counted as failed, with a
+//    message naming the file, when either file does not open).  prefix
+//    holds the folder ("/" paths).
 //  - every file is written through WriteFileSafely; after each written
 //    Patterson/PSPLIB file ReportProgress("File saved", row); a file that
 //    cannot be written shows "\nFile <name> could not be open for
-//    writing." (the session's ShowMessage under "GenerateInstanceSet", the busy dialog
-//    opened again when it was open) and the run goes on.
+//    writing." (the session's ShowMessage under "GenerateInstanceSet", the
+//    busy dialog opened again when it was open) and the run goes on; a
+//    morphology file that does not open for its copy shows "\nFile <name>
+//    does not open: it is not copied to <copy>.".
 //  - a row whose instance did not load (LoadInstance's loaded false) is
 //    passed over: no file is written for it.
 //  - dataset: the caller's table (not changed), or null to read the file.

@@ -37,7 +37,8 @@ void TInstanceFileState::Forget() {
   format = 1;
 }
 
-TSession::TSession(THost* host) : host(host != nullptr ? host : &silentHost) {}
+TSession::TSession(THost* host, TFileSystem* files)
+    : host(host != nullptr ? host : &silentHost), files(files != nullptr ? files : &SystemFileSystem()) {}
 
 TSession::~TSession() { CloseBusyDialog(); }
 

@@ -6,6 +6,8 @@
 //    it; with none given a silent host answers (no output, folder prompts
 //    cancelled);
 //  - the state of the busy dialog the operations open, pulse and close;
+//  - the file system through which every save goes (FileSystem.h; the
+//    system's own unless another is given);
 //  - the options: simplifyNetwork (the desktop's "not Simplify" unchecked),
 //    and the folders looked in when an instance or resource file does not
 //    open, before the person is asked;
@@ -35,6 +37,7 @@
 #include <string>
 
 #include "CSVTable.h"
+#include "FileSystem.h"
 #include "Host.h"
 
 // The state LoadInstance keeps between calls (see InstanceFiles.h).
@@ -64,13 +67,15 @@ struct TInstanceFileState {
 
 class TSession {
  public:
-  explicit TSession(THost* host = nullptr);
+  explicit TSession(THost* host = nullptr, TFileSystem* files = nullptr);
   TSession(const TSession&) = delete;
   TSession& operator=(const TSession&) = delete;
   ~TSession();
 
   // The host (the silent one when none was given).
   THost& Host() const { return *host; }
+  // The file system of every save.
+  TFileSystem& Files() const { return *files; }
 
   // --- options ---
   // The dataset reset and the instance generation simplify each
@@ -110,6 +115,7 @@ class TSession {
 
  private:
   THost* host;
+  TFileSystem* files;
   bool busyOpen = false;
 };
 

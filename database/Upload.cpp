@@ -63,11 +63,6 @@ bool SaveTable(TSession& session, const std::string& path, TCSVTable& table) {
   return WriteFileSafely(session, path, [&](FILE* file) { return SaveCSVFile(session, table, file); });
 }
 
-bool SaveText(TSession& session, const std::string& path, const std::string& text) {
-  return WriteFileSafely(session, path,
-                         [&text](FILE* file) { return std::fwrite(text.data(), 1, text.size(), file) == text.size(); });
-}
-
 // The file name without its folders.
 std::string BaseName(const std::string& path) {
   const std::size_t slash = path.find_last_of("/\\");
@@ -126,7 +121,10 @@ class TUpload {
   void SetBound(int row, int kind, int value, const char* time);
   void RecordBestKnown(int id, const TCSVRow& result);
   void ResearchLine(int row, int value);
-  void CloseResearch();
+  std::string quarxBlocks;  // the QUARX report blocks of the run
+  // Writes the research report (closed with its line) and appends the
+  // QUARX blocks; the text naming each report that could not be saved.
+  std::string WriteReports();
   // A message in the middle of the run: the busy dialog comes back.
   void Show(const std::string& text) { session.ShowMessageAndGoOn(kFunction, text); }
 };
@@ -180,12 +178,20 @@ void TUpload::ResearchLine(int row, int value) {
   if (parameter > 0 && number > 0) researchText += Format("  %2d         %2d         %2d\n", parameter, number, value);
 }
 
-void TUpload::CloseResearch() {
-  if (!research) return;
-  researchText += kEquals + "\n";
-  // A report that cannot be written is skipped without a message.
-  SaveText(session, outcome.researchReport, researchText);
-  research = false;
+std::string TUpload::WriteReports() {
+  std::string text;
+  if (research) {
+    researchText += kEquals + "\n";
+    research = false;
+    if (!WriteTextSafely(session, outcome.researchReport, researchText))
+      text += "\nResearch report cannot be saved in " + outcome.researchReport;
+  }
+  if (!quarxBlocks.empty()) {
+    const std::string name = QuarxReportName(datasetFile);
+    if (!AppendTextSafely(session, name, quarxBlocks)) text += "\nQUARX report cannot be saved in " + name;
+    quarxBlocks.clear();
+  }
+  return text;
 }
 
 bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results) {
@@ -306,7 +312,8 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results) {
       } else {
         if (!engine) engine.reset(new CRCPSP());
         verified =
-            VerifyUpperBound(session, invalid, datasetFile, *engine, row, id, g, work, results, false, psplib, quarx);
+            VerifyUpperBound(session, invalid, datasetFile, *engine, row, id, g, work, results, false, psplib, quarx,
+                             &quarxBlocks);
         if (verified) outcome.verified++;
       }
       if (!verified) {
@@ -356,9 +363,8 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results) {
 
   if (invalid) {
     outcome.invalidData = true;
-    outcome.message = kInvalidDataText;
+    outcome.message = kInvalidDataText + WriteReports();
     Show(outcome.message);
-    CloseResearch();
     return false;
   }
 
@@ -384,9 +390,9 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results) {
     // The caller's table follows the file: it takes the saved copy.
     if (outcome.datasetSaved) TransferElement(dataset, work);
   }
+  text += WriteReports();
   if (text.size() > 1) session.ShowMessage(kFunction, text);
   if (upload) ReportPerformance(session, L, U, RL, RU, CP);
-  CloseResearch();
   return true;
 }
 }  // namespace

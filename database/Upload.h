@@ -20,7 +20,11 @@
 //  - psplibReport / quarxReport: the solution reports of the verification;
 //    with psplibReport an upload also writes the research report
 //    "<dataset cut at .csv>_<results name without folders, cut at .csv>
-//    _LB.txt" listing the new lower bounds.
+//    _LB.txt" listing the new lower bounds; the QUARX blocks of a run are
+//    appended to the QUARX report once, at its end.  A report that cannot
+//    be written is named at the end of the final message ("\nResearch
+//    report cannot be saved in <name>", "\nQUARX report cannot be saved
+//    in <name>").
 //  - outcome (optional): what the run did, for the command line and tests.
 //
 // The run: a record set ("ID;<reference>" and a copy of the results header

@@ -43,6 +43,7 @@ struct TReports {
   bool psplib = false, quarx = false;
   std::string psplibName, quarxName;
   std::string psplibText, quarxText;
+  std::string* quarxBlocks = nullptr;  // the caller's collection, or null
 
   void Psplib(const std::string& text) {
     if (psplib) psplibText += text;
@@ -51,19 +52,14 @@ struct TReports {
     if (quarx) quarxText += text;
   }
   void Close() {
-    if (psplib) {
-      const std::string& text = psplibText;
-      bool saved = WriteFileSafely(session, psplibName, [&text](FILE* file) {
-        return std::fwrite(text.data(), 1, text.size(), file) == text.size();
-      });
-      if (!saved) Show(session, Format("Error: cannot save PSPLIB report UB file %s", psplibName.c_str()));
-    }
+    if (psplib && !WriteTextSafely(session, psplibName, psplibText))
+      Show(session, Format("Error: cannot save PSPLIB report UB file %s", psplibName.c_str()));
     // The QUARX report grows over a whole upload: appended, not replaced.
     if (quarx) {
-      if (FILE* file = std::fopen(quarxName.c_str(), "a")) {
-        std::fwrite(quarxText.data(), 1, quarxText.size(), file);
-        std::fclose(file);
-      }
+      if (quarxBlocks != nullptr)
+        *quarxBlocks += quarxText;
+      else if (!AppendTextSafely(session, quarxName, quarxText))
+        Show(session, Format("Error: cannot save QUARX report file %s", quarxName.c_str()));
     }
     psplib = quarx = false;
   }
@@ -318,7 +314,7 @@ std::string ModeOutOfRangeText(int instanceID, int activity, int mode, int modes
 
 bool VerifyLoadedSolution(TSession& session, bool& failed, const std::string& datasetFile, CRCPSP& engine,
                           const std::string& ref1, int instanceID, const TCSVRow& result, bool verbose,
-                          bool psplibReport, bool quarxReport) {
+                          bool psplibReport, bool quarxReport, std::string* quarxBlocks) {
   std::unique_ptr<CSchedule> schedule(new (std::nothrow) CSchedule(&engine, false));
   if (!schedule) {
     Show(session, "Out of memory.");
@@ -327,6 +323,7 @@ bool VerifyLoadedSolution(TSession& session, bool& failed, const std::string& da
 
   TReports reports(session);
   reports.quarx = quarxReport;
+  reports.quarxBlocks = quarxBlocks;
   reports.psplib = psplibReport;
   if (quarxReport) {
     reports.quarxName = QuarxReportName(datasetFile);
@@ -350,7 +347,7 @@ bool VerifyLoadedSolution(TSession& session, bool& failed, const std::string& da
 
 bool VerifyUpperBound(TSession& session, bool& failed, const std::string& datasetFile, CRCPSP& engine,
                       int datasetRow, int instanceID, int resultsRow, TCSVTable& dataset, const TCSVTable& results,
-                      bool verbose, bool psplibReport, bool quarxReport) {
+                      bool verbose, bool psplibReport, bool quarxReport, std::string* quarxBlocks) {
   std::string ref1;
   bool loaded = false;
   const int id = LoadInstance(session, datasetFile, engine, datasetRow, &ref1, nullptr, &dataset, &loaded);
@@ -363,5 +360,5 @@ bool VerifyUpperBound(TSession& session, bool& failed, const std::string& datase
   static const TCSVRow kNoRow;
   const TCSVRow& result = resultsRow >= 0 && resultsRow < results.count ? results.items[resultsRow] : kNoRow;
   return VerifyLoadedSolution(session, failed, datasetFile, engine, ref1, instanceID, result, verbose, psplibReport,
-                              quarxReport);
+                              quarxReport, quarxBlocks);
 }

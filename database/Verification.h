@@ -28,9 +28,12 @@
 //    when the call ends, also after a failed check, with the lines so far;
 //    "Error: cannot save PSPLIB report UB file <name>" when it cannot be).
 //  - quarxReport: one block is appended to "<dataset cut at .csv>_QUARX
-//    report.txt"; a file that cannot be opened for appending is skipped
-//    without a message.  (The options are exclusive in the desktop; a
-//    caller that asks for both gets both.)
+//    report.txt" through AppendTextSafely (SafeFile.h), or to quarxBlocks
+//    when given (the upload collects the blocks of a whole run and appends
+//    them once); a report that cannot be written is reported ("Error:
+//    cannot save QUARX report file <name>") and the check goes on.  (The
+//    options are exclusive in the desktop; a caller that asks for both gets
+//    both.)
 // Answers true when every activity was placed and field 2 equals the last
 // field as text.  An instance that cannot be loaded ("Instance %d from set
 // %s cannot be open.") and a schedule that cannot be created ("Out of
@@ -65,14 +68,14 @@ class TSession;
 
 bool VerifyUpperBound(TSession& session, bool& failed, const std::string& datasetFile, CRCPSP& engine,
                       int datasetRow, int instanceID, int resultsRow, TCSVTable& dataset, const TCSVTable& results,
-                      bool verbose, bool psplibReport, bool quarxReport);
+                      bool verbose, bool psplibReport, bool quarxReport, std::string* quarxBlocks = nullptr);
 
 // The checks and reports on an instance already held by engine, with ref1
 // the dataset's Ref1 of the row (for the report names and headers): what
 // VerifyUpperBound does after loading.
 bool VerifyLoadedSolution(TSession& session, bool& failed, const std::string& datasetFile, CRCPSP& engine,
                           const std::string& ref1, int instanceID, const TCSVRow& result, bool verbose,
-                          bool psplibReport, bool quarxReport);
+                          bool psplibReport, bool quarxReport, std::string* quarxBlocks = nullptr);
 
 // Report names and the PSPLIB header figures taken from Ref1.
 std::string PsplibReportName(const std::string& datasetFile, const std::string& ref1);

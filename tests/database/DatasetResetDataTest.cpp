@@ -266,7 +266,6 @@ void ExpectColumns(const TCSVTable& table, int row, const Columns& c, const std:
 
 class ResetAgainstReference : public ::testing::Test {
  protected:
-  FreshModule module;
   FakeHost host;
   TSession session{&host};
   ScratchFolder scratch;

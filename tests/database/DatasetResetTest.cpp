@@ -12,6 +12,7 @@
 #include "DatasetFile.h"
 #include "DatasetReset.h"
 #include "FakeHost.h"
+#include "FaultyFileSystem.h"
 #include "InstanceTestSupport.h"
 #include "Reports.h"
 
@@ -36,9 +37,9 @@ std::string Repeat(const std::string& text, int n) {
 
 class DatasetReset : public ::testing::Test {
  protected:
-  FreshModule module;
   FakeHost host;
-  TSession session{&host};
+  FaultyFileSystem files;
+  TSession session{&host, &files};
   ScratchFolder scratch;
   WorkingFolder cwd{FixtureFolder()};
 
@@ -190,18 +191,13 @@ TEST_F(DatasetReset, NotSimplifyKeepsZeroDurationsAndResources) {
 TEST_F(DatasetReset, CompletionOfACompleteDatasetWritesNothing) {
   std::string path = Copy("complete.csv");
   std::string before = ReadText(path);
-  int writes = 0;
-  safeWriteHook = [&](const std::string&) {
-    writes++;
-    return true;
-  };
   TCSVTable table;
   TRowSplit split;
   ASSERT_EQ(ReadDatasetPath(session, path, table, split), kFileAccepted);
   TResetOutcome outcome = InitiateLBUB(session, path, false, 0, 1, &table);
   EXPECT_EQ(outcome.changes + outcome.newLowerBounds + outcome.newUpperBounds, 0);
   EXPECT_FALSE(outcome.saveAttempted);
-  EXPECT_EQ(writes, 0);
+  EXPECT_EQ(files.calls[FaultyFileSystem::kCreate], 0);
   EXPECT_EQ(ReadText(path), before);
   EXPECT_TRUE(Messages().empty());
   EXPECT_TRUE(StatisticsShown()) << "the statistics run all the same";
@@ -292,7 +288,7 @@ TEST_F(DatasetReset, OffsetAndStepComputeEveryOtherRow) {
 TEST_F(DatasetReset, FailedSaveLeavesTheOldFileByteForByte) {
   std::string path = Copy("template.csv", "50%s%d.csv");
   std::string before = ReadText(path);
-  safeWriteHook = [](const std::string&) { return false; };  // fails after the text was written
+  files.Arm(FaultyFileSystem::kRename, 1);  // fails after the text was written
   TResetOutcome outcome = InitiateLBUB(session, path, true);
   EXPECT_TRUE(outcome.saveAttempted);
   EXPECT_FALSE(outcome.saved);
@@ -302,7 +298,6 @@ TEST_F(DatasetReset, FailedSaveLeavesTheOldFileByteForByte) {
                      "\nResults cannot be saved in " + path;
   ASSERT_EQ(Messages(), std::vector<std::string>{text});
   EXPECT_EQ(host.records[0].text, text) << "the path is data, not a format";
-  safeWriteHook = nullptr;
 
   if (geteuid() != 0) {  // root writes into any folder
     host.boxes.clear();

@@ -20,7 +20,6 @@ class Generation : public ::testing::Test {
  protected:
   ScratchFolder scratch;
   std::unique_ptr<WorkingFolder> here;
-  FreshModule fresh;
   FakeHost host;
   TSession session{&host};
   TCSVTable dataset;

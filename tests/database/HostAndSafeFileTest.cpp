@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "FakeHost.h"
+#include "FaultyFileSystem.h"
 #include "Host.h"
 #include "SafeFile.h"
 
@@ -76,7 +77,8 @@ TEST(Host, FormatBuildsLongTexts) {
 }
 
 TEST(WriteFileSafely, ReplacesOnlyWhenComplete) {
-  TSession session;
+  FaultyFileSystem files;
+  TSession session(nullptr, &files);
   TempFolder folder;
   const std::string path = folder.path + "/set.csv";
   ASSERT_TRUE(WriteFileSafely(session, path, [](FILE* f) { return std::fputs("old;1\n", f) >= 0; }));
@@ -89,11 +91,27 @@ TEST(WriteFileSafely, ReplacesOnlyWhenComplete) {
   }));
   EXPECT_EQ(ReadAll(path), "old;1\n");
 
-  // A scripted failure just before the rename.
-  safeWriteHook = [](const std::string&) { return false; };
-  EXPECT_FALSE(WriteFileSafely(session, path, [](FILE* f) { return std::fputs("new;2\n", f) >= 0; }));
-  safeWriteHook = nullptr;
-  EXPECT_EQ(ReadAll(path), "old;1\n");
+  // Any step failing: creating the temporary file, the write, the flush,
+  // the fsync, the close, the rename.  A text of three pieces fails at
+  // each of its writes in turn.
+  const std::string big(150000, 'x');
+  for (int step = 0; step < FaultyFileSystem::kSteps; step++) {
+    for (int n = 1; n <= 3; n++) {
+      SCOPED_TRACE(testing::Message() << FaultyFileSystem::Name(FaultyFileSystem::TStep(step)) << " " << n);
+      files.Arm(FaultyFileSystem::TStep(step), n);
+      bool written = WriteFileSafely(session, path, [&](FILE* f) { return std::fputs(big.c_str(), f) >= 0; });
+      EXPECT_EQ(written, !files.failed);
+      if (written) {
+        EXPECT_EQ(files.calls[FaultyFileSystem::kWrite], 3);
+        EXPECT_EQ(ReadAll(path), big);
+        files.Arm(FaultyFileSystem::kWrite, 0);
+        ASSERT_TRUE(WriteFileSafely(session, path, [](FILE* f) { return std::fputs("old;1\n", f) >= 0; }));
+        break;
+      }
+      EXPECT_EQ(files.failedFile, path);
+      EXPECT_EQ(ReadAll(path), "old;1\n");
+    }
+  }
 
   // Nothing is left behind in the folder.
   std::string listing;
@@ -118,4 +136,23 @@ TEST(WriteFileSafely, FolderThatCannotBeWritten) {
   chmod(folder.path.c_str(), 0500);
   EXPECT_FALSE(WriteFileSafely(session, folder.path + "/x.csv", [](FILE*) { return true; }));
   chmod(folder.path.c_str(), 0700);
+}
+
+TEST(AppendTextSafely, AppendsOrCreatesAndKeepsWhatItCannotRead) {
+  FaultyFileSystem files;
+  TSession session(nullptr, &files);
+  TempFolder folder;
+  const std::string path = folder.path + "/report.txt";
+  ASSERT_TRUE(AppendTextSafely(session, path, "first\n"));
+  ASSERT_TRUE(AppendTextSafely(session, path, "second"));
+  EXPECT_EQ(ReadAll(path), "first\nsecond");
+  files.Arm(FaultyFileSystem::kRename, 1);
+  EXPECT_FALSE(AppendTextSafely(session, path, "third"));
+  EXPECT_EQ(ReadAll(path), "first\nsecond");
+  if (geteuid() != 0) {  // root reads anything
+    chmod(path.c_str(), 0200);
+    EXPECT_FALSE(AppendTextSafely(session, path, "third"));
+    chmod(path.c_str(), 0600);
+    EXPECT_EQ(ReadAll(path), "first\nsecond");
+  }
 }

@@ -15,7 +15,6 @@ const char* const kRowTail = ";0;0;0;0;0;0;0;0;0";  // fields 4 to 12
 
 class LoadInstanceTest : public ::testing::Test {
  protected:
-  FreshModule module;
   FakeHost host;
   TSession session{&host};
   ScratchFolder scratch;

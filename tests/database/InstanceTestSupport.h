@@ -57,10 +57,6 @@ struct WorkingFolder {
   }
 };
 
-// The scripted failure of WriteFileSafely ends with the test.
-struct FreshModule {
-  ~FreshModule() { safeWriteHook = nullptr; }
-};
 
 inline std::string FixtureFolder() { return FixturePath("database/fixtures"); }
 

@@ -9,6 +9,7 @@
 
 #include "DatasetFile.h"
 #include "FakeHost.h"
+#include "FaultyFileSystem.h"
 #include "ResultsFile.h"
 #include "SafeFile.h"
 #include "Templates.h"
@@ -138,13 +139,14 @@ TEST(Templates, FailedWritesLeaveTheOldFile) {
     old << "Title;keep me\n";
   }
   FakeHost host;
-  TSession session{&host};
-  safeWriteHook = [](const std::string&) { return false; };
+  FaultyFileSystem files;
+  TSession session{&host, &files};
+  files.Arm(FaultyFileSystem::kRename, 1, true);
   EXPECT_FALSE(NewDatasetFile(session, path, 5));
   TCSVTable empty;
   TVector<int> none;
   EXPECT_FALSE(NewResultsFile(session, path, empty, none));
-  safeWriteHook = nullptr;
+  files.Arm(FaultyFileSystem::kRename, 0);
   EXPECT_EQ(ReadAll(path), "Title;keep me\n");
   ASSERT_EQ(host.boxes.size(), 2u);
   EXPECT_EQ(host.boxes[0].caption, "New dataset file");

@@ -65,7 +65,6 @@ bool Load(CRCPSP& engine, const std::string& path) {
 class UploadData : public ::testing::Test {
  protected:
   ScratchFolder scratch;
-  FreshModule fresh;
   FakeHost host;
   TSession session{&host};
   std::vector<Instance> instances;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "FakeHost.h"
+#include "FaultyFileSystem.h"
 #include "InstanceTestSupport.h"
 #include "Upload.h"
 
@@ -35,9 +36,9 @@ class Upload : public ::testing::Test {
  protected:
   ScratchFolder scratch;
   std::unique_ptr<WorkingFolder> here;
-  FreshModule fresh;
   FakeHost host;
-  TSession session{&host};
+  FaultyFileSystem files;
+  TSession session{&host, &files};
   TCSVTable dataset, results;
   TUploadOutcome outcome;
 
@@ -388,7 +389,7 @@ TEST_F(Upload, FilesReadByTheOperation) {
 
 TEST_F(Upload, ADatasetThatCannotBeSaved) {
   const std::string before = ReadText(File("four.csv"));
-  safeWriteHook = [](const std::string& temporary) { return temporary.find("four.csv") == std::string::npos; };
+  files.Arm(FaultyFileSystem::kRename, 1);  // the dataset's; the BKS file is saved after it
   EXPECT_TRUE(Run("3;lower bound;5;0\n"));
   EXPECT_FALSE(outcome.datasetSaved);
   EXPECT_TRUE(outcome.bksSaved);

@@ -32,7 +32,6 @@ class Verification : public ::testing::Test {
  protected:
   ScratchFolder scratch;
   std::unique_ptr<WorkingFolder> here;
-  FreshModule fresh;
   FakeHost host;
   TSession session{&host};
   CRCPSP engine;
@@ -322,11 +321,13 @@ TEST_F(Verification, QuarxBlocksAreAppendedOnePerCall) {
 }
 
 TEST_F(Verification, ReportsThatCannotBeWritten) {
-  // The dataset's folder does not exist: the QUARX report is skipped
-  // silently, the PSPLIB one with its message; the check goes on.
+  // The dataset's folder does not exist: each report is skipped with a
+  // message naming it; the check goes on.
   const std::string missing = scratch / "missing/set.csv";
   EXPECT_TRUE(Verify("rcp", "four.rcp", std::string("1;heuristic;6;0;") + kFourStarts, false, false, true, missing));
-  EXPECT_TRUE(host.boxes.empty()) << Boxes();
+  ASSERT_EQ(host.boxes.size(), 1u) << Boxes();
+  EXPECT_EQ(host.boxes[0].text, "Error: cannot save QUARX report file " + scratch / "missing/set_QUARXreport.txt");
+  host.boxes.clear();
   EXPECT_TRUE(Verify("rcp", "four.rcp", std::string("1;heuristic;6;0;") + kFourStarts, false, true, false, missing));
   ASSERT_EQ(host.boxes.size(), 1u);
   EXPECT_EQ(host.boxes[0].text, "Error: cannot save PSPLIB report UB file " + scratch / "missing/set_UB_four.rcp.txt");
