@@ -18,9 +18,15 @@ void AddTableCommand(CLI::App& app) {
     TTerminalSession terminal;
     TSession& session = terminal.session;
     TCSVTable table;
-    if (!LoadCSVPath(session, table, input, ";")) {
-      std::fprintf(stderr, "cannot read %s\n", input.c_str());
-      commandExit = kExitUsage;
+    std::string refusal;
+    if (!LoadCSVPath(session, table, input, ";", &refusal)) {
+      if (refusal.empty()) {
+        std::fprintf(stderr, "cannot read %s\n", input.c_str());
+        commandExit = kExitUsage;
+      } else {
+        std::fprintf(stderr, "%s\n", refusal.c_str());
+        commandExit = kExitFailed;
+      }
       return;
     }
     int fields = 0;

@@ -6,11 +6,13 @@
 // its length plus one).  The table owns its texts: ClearCSVTable releases
 // them, SetCSVField replaces one.
 //
-// LoadCSVFile(session, table, file, separators) reads an open text file to its end:
-//  - lines are read in pieces of at most 4095 characters (the newline
-//    counts); a longer line gives one row per piece;
-//  - each piece is cut at its first line feed, then its first carriage
-//    return;
+// LoadCSVFile(session, table, file, separators, refusal) reads an open
+// text file to its end:
+//  - a line is one row, whatever its length, up to kMaxLineLength (64 MB)
+//    characters; a longer line refuses the file: false, the table
+//    emptied, and refusal (when given) receives "line <n>: longer than
+//    67108864 characters (64 MB)";
+//  - each line is cut at its first carriage return;
 //  - ";" inside the line's first double-quoted span become ","; later
 //    spans are left alone, quotes stay in the text;
 //  - the text is split at the separator characters; runs of separators
@@ -38,7 +40,9 @@ class TSession;
 typedef TVector<char*> TCSVRow;
 typedef TVector<TVector<char*>> TCSVTable;
 
-void LoadCSVFile(TSession& session, TCSVTable& table, FILE* file, const char* separators);
+const long kMaxLineLength = 64L * 1024 * 1024;
+bool LoadCSVFile(TSession& session, TCSVTable& table, FILE* file, const char* separators,
+                 std::string* refusal = nullptr);
 bool SaveCSVFile(TSession& session, TCSVTable& table, FILE* file);
 void ClearCSVTable(TCSVTable& table);
 
@@ -53,8 +57,14 @@ const char* CSVField(const TCSVTable& table, int row, int column);
 // Number of fields of row, 0 when the row does not exist.
 int CSVFieldCount(const TCSVTable& table, int row);
 
+// A refusal of LoadCSVFile ("line <n>: <why>") with the file's name in
+// front ("<name>:<n>: <why>"); as it is without a name.
+std::string NamedRefusal(const std::string& name, const std::string& refusal);
+
 // Reads the named file into table (cleared first).  False when the file
-// cannot be opened.
-bool LoadCSVPath(TSession& session, TCSVTable& table, const std::string& path, const char* separators);
+// cannot be opened (refusal left empty) or is refused (refusal, when
+// given, receives "<path>:<line>: <why>"; the table is left empty).
+bool LoadCSVPath(TSession& session, TCSVTable& table, const std::string& path, const char* separators,
+                 std::string* refusal = nullptr);
 
 #endif

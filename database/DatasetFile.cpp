@@ -30,6 +30,7 @@ void TRowSplit::Clear() {
   recordRows.SetCount(0);
   columnHeaderRows.SetCount(0);
   refusedRow = -1;
+  refusal.clear();
 }
 
 bool IsHeaderRow(const TCSVTable& table, int row) { return CSVFieldCount(table, row) < 4; }
@@ -64,10 +65,15 @@ bool SplitTableRows(const TCSVTable& table, const char* const names[3], TRowSpli
 }
 
 bool ReadSplitTable(TSession& session, FILE* file, TCSVTable& table, TRowSplit& split, const char* const names[3],
-                    const char* caption, const char* text) {
+                    const char* caption, const char* text, const std::string& name) {
   ClearCSVTable(table);
   split.Clear();
-  LoadCSVFile(session, table, file, ";");
+  std::string why;
+  if (!LoadCSVFile(session, table, file, ";", &why)) {
+    split.refusal = NamedRefusal(name, why);
+    session.ShowBox(caption, split.refusal + "\n" + text);
+    return false;
+  }
   if (SplitTableRows(table, names, split)) return true;
   ClearCSVTable(table);
   session.ShowBox(caption, text);
@@ -82,8 +88,8 @@ bool SplitDatasetRows(const TCSVTable& table, TRowSplit& split) {
   return SplitTableRows(table, kDatasetNames, split);
 }
 
-bool ReadDataset(TSession& session, FILE* file, TCSVTable& table, TRowSplit& split) {
-  return ReadSplitTable(session, file, table, split, kDatasetNames, kDatasetFormatCaption, kDatasetFormatText);
+bool ReadDataset(TSession& session, FILE* file, TCSVTable& table, TRowSplit& split, const std::string& name) {
+  return ReadSplitTable(session, file, table, split, kDatasetNames, kDatasetFormatCaption, kDatasetFormatText, name);
 }
 
 TFileCheck ReadDatasetPath(TSession& session, const std::string& path, TCSVTable& table, TRowSplit& split) {
@@ -93,7 +99,7 @@ TFileCheck ReadDatasetPath(TSession& session, const std::string& path, TCSVTable
     split.Clear();
     return kFileUnreadable;
   }
-  bool accepted = ReadDataset(session, file, table, split);
+  bool accepted = ReadDataset(session, file, table, split, path);
   std::fclose(file);
   return accepted ? kFileAccepted : kFileRefused;
 }

@@ -11,8 +11,9 @@ const char* const kResultsNames[3] = {"Type", "Value", "Time"};
 
 bool SplitResultsRows(const TCSVTable& table, TRowSplit& split) { return SplitTableRows(table, kResultsNames, split); }
 
-bool ReadResults(TSession& session, FILE* file, TCSVTable& table, TRowSplit& split) {
-  return ReadSplitTable(session, file, table, split, kResultsNames, kResultsFormatCaption, kResultsFormatText);
+bool ReadResults(TSession& session, FILE* file, TCSVTable& table, TRowSplit& split, const std::string& name) {
+  return ReadSplitTable(session, file, table, split, kResultsNames, kResultsFormatCaption, kResultsFormatText,
+                        name);
 }
 
 TFileCheck ReadResultsPath(TSession& session, const std::string& path, TCSVTable& table, TRowSplit& split) {
@@ -22,7 +23,7 @@ TFileCheck ReadResultsPath(TSession& session, const std::string& path, TCSVTable
     split.Clear();
     return kFileUnreadable;
   }
-  bool accepted = ReadResults(session, file, table, split);
+  bool accepted = ReadResults(session, file, table, split, path);
   std::fclose(file);
   return accepted ? kFileAccepted : kFileRefused;
 }

@@ -106,6 +106,7 @@ class TUpload {
   TCSVTable work;  // the caller's dataset, copied: changed, saved or dropped
   TCSVTable bks;   // best-known solutions (upload only)
   std::unordered_map<int, int> bksRows;  // ID -> the first row of bks that reads as it
+  std::string bksRefusal;  // why a best-known-solutions file there was not read
   bool research = false;
   std::string researchText;
   int reference = 0;
@@ -216,7 +217,7 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results) {
   CopyTable(dataset, work);
   if (upload) {
     outcome.bksFile = BestKnownSolutionsName(datasetFile);
-    if (!outcome.bksFile.empty() && !LoadCSVPath(session, bks, outcome.bksFile, ";")) {
+    if (!outcome.bksFile.empty() && !LoadCSVPath(session, bks, outcome.bksFile, ";", &bksRefusal)) {
       ClearCSVTable(bks);
       for (const char* key : {"# Author(s)", "# Reference", "# Date", "# Hardware / software", "# Stop criteria",
                               "# Submission date"})
@@ -384,8 +385,10 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results) {
     text += Format(outcome.datasetSaved ? "\nResults saved in %s" : "\nResults cannot be saved in %s",
                    datasetFile.c_str());
     if (upload && !outcome.bksFile.empty()) {
-      outcome.bksSaved = SaveTable(session, outcome.bksFile, bks);
+      // A file that is there but cannot be read is not replaced.
+      outcome.bksSaved = bksRefusal.empty() && SaveTable(session, outcome.bksFile, bks);
       text += Format(outcome.bksSaved ? "\nBKS saved in %s" : "\nBKS cannot be saved in %s", outcome.bksFile.c_str());
+      if (!bksRefusal.empty()) text += " (" + bksRefusal + ")";
     }
     // The caller's table follows the file: it takes the saved copy.
     if (outcome.datasetSaved) TransferElement(dataset, work);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -63,10 +64,36 @@ TEST(LoadCSVFile, LineCases) {
       {"separator-only line in the middle", "a\n;;\nb\n", {{"a"}, {}, {"b"}}},
       {"blank lines at the end", "a\n\n\r\n;\n", {{"a"}}},
       {"empty file", "", {}},
-      {"long line in pieces", longLine + "\n", {{std::string(4095, 'x')}, {std::string(905, 'x')}}},
-      {"line of exactly 4095", exact + "\nz\n", {{exact}, {}, {"z"}}},
+      // A line is one row, whatever its length.
+      {"long line", longLine + "\n", {{longLine}}},
+      {"line of exactly 4095", exact + "\nz\n", {{exact}, {"z"}}},
+      {"long fields", longLine + ";" + exact + "\r\nz", {{longLine, exact}, {"z"}}},
+      {"long quoted span", "\"" + longLine + ";" + exact + "\";z\n", {{"\"" + longLine + "," + exact + "\"", "z"}}},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadText(session, c.text), c.rows) << c.name;
+}
+
+// Only a line beyond kMaxLineLength (64 MB) is refused: the table is
+// emptied and the reason names the line.
+TEST(LoadCSVFile, LineBeyondTheLimitIsRefused) {
+  TSession session;
+  std::string text = "a;b\n" + std::string(kMaxLineLength, 'x') + "\n";
+  FILE* file = fmemopen(&text[0], text.size(), "r");
+  TCSVTable table;
+  std::string refusal;
+  EXPECT_TRUE(LoadCSVFile(session, table, file, ";", &refusal));
+  EXPECT_EQ(refusal, "");
+  ASSERT_EQ(table.count, 2);
+  EXPECT_EQ(std::strlen(table[1][0]), static_cast<size_t>(kMaxLineLength));
+  ClearCSVTable(table);
+  std::fclose(file);
+
+  text.insert(text.size() - 1, "y");
+  file = fmemopen(&text[0], text.size(), "r");
+  EXPECT_FALSE(LoadCSVFile(session, table, file, ";", &refusal));
+  EXPECT_EQ(refusal, "line 2: longer than 67108864 characters (64 MB)");
+  EXPECT_EQ(table.count, 0);
+  std::fclose(file);
 }
 
 TEST(LoadCSVFile, OtherSeparatorsAndAppending) {

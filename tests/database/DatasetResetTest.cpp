@@ -3,7 +3,9 @@
 // message and its log record, saving without loss.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -356,4 +358,24 @@ TEST_F(DatasetReset, StatisticsAfterTheMessage) {
   ASSERT_EQ(host.records.size(), 2u);
   EXPECT_EQ(host.records[0].function, "InitiateLBUB");
   EXPECT_EQ(host.records[1].function, "SetStatistics");
+}
+
+// A row longer than 4,095 characters (a file name of 4,093 characters and
+// its columns) is one row: the reset computes it and keeps it.
+TEST_F(DatasetReset, LongRowIsComputedAndKept) {
+  const size_t folderLength = 4093 - std::string("/chain3.rcp").size();
+  std::string folder = scratch.path;
+  while (folder.size() < folderLength)
+    folder += "/" + std::string(std::min<size_t>(200, folderLength - folder.size() - 1), 'd');
+  ASSERT_TRUE(std::filesystem::create_directories(folder));
+  const std::string instance = folder + "/chain3.rcp";
+  ASSERT_EQ(instance.size(), 4093u);
+  std::filesystem::copy_file(FixtureFolder() + "/instances/chain3.rcp", instance);
+  const std::string path = scratch / "dataset.csv";
+  const std::string row = "1;" + instance + ";0;0" + Repeat(";-1", 30);
+  ASSERT_GT(row.size(), 4095u);
+  WriteText(path, "Title;long\nFormat;rcp\n" + row + "\n# Record sets:\n");
+  TResetOutcome outcome = InitiateLBUB(session, path, true);
+  EXPECT_EQ(outcome.instancesComputed, 1);
+  EXPECT_EQ(ReadText(path), "Title;long\nFormat;rcp\n1;" + instance + ";0;0;" + kChain3 + "\n# Record sets:\n");
 }

@@ -410,3 +410,29 @@ TEST_F(Upload, ProgressAdvancesInThousandthsOverLongResultsFiles) {
   EXPECT_EQ(host.values.front().second, "Processing line 1 of 154");
   EXPECT_LE(host.values.size(), 1000u);
 }
+
+// A line is one row whatever its length: the schedule of a 1,200-activity
+// instance (a results line of about 6,000 characters) verifies, and a long
+// header line of the results file is copied into the record set whole.
+TEST_F(Upload, LongLinesAreOneRowEach) {
+  std::string chain = "1202 1\n1\n0 0 1 2\n";
+  for (int a = 1; a <= 1200; a++) chain += "1 1 1 " + std::to_string(a + 2) + "\n";
+  chain += "0 0 0\n";
+  WriteText(File("chain1200.rcp"), chain);
+  WriteText(File("long.csv"), "Format;rcp\nID;Ref1;Ref2;Ref3\n1;chain1200.rcp;0;0;1200;CPM;0;2400;Sum PT;0;0;0;0;1200\n");
+  std::string starts = "0";
+  for (int a = 1; a <= 1201; a++) starts += ";" + std::to_string(a - 1);
+  ASSERT_GT(starts.size(), 4095u);
+  const std::string hardware = "# Hardware / software;" + std::string(5000, 'h');
+  WriteText(File("results.csv"), "# Author(s);A. Author\n# Reference;R\n# Date;2024\n" + hardware +
+                                     "\nID;Type;Value;Time;Solution\n1;heuristic;1200;5;" + starts + "\n");
+  EXPECT_TRUE(UploadResults(session, File("long.csv"), File("results.csv"), true, kUploadAll, false, false, nullptr,
+                            nullptr, &outcome))
+      << Boxes();
+  EXPECT_EQ(outcome.verified, 1);
+  EXPECT_EQ(outcome.newUpperBounds, 1);
+  EXPECT_EQ(FileRow("long.csv", "1"), "1;chain1200.rcp;0;0;1200;CPM;0;1200;1;5;0;0;0;1200");
+  const std::string after = ReadText(File("long.csv"));
+  EXPECT_NE(after.find("\n" + hardware + "\n"), std::string::npos);
+  EXPECT_EQ(ReadText(File("long_BKS.csv")).find("\n1;heuristic;1200;5;" + starts + "\n") != std::string::npos, true);
+}
