@@ -95,6 +95,8 @@ bool LoadCSVFile(TSession& session, TCSVTable& table, FILE* file, const char* se
       ClearCSVTable(table);
       return false;
     }
+    // A UTF-8 byte-order mark (as spreadsheets write) is no data.
+    if (lineIndex == 0 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
     char* line = &text[0];
     if (char* cr = std::strchr(line, '\r')) *cr = '\0';
     ProtectFirstQuotedSpan(line);

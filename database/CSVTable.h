@@ -12,6 +12,7 @@
 //    characters; a longer line refuses the file: false, the table
 //    emptied, and refusal (when given) receives "line <n>: longer than
 //    67108864 characters (64 MB)";
+//  - a UTF-8 byte-order mark at the start of the file is dropped;
 //  - each line is cut at its first carriage return;
 //  - ";" inside the line's first double-quoted span become ","; later
 //    spans are left alone, quotes stay in the text;

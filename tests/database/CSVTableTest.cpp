@@ -64,6 +64,11 @@ TEST(LoadCSVFile, LineCases) {
       {"separator-only line in the middle", "a\n;;\nb\n", {{"a"}, {}, {"b"}}},
       {"blank lines at the end", "a\n\n\r\n;\n", {{"a"}}},
       {"empty file", "", {}},
+      // A UTF-8 byte-order mark at the start of the file is no data; one
+      // later in the file is.
+      {"byte-order mark", "\xEF\xBB\xBFID;Ref1\n\xEF\xBB\xBFx\n", {{"ID", "Ref1"}, {"\xEF\xBB\xBFx"}}},
+      {"byte-order mark alone", "\xEF\xBB\xBF", {}},
+      {"half a byte-order mark", "\xEF\xBB" "a\n", {{"\xEF\xBB" "a"}}},
       // A line is one row, whatever its length.
       {"long line", longLine + "\n", {{longLine}}},
       {"line of exactly 4095", exact + "\nz\n", {{exact}, {"z"}}},

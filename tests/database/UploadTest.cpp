@@ -436,3 +436,18 @@ TEST_F(Upload, LongLinesAreOneRowEach) {
   EXPECT_NE(after.find("\n" + hardware + "\n"), std::string::npos);
   EXPECT_EQ(ReadText(File("long_BKS.csv")).find("\n1;heuristic;1200;5;" + starts + "\n") != std::string::npos, true);
 }
+
+// A byte-order mark in front of a results file (as spreadsheets write
+// them) and of a dataset is not copied into the record sets.
+TEST_F(Upload, ByteOrderMarksAreNoData) {
+  const std::string bom = "\xEF\xBB\xBF";
+  WriteText(File("bom.csv"), bom + ReadText(File("four.csv")));
+  WriteText(File("results.csv"), bom + ReadText(File("results-header.csv")) + "3;lower bound;5;0\n");
+  EXPECT_TRUE(UploadResults(session, File("bom.csv"), File("results.csv"), true, kUploadAll, false, false, nullptr,
+                            nullptr, &outcome))
+      << Boxes();
+  const std::string after = ReadText(File("bom.csv"));
+  EXPECT_EQ(after.find(bom), std::string::npos) << after;
+  EXPECT_NE(after.find("\nID;2\n# Author(s);A. Author\n"), std::string::npos) << after;
+  EXPECT_EQ(after.rfind("Title;upload cases\n", 0), 0u);
+}
