@@ -40,6 +40,17 @@ void SetInteger(TCSVTable& table, int row, int column, int value) {
   SetCSVField(table, row, column, Format("%d", value).c_str());
 }
 
+// A row of two or three fields whose field 0 is an instance number (only
+// digits, above 0): an instance row without its Ref2 / Ref3.
+bool IsShortInstanceRow(const TCSVTable& table, int row) {
+  const int fields = CSVFieldCount(table, row);
+  if (fields < 2 || fields > 3) return false;
+  const char* id = CSVField(table, row, kColID);
+  for (const char* p = id; *p; p++)
+    if (*p < '0' || *p > '9') return false;
+  return ReadDecimal(id) > 0;
+}
+
 // Removes rows from first on (their texts released).
 void DropRows(TCSVTable& table, int first) {
   for (int r = first; r < table.count; r++) {
@@ -199,6 +210,13 @@ TResetOutcome InitiateLBUB(TSession& session, const std::string& datasetFile, bo
     if (rows > 99 && static_cast<long long>(r) * 1000 / rows > shown) {
       shown++;
       session.UpdateProgress(shown, Format("Processing line %d of %d", r, rows));
+    }
+    if (IsShortInstanceRow(table, r) && r % step == offset) {
+      // Completed as an instance row without a resource file.
+      while (CSVFieldCount(table, r) <= kColRef3) {
+        SetCSVField(table, r, CSVFieldCount(table, r), "0");
+        outcome.changes++;
+      }
     }
     if (CSVFieldCount(table, r) < 4) continue;
     if (IsColumnHeaderRow(table, r)) {

@@ -17,6 +17,9 @@
 //  - dataset: the table the caller holds (changed in place), or null.
 //  - Simplifies each instance first while session.simplifyNetwork is set.
 //
+// A row of two or three fields whose field 0 is an instance number (only
+// digits, above 0), such as "1;j301_1.sm", is an instance row without Ref2
+// and Ref3: both modes complete it with "0" for them ("no resource file").
 // Every instance row ends with at least 34 fields ("-1" appended).  Each
 // instance is loaded with LoadInstance (InstanceFiles.h) in the session; a row whose
 // instance cannot be loaded (file missing after a cancelled prompt, a file

@@ -25,7 +25,7 @@ void MyFrame::OnNewDataset(wxCommandEvent&) {
     if (NewDatasetFile(session, path, instances)) {
       Model(0)->fileName = path;
       if (FILE* file = OpenForReading(path)) {
-        LoadDataset(file);
+        LoadDataset(file, path);
         std::fclose(file);
       }
       UpdateStatusTexts();
@@ -48,18 +48,17 @@ void MyFrame::OpenDatasetFile(const std::string& path) {
     return;
   }
   session.OpenBusyDialog();
-  bool accepted = LoadDataset(file);
+  bool accepted = LoadDataset(file, path);
   std::fclose(file);
   if (accepted) {
     Model(0)->fileName = path;
     UpdateStatusTexts();
     wxLogMessage("Dataset file loaded: %s", NameOfPath(path));
     // Fills in what the dataset lacks, in the table, and saves the file.
-    // The views keep their rows; they are redrawn so that every cell shows
-    // the table as it now stands.
+    // The views show the table as it now stands (a short row may have
+    // become an instance row).
     ResetDataset(session, path, false, &datasetTable);
-    views[0]->Refresh();
-    views[1]->Refresh();
+    SplitDatasetAgain();
   } else {
     Model(0)->fileName.clear();
     UpdateStatusTexts();
@@ -78,7 +77,7 @@ void MyFrame::OnReset(wxCommandEvent&) {
   std::string path = DatasetName();
   ResetDataset(session, path, true, nullptr);
   if (FILE* file = OpenForReading(path)) {
-    LoadDataset(file);
+    LoadDataset(file, path);
     std::fclose(file);
   }
   session.CloseBusyDialog();

@@ -28,6 +28,7 @@
 #include <wx/frame.h>
 
 #include "CSVTable.h"
+#include "DatasetFile.h"
 #include "MyListModel.h"
 #include "Session.h"
 #include "WxHost.h"
@@ -100,9 +101,14 @@ class MyFrame : public wxFrame {
   MyListModel* Model(int n) const;
   // Read an open file (at its start) into the table and the two views of
   // its page; true when the file is accepted.  A refused file leaves table
-  // and views empty; LoadResults then also empties the results name.
-  bool LoadDataset(FILE* file);
-  bool LoadResults(FILE* file);
+  // and views empty; LoadResults then also empties the results name.  name
+  // (when known) names the file in a refusal.
+  bool LoadDataset(FILE* file, const std::string& name = "");
+  bool LoadResults(FILE* file, const std::string& name = "");
+  // The dataset views show the table's rows as split now (after an
+  // operation changed the table in place: a row may have become an
+  // instance row).
+  void SplitDatasetAgain();
   void UpdateStatusTexts();
   const std::string& DatasetName() const;
   const std::string& ResultsName() const;
@@ -147,6 +153,7 @@ class MyFrame : public wxFrame {
   void FitContent();
   wxPanel* BuildPage(bool datasetPage);
   void EmptyViews(int header, int records);
+  void ShowDatasetRows(const TRowSplit& split);
 
   wxDECLARE_EVENT_TABLE();
 };

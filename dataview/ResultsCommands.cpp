@@ -50,7 +50,7 @@ void MyFrame::OpenResultsFile(const std::string& path) {
     session.CloseBusyDialog();
     return;
   }
-  bool accepted = LoadResults(file);
+  bool accepted = LoadResults(file, path);
   std::fclose(file);
   if (!accepted) {
     session.CloseBusyDialog();
@@ -73,7 +73,7 @@ void MyFrame::OpenResultsFile(const std::string& path) {
     request.results = &resultsTable;
     if (UploadResultsFile(session, request)) {
       if (FILE* dataset = OpenForReading(DatasetName())) {
-        LoadDataset(dataset);
+        LoadDataset(dataset, DatasetName());
         std::fclose(dataset);
       }
     }

@@ -379,3 +379,24 @@ TEST_F(DatasetReset, LongRowIsComputedAndKept) {
   EXPECT_EQ(outcome.instancesComputed, 1);
   EXPECT_EQ(ReadText(path), "Title;long\nFormat;rcp\n1;" + instance + ";0;0;" + kChain3 + "\n# Record sets:\n");
 }
+
+// Rows of two or three fields whose first field is an instance number are
+// instance rows without Ref2 / Ref3: both modes complete them ("0": no
+// resource file) instead of dropping them with the record sets.
+TEST_F(DatasetReset, InstanceRowsOfFewerThanFourFieldsAreCompleted) {
+  const std::string text = "Title;short rows\nNumber;2\nFormat;rcp\nID;Ref1;Ref2;Ref3;\n1;instances/chain3.rcp\n"
+                           "2;instances/capacity.rcp;0\n# Record sets:\nID;1\n# Author(s);someone\n";
+  std::string path = scratch / "short.csv";
+  WriteText(path, text);
+  TResetOutcome outcome = InitiateLBUB(session, path, true);
+  EXPECT_EQ(outcome.instancesComputed, 2);
+  EXPECT_EQ(ReadText(path), "Title;short rows\nNumber;2\nFormat;rcp\n" + kHeader34 + "\n1;instances/chain3.rcp;0;0;" +
+                                kChain3 + "\n2;instances/capacity.rcp;0;0;" + kCapacity + "\n# Record sets:\n");
+
+  WriteText(path, text);
+  outcome = InitiateLBUB(session, path, false);
+  const std::string fill = Repeat(";-1", 30);
+  EXPECT_EQ(ReadText(path), "Title;short rows\nNumber;2\nFormat;rcp\n" + kHeader34 + "\n1;instances/chain3.rcp;0;0" +
+                                fill + "\n2;instances/capacity.rcp;0;0" + fill +
+                                "\n# Record sets:\nID;1\n# Author(s);someone\n");
+}

@@ -227,3 +227,19 @@ TEST_F(DatasetCommandsTest, OpenAndResetRunTheDatasetResetOfTheDatabase) {
   EXPECT_EQ(Cell(1, 0, kColCPM), "38");
   EXPECT_EQ(busyDialog, nullptr);
 }
+
+TEST_F(DatasetCommandsTest, OpeningCompletesRowsOfFewerThanFourFieldsAndShowsThemAsInstances) {
+  SetDatasetResetRunner(nullptr);  // the real InitiateLBUB
+  std::string instance = folder.File("j301_1.sm");
+  WriteFileText(instance, ReadFileText(std::string(ORVANEL_SOURCE_DIR) + "/examples/instances/j301_1.sm"));
+  std::string path = folder.File("short.csv");
+  WriteFileText(path, "Title;short\nFormat;sm\nID;Ref1;Ref2;Ref3\n1;" + instance + "\n2;" + instance +
+                          ";0\n# Record sets:\n");
+  OpenDataset(path);
+  ASSERT_EQ(ShownRows(1), 2);
+  EXPECT_EQ(Cell(1, 1, kColID), "2");
+  EXPECT_EQ(Cell(1, 1, kColRef2), "0");
+  EXPECT_EQ(Cell(1, 1, kColRef3), "0");
+  EXPECT_EQ(HeaderFields(), (std::vector<std::string>{"Title", "Format", "# Record sets:"}));
+  EXPECT_NE(ReadFileText(path).find("\n2;" + instance + ";0;0;-1;-1;"), std::string::npos);
+}
