@@ -10,34 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "CommandRun.h"
 #include "TestPaths.h"
 
 namespace {
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteAll(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-struct Outcome {
-  int code;
-  std::string out, err;
-};
-
 const char* const kRowTail = ";0;0;0;0;0;0;0;0;0";
 
 class OpenResetCommands : public ::testing::Test {
@@ -54,10 +30,7 @@ class OpenResetCommands : public ::testing::Test {
   // Runs orvanel with the arguments (already quoted) from the folder
   // "work", which holds no instance file; prefix runs in front of it.
   Outcome Orvanel(const std::string& arguments, const std::string& prefix = "") {
-    std::string command = "cd " + Quote(folder + "/work") + " && ( " + prefix + Quote(ORVANEL_BINARY) + " " +
-                          arguments + " 2>" + Quote(folder + "/.err") + " ) | cat >" + Quote(folder + "/.out");
-    int status = std::system(("bash -c " + Quote("set -o pipefail; " + command)).c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(folder + "/.out"), ReadAll(folder + "/.err")};
+    return RunShell(folder, "cd " + Quote(folder + "/work") + " && " + prefix + Program() + " " + arguments);
   }
   std::string Path(const std::string& relative) const { return folder + "/" + relative; }
   std::string Listing(const std::string& relative) const {

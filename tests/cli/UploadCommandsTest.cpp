@@ -9,34 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "CommandRun.h"
 #include "TestPaths.h"
 
 namespace {
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteAll(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-struct Outcome {
-  int code;
-  std::string out, err;
-};
-
 class UploadCommands : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -50,10 +26,7 @@ class UploadCommands : public ::testing::Test {
   void TearDown() override { ASSERT_EQ(std::system(("rm -rf " + Quote(folder)).c_str()), 0); }
 
   Outcome Orvanel(const std::string& arguments) {
-    std::string command = "cd " + Quote(folder + "/work") + " && ( " + Quote(ORVANEL_BINARY) + " " + arguments +
-                          " 2>" + Quote(folder + "/.err") + " ) | cat >" + Quote(folder + "/.out");
-    int status = std::system(("bash -c " + Quote("set -o pipefail; " + command)).c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(folder + "/.out"), ReadAll(folder + "/.err")};
+    return RunShell(folder, "cd " + Quote(folder + "/work") + " && " + Program() + " " + arguments);
   }
   std::string Path(const std::string& relative) const { return folder + "/" + relative; }
   // The example dataset with one bound changed: sed expression applied.
