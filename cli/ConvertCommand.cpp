@@ -1,12 +1,14 @@
 // orvanel convert IN OUT --to psplib|patterson|dimacs [--from FORMAT]:
 // loads one instance and writes it in another layout (OUT is replaced only
-// when written completely).  Exit 0 written; 1 IN does not load in its
-// format, or OUT cannot be written; 2 bad usage or IN does not open.
+// when written completely, and never when it is IN itself, however named).
+// Exit 0 written; 1 IN does not load in its format, or OUT cannot be
+// written; 2 bad usage, OUT is IN, or IN does not open.
 #include <cctype>
 #include <cstdio>
 #include <string>
 
 #include "Commands.h"
+#include "OutputFiles.h"
 #include "SafeFile.h"
 #include "TerminalHost.h"
 #include "rcpsp/CRCPSP.h"
@@ -27,6 +29,10 @@ void AddConvertCommand(CLI::App& app) {
                       "psplib, patterson, binpacking, jobshop, dimacs, openshop, boctor, combined or 0 to 7 "
                       "(default: from the extension)");
   command->callback([]() {
+    if (OutputIsInput(output, input, "input")) {
+      commandExit = kExitUsage;
+      return;
+    }
     int code = ChooseInstanceFormat(input, from, "--from");
     if (code < 0) {
       commandExit = kExitUsage;

@@ -18,9 +18,11 @@
 // keeps the instances as read.  Exit 0 every instance written; 1 some file
 // could not be written or some instance did not load.
 //
-// orvanel subset DATASET SUBSET SELECTION: writes the subset dataset (a
-// list such as "1-4;10-20:2;7", or "open", or "closed") and prints its
-// message.  Exit 0 written; 1 not.
+// orvanel subset DATASET SUBSET SELECTION [--force]: writes the subset
+// dataset (a list such as "1-4;10-20:2;7", or "open", or "closed") and
+// prints its message.  SUBSET is never DATASET itself (however named: exit
+// 2); an existing SUBSET is replaced only with --force.  Exit 0 written; 1
+// not.
 //
 // All four: exit 2 for bad usage or an input file that cannot be read; a
 // dataset or results file whose column header is wrong is refused (1).
@@ -34,6 +36,7 @@
 #include "DatasetFile.h"
 #include "Generation.h"
 #include "InstanceFiles.h"
+#include "OutputFiles.h"
 #include "ResultsFile.h"
 #include "TerminalHost.h"
 #include "Upload.h"
@@ -45,7 +48,7 @@ struct TOptions {
   std::string prefix = "Instance";
   std::string instancesDir, resourcesDir;
   int id = 0;
-  bool noSolutions = false, psplib = false, quarx = false, notSimplify = false;
+  bool noSolutions = false, psplib = false, quarx = false, notSimplify = false, force = false;
 };
 
 // Reads and checks the dataset (and the results file when results is
@@ -137,6 +140,14 @@ void RunGenerate(const TOptions& options) {
 }
 
 void RunSubset(const TOptions& options) {
+  if (OutputIsInput(options.subset, options.dataset, "dataset")) {
+    commandExit = kExitUsage;
+    return;
+  }
+  if (ExistsWithoutForce(options.subset, options.force)) {
+    commandExit = kExitFailed;
+    return;
+  }
   TTerminalSession terminal;
   TCSVTable dataset;
   if (ReadInputs(terminal.session, options, dataset, nullptr)) {
@@ -194,5 +205,6 @@ void AddUploadCommands(CLI::App& app) {
   command->add_option("SUBSET", subset.subset, "Subset dataset file to write")->required();
   command->add_option("SELECTION", subset.selection, "Instances: a list such as 1-4;10-20:2;7, or open, or closed")
       ->required();
+  command->add_flag("-f,--force", subset.force, "Replace SUBSET when it exists");
   command->callback([]() { RunSubset(subset); });
 }

@@ -38,6 +38,16 @@ std::string NotWrittenText(const std::string& name) {
   return Format("\nFile %s could not be open for writing.", name.c_str());
 }
 
+// An output that would replace an input of the run (the dataset, the
+// instance's own file) is refused with a message.
+bool RefuseInput(TSession& session, const std::string& name, const std::string& dataset, const std::string& instance) {
+  if (!IsSameFile(name, dataset) && !IsSameFile(name, instance)) return false;
+  Report(session, Format("\nFile %s is an input of the generation (the dataset or the instance file itself): it is "
+                         "not written.",
+                         name.c_str()));
+  return true;
+}
+
 // A byte-for-byte copy; a failure is reported, naming the file.
 bool CopyFile(TSession& session, const std::string& from, const std::string& to) {
   FILE* in = std::fopen(from.c_str(), "rb");
@@ -91,11 +101,15 @@ TGenerationOutcome GenerateInstanceSet(TSession& session, const std::string& dat
     id = LoadInstance(session, datasetFile, engine, row, nullptr, &path, dataset, &loaded);
   }
   while (id > 0) {
+    const bool sat = engine.satEngine.Variables() >= 1;
+    const bool multi = engine.multiMode != 0;
+    const std::string name = Format(sat ? "%s%d.rcs" : multi ? "%s%d.mm" : "%s%d.rcp", prefix.c_str(), id);
     if (!loaded) {
       outcome.notLoaded++;
-    } else if (engine.satEngine.Variables() >= 1) {
+    } else if (RefuseInput(session, name, datasetFile, path)) {
+      outcome.failed++;
+    } else if (sat) {
       // The combined layout has no writer: the file itself is copied.
-      const std::string name = Format("%s%d.rcs", prefix.c_str(), id);
       if (CopyFile(session, path, name)) {
         outcome.written++;
         outcome.files.push_back(name);
@@ -103,8 +117,6 @@ TGenerationOutcome GenerateInstanceSet(TSession& session, const std::string& dat
         outcome.failed++;
       }
     } else {
-      const bool multi = engine.multiMode != 0;
-      const std::string name = Format(multi ? "%s%d.mm" : "%s%d.rcp", prefix.c_str(), id);
       if (session.simplifyNetwork) Simplify(engine);
       engine.SetParameter(1, multi ? 0 : 1);
       if (WriteFileSafely(session, name, [&engine](FILE* file) { return engine.Save(file); })) {
@@ -176,6 +188,12 @@ TSubsetOutcome CreateSubset(TSession& session, const std::string& datasetFile, c
   TCSVTable table, subset;
   outcome.datasetRead = LoadCSVPath(session, table, datasetFile, ";");
   const TInstanceSelection selection(list);
+  if (IsSameFile(subsetFile, datasetFile)) {
+    outcome.message = Format("\nFile %s is the dataset %s itself: the subset is not written.", subsetFile.c_str(),
+                             datasetFile.c_str());
+    ClearCSVTable(table);
+    return outcome;
+  }
   for (int r = 0; r < table.count; r++) {
     const int id = ReadDecimal(CSVField(table, r, kColID));
     bool keep = true, counted = false;

@@ -25,6 +25,10 @@
 //    does not open: it is not copied to <copy>.".
 //  - a row whose instance did not load (LoadInstance's loaded false) is
 //    passed over: no file is written for it.
+//  - an output name that is the dataset file or the instance's own file
+//    (IsSameFile, SafeFile.h) is not written: "\nFile <name> is an input of
+//    the generation (the dataset or the instance file itself): it is not
+//    written." and counted as failed.
 //  - dataset: the caller's table (not changed), or null to read the file.
 //
 // CreateSubset(session, datasetFile, subsetFile, list)
@@ -38,6 +42,9 @@
 //    by ";": n, a-b (a..b) or a-b:s (a, a+s, ... up to b); each number is
 //    a decimal integer after optional blanks; an item that is no number
 //    reads as 0, b < a or s <= 0 select nothing.
+//  - a subset file that is the dataset itself (however named) is not
+//    written: "\nFile <subset> is the dataset <dataset> itself: the subset
+//    is not written."
 //  - the message is returned, not shown: the command line prints it, the
 //    desktop shows it.  "\nSet file <subset> created with <n> instances
 //    from <dataset> set. \nOpen the file ..." or "\nFile <subset> cannot be

@@ -53,6 +53,12 @@ bool WriteFileSafely(TSession& session, const std::string& path, const std::func
   return ok;
 }
 
+bool IsSameFile(const std::string& a, const std::string& b) {
+  struct stat first {}, second {};
+  if (stat(a.c_str(), &first) != 0 || stat(b.c_str(), &second) != 0) return false;
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 bool WriteTextSafely(TSession& session, const std::string& path, const std::string& text) {
   return WriteBytes(session, path, text.data(), text.size());
 }

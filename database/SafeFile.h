@@ -18,6 +18,10 @@ class TSession;
 // abandon the write.  Answers true when path now holds what writer wrote.
 bool WriteFileSafely(TSession& session, const std::string& path, const std::function<bool(FILE*)>& writer);
 
+// True when both names lead to the same existing file (the same file
+// however it is named: relative, with "..", through a link).
+bool IsSameFile(const std::string& a, const std::string& b);
+
 // The same with the text given.
 bool WriteTextSafely(TSession& session, const std::string& path, const std::string& text);
 // Appends text to the file at path (a file that does not exist is

@@ -162,3 +162,15 @@ TEST_F(InstanceCommands, PublicFilesSample) {
     }
   }
 }
+
+TEST_F(InstanceCommands, ConvertNeverWritesOverItsInput) {
+  const std::string in = folder + "/in.sm";
+  std::system(("cp " + Quote(Fixture("small.sm")) + " " + Quote(in)).c_str());
+  const std::string before = ReadAll(in);
+  for (const std::string& out : {in, folder + "/./in.sm", folder + "/../" + folder.substr(folder.rfind('/') + 1) + "/in.sm"}) {
+    Outcome run = Run("convert " + Quote(in) + " " + Quote(out) + " --to patterson");
+    EXPECT_EQ(run.code, 2) << out;
+    EXPECT_TRUE(Contains(run.err, out + " is the input " + in + " itself")) << run.err;
+    EXPECT_EQ(ReadAll(in), before);
+  }
+}

@@ -125,3 +125,29 @@ TEST_F(UploadCommands, SubsetPrintsItsMessage) {
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.out, "\nFile " + Path("none/sub.csv") + " cannot be open.\n");
 }
+
+// No output overwrites an input: a subset written over its own dataset
+// (however the name is written) is a usage error; an existing subset file
+// is replaced only with --force.
+TEST_F(UploadCommands, SubsetNeverOverwritesItsDatasetAndReplacesOnlyWithForce) {
+  const std::string dataset = Path("example/dataset.csv");
+  const std::string before = ReadAll(dataset);
+  ASSERT_EQ(std::system(("ln -s " + Quote(dataset) + " " + Quote(Path("link.csv"))).c_str()), 0);
+  for (const std::string& same : {dataset, Path("example/../example/dataset.csv"), Path("link.csv")}) {
+    SCOPED_TRACE(same);
+    for (const char* force : {"", " --force"}) {
+      Outcome run = Orvanel("subset " + Quote(dataset) + " " + Quote(same) + " 1-3" + force);
+      EXPECT_EQ(run.code, 2) << run.out << run.err;
+      EXPECT_TRUE(Contains(run.err, same + " is the dataset " + dataset + " itself")) << run.err;
+      EXPECT_EQ(ReadAll(dataset), before);
+    }
+  }
+  WriteAll(Path("sub.csv"), "keep me\n");
+  Outcome run = Orvanel("subset " + Quote(dataset) + " " + Quote(Path("sub.csv")) + " 1-3");
+  EXPECT_EQ(run.code, 1);
+  EXPECT_TRUE(Contains(run.err, Path("sub.csv") + " exists; use --force to replace it")) << run.err;
+  EXPECT_EQ(ReadAll(Path("sub.csv")), "keep me\n");
+  run = Orvanel("subset " + Quote(dataset) + " " + Quote(Path("sub.csv")) + " 1-3 --force");
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_TRUE(Contains(ReadAll(Path("sub.csv")), "\n3;"));
+}

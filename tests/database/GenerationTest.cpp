@@ -225,3 +225,26 @@ TEST_F(Generation, FilesThatCannotBeWrittenAndInstancesThatDoNotLoad) {
   EXPECT_EQ(saved, std::vector<std::string>{"File saved, 3 steps done."});
   session.CloseBusyDialog();
 }
+
+// The database's own guards: a subset is never written over its dataset,
+// an instance file never over the dataset or the instance being read.
+TEST_F(Generation, OutputsThatAreInputsAreRefused) {
+  WriteText(File("set.csv"), SubsetDataset(3));
+  const std::string before = ReadText(File("set.csv"));
+  TSubsetOutcome subset = CreateSubset(session, File("set.csv"), scratch.path + "/./set.csv", "1");
+  EXPECT_FALSE(subset.written);
+  EXPECT_EQ(subset.message, "\nFile " + scratch.path + "/./set.csv is the dataset " + File("set.csv") +
+                                " itself: the subset is not written.");
+  EXPECT_EQ(ReadText(File("set.csv")), before);
+
+  // Instance 1 of the dataset is the file out/I1.rcp itself.
+  std::filesystem::copy_file(File("chain3.rcp"), File("out/I1.rcp"));
+  const std::string instance = ReadText(File("out/I1.rcp"));
+  TGenerationOutcome outcome = Generate("rcp", std::string("1;out/I1.rcp") + kTail + "\n2;chain3.rcp" + kTail + "\n");
+  EXPECT_EQ(outcome.failed, 1);
+  EXPECT_EQ(outcome.files, std::vector<std::string>{File("out/I2.rcp")});
+  EXPECT_EQ(ReadText(File("out/I1.rcp")), instance);
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].text, "\nFile " + File("out/I1.rcp") + " is an input of the generation (the dataset or "
+                                "the instance file itself): it is not written.");
+}
