@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 #include "DatasetFile.h"
 #include "Session.h"
@@ -61,17 +62,25 @@ void DropRows(TCSVTable& table, int first) {
   if (first < table.count) table.count = first;
 }
 
-// Reset mode, after the rows: the record sets are replaced by one row.
-// They start at the first row of fewer than 3 fields after the last row
-// of 4 or more fields (the instance rows and the column header row); a
-// dataset without such a row keeps all its rows.
-void ReplaceRecordSets(TCSVTable& table) {
+// Where the record sets start: the first row of fewer than 3 fields after
+// the last row of 4 or more fields (the instance rows and the column
+// header row) or instance row of fewer fields; -1 when the dataset has no
+// such row (it keeps all its rows).
+int RecordSetsStart(const TCSVTable& table) {
   int last = -1;
   for (int r = 0; r < table.count; r++)
-    if (CSVFieldCount(table, r) >= 4) last = r;
-  if (last < 0) return;
+    if (CSVFieldCount(table, r) >= 4 || IsShortInstanceRow(table, r)) last = r;
+  if (last < 0) return -1;
   int first = last + 1;
   while (first < table.count && CSVFieldCount(table, first) >= 3) first++;
+  return first;
+}
+
+// Reset mode, after the rows: the record sets are replaced by one row.
+void ReplaceRecordSets(TCSVTable& table, TResetOutcome& outcome) {
+  const int first = RecordSetsStart(table);
+  if (first < 0) return;
+  outcome.recordSetsRemoved = RecordSetsRemovedByReset(table);
   DropRows(table, first);
   SetCSVField(table, table.count, 0, kRecordSetsRow);
 }
@@ -183,9 +192,18 @@ std::string MessageText(const TResetOutcome& outcome) {
   if (outcome.newLowerBounds > 0) text += Format("\n %d new lower bounds", outcome.newLowerBounds);
   if (outcome.newUpperBounds > 0) text += Format("\n %d new upper bounds", outcome.newUpperBounds);
   if (outcome.changes > 0) text += "\n indicators calculated";
+  if (outcome.recordSetsRemoved > 0) text += Format("\n %d record sets removed", outcome.recordSetsRemoved);
   return text;
 }
 }  // namespace
+
+int RecordSetsRemovedByReset(const TCSVTable& dataset) {
+  int sets = 0;
+  const int first = RecordSetsStart(dataset);
+  for (int r = first < 0 ? dataset.count : first; r < dataset.count; r++)
+    if (CSVFieldCount(dataset, r) == 2 && strcasecmp(CSVField(dataset, r, 0), "ID") == 0) sets++;
+  return sets;
+}
 
 TResetOutcome InitiateLBUB(TSession& session, const std::string& datasetFile, bool reset, int offset, int step,
                            TCSVTable* dataset) {
@@ -238,7 +256,7 @@ TResetOutcome InitiateLBUB(TSession& session, const std::string& datasetFile, bo
     TRowWriter(table, r, engine, reset, session.simplifyNetwork, outcome).Write();
     outcome.instancesComputed++;
   }
-  if (reset) ReplaceRecordSets(table);
+  if (reset) ReplaceRecordSets(table, outcome);
 
   if (offset == 0 && outcome.newLowerBounds + outcome.newUpperBounds + outcome.changes > 0) {
     std::string text = MessageText(outcome);

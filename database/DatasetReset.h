@@ -30,7 +30,8 @@
 //
 // When offset is 0 and something changed, the table is written over the
 // file through WriteFileSafely (a failed save leaves the old file byte for
-// byte), and the box text "\nNew results:..." ending in "\nResults saved in
+// byte), and the box text "\nNew results:..." (with "\n <n> record sets
+// removed" when a reset removed some) ending in "\nResults saved in
 // <path>" or "\nResults cannot be saved in <path>" is shown and logged under
 // "InitiateLBUB" (the path is data, never a format).  Then SetStatistics
 // (Reports.h) runs on the table, whether or not anything changed.
@@ -56,8 +57,13 @@ struct TResetOutcome {
   bool datasetRead = true;     // false: no table given and the file did not open
   bool saveAttempted = false;  // something changed and offset was 0
   bool saved = false;          // the file now holds the table
+  int recordSetsRemoved = 0;   // "ID;<reference>" rows the reset dropped
   std::string message;         // the box text shown, empty when none
 };
+
+// The record sets (their "ID;<reference>" rows) a reset of dataset would
+// remove: those after the instance rows, where the reset drops every row.
+int RecordSetsRemovedByReset(const TCSVTable& dataset);
 
 TResetOutcome InitiateLBUB(TSession& session, const std::string& datasetFile, bool reset, int offset = 0,
                            int step = 1, TCSVTable* dataset = nullptr);

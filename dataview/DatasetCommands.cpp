@@ -6,6 +6,7 @@
 #include <wx/utils.h>
 
 #include "DatasetFile.h"
+#include "DatasetReset.h"
 #include "EightBit.h"
 #include "Files.h"
 #include "Operations.h"
@@ -73,8 +74,19 @@ void MyFrame::OnReset(wxCommandEvent&) {
     session.CloseBusyDialog();
     return;
   }
-  session.OpenBusyDialog();
   std::string path = DatasetName();
+  // The record sets go with the reset: the person decides.
+  const int sets = RecordSetsRemovedByReset(datasetTable);
+  if (sets > 0 &&
+      !Prompts().AskYesNo(this, "Command Reset Dataset.",
+                          FromEightBit(Format("Resetting the dataset %s removes %d record sets and their bounds. "
+                                              "Continue?",
+                                              path.c_str(), sets)))) {
+    LogAsFunction("OnReset", FromEightBit("Reset cancelled: " + path));
+    session.CloseBusyDialog();
+    return;
+  }
+  session.OpenBusyDialog();
   ResetDataset(session, path, true, nullptr);
   if (FILE* file = OpenForReading(path)) {
     LoadDataset(file, path);

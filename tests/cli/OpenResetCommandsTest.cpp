@@ -62,8 +62,10 @@ TEST_F(OpenResetCommands, ResetTheExampleFromAnotherFolder) {
   std::string dataset = Path("example/dataset.csv");
   Outcome run = Orvanel("reset " + Quote(dataset));
   EXPECT_EQ(run.code, 0) << run.err;
+  // The message says that the one record set of the example went.
   EXPECT_EQ(run.out.rfind("\nNew results:\n 6 new lower bounds\n 6 new upper bounds\n indicators calculated\n"
-                          "Results saved in " + dataset + "\nSet statistics:\nNumber of instances:\t6\n",
+                          " 1 record sets removed\nResults saved in " + dataset +
+                              "\nSet statistics:\nNumber of instances:\t6\n",
                           0),
             0u)
       << run.out;
@@ -165,7 +167,7 @@ TEST_F(OpenResetCommands, SaveFailingHalfWayLeavesTheOldFile) {
   Outcome run = Orvanel("reset " + Quote(dataset), "trap '' XFSZ; ulimit -f 1; ");
   EXPECT_EQ(run.code, 1) << run.err;
   EXPECT_EQ(run.out.rfind("\nNew results:\n 6 new lower bounds\n 6 new upper bounds\n indicators calculated\n"
-                          "Results cannot be saved in " + dataset + "\n", 0),
+                          " 1 record sets removed\nResults cannot be saved in " + dataset + "\n", 0),
             0u)
       << run.out;
   EXPECT_EQ(ReadAll(dataset), before);

@@ -114,7 +114,15 @@ TEST_F(DatasetReset, ResetOfANewTemplateFillsEveryColumn) {
 
 TEST_F(DatasetReset, ResetReplacesTheRecordSetsByOneRow) {
   std::string path = Copy("record-sets.csv");
-  InitiateLBUB(session, path, true);
+  TCSVTable table;
+  ASSERT_TRUE(LoadCSVPath(session, table, path, ";"));
+  EXPECT_EQ(RecordSetsRemovedByReset(table), 2);
+  ClearCSVTable(table);
+  TResetOutcome outcome = InitiateLBUB(session, path, true);
+  // The message says how many record sets went.
+  EXPECT_EQ(outcome.recordSetsRemoved, 2);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"\nNew results:\n 2 new lower bounds\n 2 new upper bounds\n indicators "
+                                                 "calculated\n 2 record sets removed\nResults saved in " + path});
   EXPECT_EQ(ReadText(path), "Title;Two instances with two uploads\nFormat;rcp\n" + kHeader34 + "\n" +
                                 "1;instances/chain3.rcp;0;0;" + kChain3 +
                                 "\nNote;a row of three fields;stays\n2;instances/capacity.rcp;0;0;" + kCapacity +
