@@ -5,13 +5,17 @@
 // verified), --psplib or --quarx (solution reports), --not-simplify
 // (accepted like the other dataset commands; an upload never simplifies),
 // --instances-dir, --resources-dir.
-// Exit 0 the upload ran to its end (also when nothing changed); 1 it was
-// refused (no results, no instances) or voided by invalid data.
+// Exit 0 when every result was applied or found not better; 1 when it was
+// refused (no results, no instances), voided by invalid data, a result was
+// not applied (each is named in the summary), or a file could not be
+// saved.
 //
 // orvanel check DATASET RESULTS ID: checks the solution of one instance with
 // its full listing and records its result as the desktop's Check solution
-// does.  Exit 0 the solution verified; 1 it did not, or the results file
-// holds no solution of that instance.
+// does, then ends with a verdict line: "instance N: feasible, makespan M",
+// "instance N: infeasible: REASON" or "instance N: not checked: REASON".
+// Exit 0 the solution verified; 1 it did not, or the results file holds no
+// solution of that instance.
 //
 // orvanel generate DATASET FOLDER [--prefix PREFIX]: writes every instance
 // to FOLDER/<prefix><ID>.rcp (.mm multi-mode, .rcs copied); --not-simplify
@@ -105,12 +109,29 @@ void RunUpload(const TOptions& options, bool check) {
                               &dataset, &results, &outcome);
     session.CloseBusyDialog();
     if (!check) {
-      commandExit = done ? kExitDone : kExitFailed;
+      const int notApplied = static_cast<int>(outcome.notApplied.size());
+      if (notApplied > 0) std::fprintf(stderr, "%d results not applied (named above)\n", notApplied);
+      commandExit = done && notApplied == 0 && session.savesFailed == 0 ? kExitDone : kExitFailed;
     } else {
-      if (!outcome.checkFound)
-        std::fprintf(stderr, "%s holds no result of instance %d\n", options.results.c_str(), options.id);
-      else if (outcome.checkVerified < 0)
-        std::fprintf(stderr, "%s holds no solution of instance %d to verify\n", options.results.c_str(), options.id);
+      // The verdict, after the listing.
+      const int id = options.id;
+      std::string verdict;
+      if (!outcome.checkFound) {
+        std::fprintf(stderr, "%s holds no result of instance %d\n", options.results.c_str(), id);
+        verdict = Format("instance %d: not checked: %s holds no result of it", id, options.results.c_str());
+      } else if (!outcome.checkLoaded) {
+        verdict = Format("instance %d: not checked: ", id) + outcome.checkReason;
+      } else if (outcome.checkVerified < 0 && !outcome.notApplied.empty()) {
+        verdict = Format("instance %d: not checked: ", id) + outcome.notApplied.back();
+      } else if (outcome.checkVerified < 0) {
+        std::fprintf(stderr, "%s holds no solution of instance %d to verify\n", options.results.c_str(), id);
+        verdict = Format("instance %d: not checked: %s holds no solution of it", id, options.results.c_str());
+      } else if (outcome.checkVerified == 0) {
+        verdict = Format("instance %d: infeasible: ", id) + outcome.checkReason;
+      } else {
+        verdict = Format("instance %d: feasible, makespan %d", id, outcome.checkMakespan);
+      }
+      std::fputs((verdict + "\n").c_str(), stdout);
       commandExit = outcome.checkVerified == 1 ? kExitDone : kExitFailed;
     }
   }

@@ -124,6 +124,53 @@ int ReadDecimal(const char* text) {
   return static_cast<int>(value);
 }
 
+namespace {
+// Reads [blanks][sign]digits from p; false without digits.
+bool ReadSignedDigits(const char*& p, long long& value, bool& beyond) {
+  while (*p == ' ' || *p == '\t') p++;
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  if (*p < '0' || *p > '9') return false;
+  long long v = 0;
+  beyond = false;
+  for (; *p >= '0' && *p <= '9'; p++) {
+    if (v <= 2147483648LL) v = v * 10 + (*p - '0');
+  }
+  value = negative ? -v : v;
+  beyond = value > INT_MAX || value < INT_MIN;
+  return true;
+}
+
+TNumberText Finish(const char* p, long long value, bool beyond, int& out) {
+  while (*p == ' ' || *p == '\t') p++;
+  if (*p != '\0') return kNotANumber;
+  if (beyond) return kBeyond32Bits;
+  out = static_cast<int>(value);
+  return kNumberRead;
+}
+}  // namespace
+
+TNumberText ReadInteger(const char* text, int& value) {
+  if (text == nullptr) return kNotANumber;
+  const char* p = text;
+  long long v = 0;
+  bool beyond = false;
+  if (!ReadSignedDigits(p, v, beyond)) return kNotANumber;
+  return Finish(p, v, beyond, value);
+}
+
+TNumberText ReadTime(const char* text, int& value) {
+  if (text == nullptr) return kNotANumber;
+  const char* p = text;
+  long long v = 0;
+  bool beyond = false;
+  if (!ReadSignedDigits(p, v, beyond)) return kNotANumber;
+  if ((*p == '.' || *p == ',') && p[1] >= '0' && p[1] <= '9')
+    for (p++; *p >= '0' && *p <= '9'; p++) {
+    }
+  return Finish(p, v, beyond, value);
+}
+
 std::string RealText(double value) {
   std::string text = Format("%.3f", value);
   for (char& c : text)

@@ -109,4 +109,13 @@ void CopyCSVRows(const TCSVTable& from, const TVector<int>& rows, TCSVTable& to)
 int ReadDecimal(const char* text);
 std::string RealText(double value);
 
+// Strict readings of a submitted number (a results file's ID, value and
+// time): blanks around it are allowed, nothing else.
+enum TNumberText { kNumberRead, kNotANumber, kBeyond32Bits };
+// A decimal integer with an optional sign.
+TNumberText ReadInteger(const char* text, int& value);
+// A time: a decimal integer, optionally followed by a fractional part
+// after "." or "," (cut off).
+TNumberText ReadTime(const char* text, int& value);
+
 #endif

@@ -1,6 +1,9 @@
 // Acceptance and split of results files.
 #include "ResultsFile.h"
 
+#include <cstring>
+#include <strings.h>
+
 const char* const kResultsFormatCaption = "Results file format";
 const char* const kResultsFormatText =
     "Results file is not in the correct format. \nYou can initiate a new results file with the New command.";
@@ -8,6 +11,18 @@ const char* const kResultsFormatText =
 namespace {
 const char* const kResultsNames[3] = {"Type", "Value", "Time"};
 }  // namespace
+
+TResultType ResultTypeOf(const char* text) {
+  if (text == nullptr) return kTypeUnknown;
+  while (*text == ' ' || *text == '\t') text++;
+  std::size_t n = std::strlen(text);
+  while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\t')) n--;
+  auto is = [&](const char* word) { return std::strlen(word) == n && strncasecmp(text, word, n) == 0; };
+  if (is("optimal")) return kTypeOptimal;
+  if (is("heuristic") || is("upper bound")) return kTypeHeuristic;
+  if (is("lower bound")) return kTypeLowerBound;
+  return kTypeUnknown;
+}
 
 bool SplitResultsRows(const TCSVTable& table, TRowSplit& split) { return SplitTableRows(table, kResultsNames, split); }
 

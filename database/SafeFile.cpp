@@ -37,6 +37,11 @@ bool WriteBytes(TSession& session, const std::string& path, const char* data, st
   if (!ok) files.Remove(temporary);
   return ok;
 }
+
+bool Counted(TSession& session, bool saved) {
+  if (!saved) session.savesFailed++;
+  return saved;
+}
 }  // namespace
 
 bool WriteFileSafely(TSession& session, const std::string& path, const std::function<bool(FILE*)>& writer) {
@@ -50,7 +55,7 @@ bool WriteFileSafely(TSession& session, const std::string& path, const std::func
   std::fclose(memory);
   ok = ok && WriteBytes(session, path, data, size);
   std::free(data);
-  return ok;
+  return Counted(session, ok);
 }
 
 bool IsSameFile(const std::string& a, const std::string& b) {
@@ -60,7 +65,7 @@ bool IsSameFile(const std::string& a, const std::string& b) {
 }
 
 bool WriteTextSafely(TSession& session, const std::string& path, const std::string& text) {
-  return WriteBytes(session, path, text.data(), text.size());
+  return Counted(session, WriteBytes(session, path, text.data(), text.size()));
 }
 
 bool AppendTextSafely(TSession& session, const std::string& path, const std::string& text) {
@@ -71,10 +76,10 @@ bool AppendTextSafely(TSession& session, const std::string& path, const std::str
     while ((n = std::fread(buffer, 1, sizeof buffer, old)) > 0) all.append(buffer, n);
     const bool read = std::ferror(old) == 0;
     std::fclose(old);
-    if (!read) return false;
+    if (!read) return Counted(session, false);
   } else if (errno != ENOENT) {
-    return false;  // there, but unreadable: its text must not be lost
+    return Counted(session, false);  // there, but unreadable: its text must not be lost
   }
   all += text;
-  return WriteBytes(session, path, all.data(), all.size());
+  return Counted(session, WriteBytes(session, path, all.data(), all.size()));
 }

@@ -4,7 +4,8 @@
 // goes through the session's file system (FileSystem.h); on any failure
 // the temporary file is removed and the old file stays byte for byte as it
 // was.  The new file keeps the permissions of the file it replaces (the
-// usual ones for a new file).
+// usual ones for a new file).  Every failed save counts in the session's
+// savesFailed.
 #ifndef ORVANEL_SAFEFILE_H
 #define ORVANEL_SAFEFILE_H
 

@@ -89,6 +89,10 @@ class TSession {
   std::string fallbackInstanceFolder;
   std::string fallbackResourceFolder;
 
+  // Saves that failed (WriteFileSafely and its kin), counted for callers
+  // that answer with an exit code: each one is also named in a message.
+  int savesFailed = 0;
+
   // --- instance-file state (InstanceFiles.h) ---
   TInstanceFileState instanceFiles;
 

@@ -79,21 +79,26 @@ class TVerification {
     const bool sat = HasSatisfiabilityPart(engine);
     TVector<int> order;  // the activity of each start-time field
 
-    if (multi && sat) return Fail(MultiModeSatisfiabilityText(id), false);
+    if (multi && sat)
+      return Fail(MultiModeSatisfiabilityText(id), false,
+                  "a multi-mode instance with a satisfiability part has no solution layout");
     if (multi) {
       if (fields != 2 * n + 6)
         return Fail(Format("Schedule of instance %d does not have %d modes and %d start times (have in total %d), "
                            "one for each activity.",
                            id, n, n + 2, fields - 4),
-                    false);
+                    false,
+                    Format("the schedule does not have %d modes and %d start times (have in total %d)", n, n + 2,
+                           fields - 4));
       if (!SelectModes(n)) return false;
     } else if (!sat) {
       if (fields != n + 6)
         return Fail(Format("Schedule of instance %d does not have %d start times (have %d), one for each activity.",
                            id, n + 2, fields - 4),
-                    false);
+                    false, Format("the schedule does not have %d start times (have %d)", n + 2, fields - 4));
     } else if (fields <= 5) {
-      return Fail(Format("Schedule of instance %d does not have the solution part.", id), false);
+      return Fail(Format("Schedule of instance %d does not have the solution part.", id), false,
+                  "the schedule does not have the solution part");
     }
     if (sat) {
       if (!Realize(n, fields, order)) return false;
@@ -109,10 +114,22 @@ class TVerification {
     reports.Psplib(kEquals + "\n");
     reports.Close();
     if (text.size() > 1) Show(session, text);
-    if (std::strcmp(Field(row, 2), Field(row, fields - 1)) == 0) return true;
+    // The claimed value against the makespan, the last start time.
+    int value = 0;
+    const int makespan = ReadDecimal(Field(row, fields - 1));
+    if (ReadInteger(Field(row, 2), value) != kNumberRead) {
+      reason = Format("value \"%s\" is not an integer", Field(row, 2));
+    } else if (value != makespan) {
+      reason = Format("value %d is not the makespan %d of its schedule", value, makespan);
+    } else {
+      return true;
+    }
     failed = true;
     return false;
   }
+
+  // Why the check failed (no instance number, no final period).
+  std::string reason;
 
  private:
   TSession& session;
@@ -126,9 +143,10 @@ class TVerification {
   std::string text;
 
   // A failed check: the flag, the message (the given one, or the text
-  // collected so far when inText), false.
-  bool Fail(const std::string& message, bool inText) {
+  // collected so far when inText), the reason, false.
+  bool Fail(const std::string& message, bool inText, const std::string& why) {
     failed = true;
+    reason = why;
     if (inText) {
       text += message;
       Show(session, text);
@@ -146,7 +164,9 @@ class TVerification {
       const int mode = ReadDecimal(Field(row, a + 3));
       const int start = ReadDecimal(Field(row, n + 4 + a));
       const int modes = engine.ModeCount(a);
-      if (mode < 1 || mode > modes) return Fail(ModeOutOfRangeText(id, a, mode, modes), true);
+      if (mode < 1 || mode > modes)
+        return Fail(ModeOutOfRangeText(id, a, mode, modes), true,
+                    Format("activity %d has no mode %d (its modes are 1 to %d)", a + 1, mode, modes));
       engine.SelectMode(a, mode);
       if (verbose) {
         text += Format("%d ", mode);
@@ -170,6 +190,7 @@ class TVerification {
       }
       if (usage > capacity) {
         failed = true;
+        reason = Format("the modes use %lld units of non-renewable resource %d, which has %d", usage, r, capacity);
         text += kErrorRule;
         text += Format("\nInstance %d\nError in setting activity modes of resource %d.\n", id, r);
         text += Format("\nResource capacity %d: %d\nResource usages: ", r, capacity);
@@ -199,7 +220,7 @@ class TVerification {
     if (length != n + 2)
       return Fail(Format("\nSchedule of instance %d, in the SAT part does not have %d literals, have %d.", id, n + 2,
                          length),
-                  true);
+                  true, Format("the realization string does not have %d literals (has %d)", n + 2, length));
     TVANTIK& sat = engine.satEngine;
     int count = 0;
     for (int i = 0; i <= n + 1; i++) {
@@ -211,7 +232,8 @@ class TVerification {
         message += Format("\nInstance %d\nError in setting activity-mode %d (SAT string: %s).\n", id, i + 1,
                           realization);
         message += "\nSource of SAT part";
-        return Fail(message, true);
+        return Fail(message, true,
+                    Format("the realization string contradicts the satisfiability part at activity %d", i + 1));
       }
     }
     if (verbose) text += Format("\nRealized activity modes (%d): ", count);
@@ -226,7 +248,9 @@ class TVerification {
       return Fail(Format("\nSchedule of instance %d does not have the SAT part or does not have %d start times "
                          "(have %d), one for each activity mode realized.",
                          id, count, fields - 5),
-                  true);
+                  true,
+                  Format("the schedule does not have %d start times, one for each realized activity (have %d)", count,
+                         fields - 5));
     for (int i = 0; i <= n + 1; i++)
       if (sat.values.Get(i + 1)) order.Add(i);
     return true;
@@ -260,11 +284,21 @@ class TVerification {
       const int start = ReadDecimal(Field(row, k));
       if (!multi && reports.psplib) reports.Psplib(Format("%d       1       %d\n", activity + 1, start));
       if (!multi && reports.quarx) reports.Quarx(Format("%d %d 1\n", activity + 1, start));
-      if (!CheckAndPlace(activity, start, sat)) {
+      std::string check;
+      schedule.checkMessages = &check;
+      const bool placed = CheckAndPlace(activity, start, sat);
+      schedule.checkMessages = nullptr;
+      if (!placed) {
         failed = true;
+        // The check's own message, without its line break and period.
+        std::string why = check.substr(check.find_first_not_of('\n') == std::string::npos ? check.size()
+                                                                                            : check.find_first_not_of('\n'));
+        if (!why.empty() && why.back() == '.') why.pop_back();
+        reason = Format("activity %d cannot start at %d", activity + 1, start) + (why.empty() ? "" : ": " + why);
         engine.RecordBest(&schedule);
         text += kErrorRule;
         text += Format("\nInstance %d\nError in setting activity %d to start in %d.\n", id, activity + 1, start);
+        text += check;
         text += "\nPartial solution:\n";
         engine.ListSchedule(text);
         Show(session, text);
@@ -314,10 +348,11 @@ std::string ModeOutOfRangeText(int instanceID, int activity, int mode, int modes
 
 bool VerifyLoadedSolution(TSession& session, bool& failed, const std::string& datasetFile, CRCPSP& engine,
                           const std::string& ref1, int instanceID, const TCSVRow& result, bool verbose,
-                          bool psplibReport, bool quarxReport, std::string* quarxBlocks) {
+                          bool psplibReport, bool quarxReport, std::string* quarxBlocks, std::string* reason) {
   std::unique_ptr<CSchedule> schedule(new (std::nothrow) CSchedule(&engine, false));
   if (!schedule) {
     Show(session, "Out of memory.");
+    if (reason != nullptr) *reason = "out of memory";
     return false;
   }
 
@@ -342,23 +377,32 @@ bool VerifyLoadedSolution(TSession& session, bool& failed, const std::string& da
   TVerification verification(session, failed, engine, *schedule, instanceID, result, verbose, reports);
   bool verified = verification.Run();
   reports.Close();  // after a failed check: the lines written so far
+  if (!verified && reason != nullptr) *reason = verification.reason;
   return verified;
 }
 
 bool VerifyUpperBound(TSession& session, bool& failed, const std::string& datasetFile, CRCPSP& engine,
                       int datasetRow, int instanceID, int resultsRow, TCSVTable& dataset, const TCSVTable& results,
-                      bool verbose, bool psplibReport, bool quarxReport, std::string* quarxBlocks) {
+                      bool verbose, bool psplibReport, bool quarxReport, std::string* quarxBlocks,
+                      std::string* reason) {
   std::string ref1;
   bool loaded = false;
   const int id = LoadInstance(session, datasetFile, engine, datasetRow, &ref1, nullptr, &dataset, &loaded);
   // A row whose files did not load leaves an empty engine: nothing to check
   // the solution against.
   if (id <= 0 || !loaded) {
-    Show(session, Format("Instance %d from set %s cannot be open.", instanceID, datasetFile.c_str()));
+    const std::string text = Format("Instance %d from set %s cannot be open.", instanceID, datasetFile.c_str());
+    // An upload names it with the results it could not apply; only the
+    // check of one instance shows it at once.
+    if (verbose)
+      Show(session, text);
+    else
+      session.LogMessage(kFunction, text);
+    if (reason != nullptr) *reason = text;
     return false;
   }
   static const TCSVRow kNoRow;
   const TCSVRow& result = resultsRow >= 0 && resultsRow < results.count ? results.items[resultsRow] : kNoRow;
   return VerifyLoadedSolution(session, failed, datasetFile, engine, ref1, instanceID, result, verbose, psplibReport,
-                              quarxReport, quarxBlocks);
+                              quarxReport, quarxBlocks, reason);
 }

@@ -2,7 +2,6 @@
 // solution of an activated result row.
 #include "MyFrame.h"
 
-#include <cstring>
 
 #include <wx/dataview.h>
 #include <wx/log.h>
@@ -15,6 +14,7 @@
 #include "Operations.h"
 #include "Prompts.h"
 #include "Templates.h"
+#include "Upload.h"
 
 namespace {
 const char* const checkCaption = "Command Check Solution";
@@ -113,21 +113,9 @@ void MyFrame::OnSolutionActivated(wxDataViewEvent& event) {
 void MyFrame::CheckSolutionOfRow(int row) {
   MyListModel* results = Model(3);
   if (row >= 0 && row < results->RowCount() && *results->Field(row, kResID) != '\0') {
-    const char* id = results->Field(row, kResID);
-    int instance = ReadDecimal(id);
-    bool found = instance != 0;
-    if (!found) {
-      // An instance named by its file: the first dataset row whose "Ref1"
-      // is exactly that name.
-      MyListModel* dataset = Model(1);
-      for (int r = 0; r < dataset->RowCount() && !found; r++) {
-        if (std::strcmp(dataset->Field(r, kColRef1), id) == 0) {
-          instance = ReadDecimal(dataset->Field(r, kColID));
-          found = true;
-        }
-      }
-    }
-    if (found && instance > 0) {
+    // A number, or a file name matched as the upload matches it.
+    const int instance = ResultInstanceID(datasetTable, results->Field(row, kResID));
+    if (instance > 0) {
       if (DatasetOpen())
         UploadResultsFile(session, CheckRequest(*this, instance));
       else

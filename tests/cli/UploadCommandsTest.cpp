@@ -58,6 +58,21 @@ TEST_F(UploadCommands, UploadRecordsANewUpperBound) {
   EXPECT_TRUE(Contains(ReadAll(Path("example/dataset_BKS.csv")), "\n2;heuristic;87;0;0;0;10;"));
 }
 
+// Every result that is not applied is named, and the upload exits 1; it
+// exits 0 only when every result was applied or found not better.
+TEST_F(UploadCommands, ResultsNotAppliedMakeTheUploadExitOne) {
+  WriteAll(Path("some.csv"), "# Author(s);x\nID;Type;Value;Time;Solution\n99;lower bound;50;0\n1;lower bound;40;0\n"
+                             "2;Lower Bound;70;0\n");
+  Outcome run = Orvanel("upload " + Quote(Path("example/dataset.csv")) + " " + Quote(Path("some.csv")));
+  EXPECT_EQ(run.code, 1) << run.out << run.err;
+  EXPECT_TRUE(Contains(run.out, "\n 1 results not applied:\n - line 3 (99): instance 99 is not in the set\n"))
+      << run.out;
+  EXPECT_TRUE(Contains(run.err, "1 results not applied")) << run.err;
+  WriteAll(Path("fine.csv"), "# Author(s);x\nID;Type;Value;Time;Solution\n1;lower bound;40;0\n2;Lower Bound;70;0\n");
+  run = Orvanel("upload " + Quote(Path("example/dataset.csv")) + " " + Quote(Path("fine.csv")));
+  EXPECT_EQ(run.code, 0) << run.out << run.err;
+}
+
 TEST_F(UploadCommands, AVoidedUploadExitsOneAndChangesNothing) {
   WriteAll(Path("bad.csv"), "# Author(s);x\nID;Type;Value;Time;Solution\n1;lower bound;50;0\n");
   const std::string before = ReadAll(Path("example/dataset.csv"));
@@ -86,15 +101,28 @@ TEST_F(UploadCommands, CheckListsTheSolution) {
   EXPECT_EQ(run.code, 0) << run.out << run.err;
   EXPECT_TRUE(Contains(run.out, "job:\tES\tST")) << run.out;
   EXPECT_TRUE(Contains(run.out, "| activities on progress")) << run.out;
+  // The verdict is the last line, after the listing.
+  EXPECT_EQ(run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1), "instance 3: feasible, makespan 69\n");
 
   WriteAll(Path("bad.csv"), "# Author(s);x\nID;Type;Value;Time;Solution\n1;lower bound;40;0\n"
                             "2;heuristic;80;0;0;0;0;0;0\n");
   run = Orvanel("check " + Quote(Path("example/dataset.csv")) + " " + Quote(Path("bad.csv")) + " 1");
   EXPECT_EQ(run.code, 1);
   EXPECT_TRUE(Contains(run.err, "holds no solution of instance 1")) << run.err;
+  EXPECT_TRUE(Contains(run.out, "\ninstance 1: not checked: " + Path("bad.csv") + " holds no solution of it\n"))
+      << run.out;
   run = Orvanel("check " + Quote(Path("example/dataset.csv")) + " " + Quote(Path("bad.csv")) + " 2");
   EXPECT_EQ(run.code, 1);
   EXPECT_TRUE(Contains(run.out, "does not have 32 start times (have 5)")) << run.out;
+  EXPECT_EQ(run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1),
+            "instance 2: infeasible: the schedule does not have 32 start times (have 5)\n");
+  WriteAll(Path("late.csv"), "# Author(s);x\nID;Type;Value;Time;Solution\n" +
+                                 std::string("6;heuristic;60;0;0;0;0;0;9;38;12;6;12;15;9;15;46;3;12;30;23;33;20;31;30;"
+                                             "24;35;42;24;38;42;40;50;50;50;59\n"));
+  run = Orvanel("check " + Quote(Path("example/dataset.csv")) + " " + Quote(Path("late.csv")) + " 6");
+  EXPECT_EQ(run.code, 1) << run.out;
+  EXPECT_EQ(run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1),
+            "instance 6: infeasible: value 60 is not the makespan 59 of its schedule\n");
   run = Orvanel("check " + Quote(Path("example/dataset.csv")) + " " + Quote(Path("bad.csv")) + " 4");
   EXPECT_EQ(run.code, 1);
   EXPECT_TRUE(Contains(run.err, "holds no result of instance 4")) << run.err;

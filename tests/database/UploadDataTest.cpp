@@ -227,7 +227,10 @@ TEST_F(UploadData, EachCorruptionIsCaughtAndVoidsTheUpload) {
     EXPECT_EQ(ReadText(scratch / "set.csv"), datasetText);
     EXPECT_FALSE(PathExists(scratch / "set_BKS.csv"));
     EXPECT_NE(Boxes().find(c.message), std::string::npos) << Boxes();
-    EXPECT_EQ(host.boxes.back().text, kInvalidDataText);
+    // The last box names the instance and the reason, then the verdict.
+    const std::string& last = host.boxes.back().text;
+    EXPECT_EQ(last.rfind("\nInstance " + std::to_string(id) + ": ", 0), 0u) << last;
+    EXPECT_EQ(last.substr(last.size() - std::string(kInvalidDataText).size()), kInvalidDataText);
   }
 }
 

@@ -113,10 +113,11 @@ TEST_F(Upload, AcceptanceRules) {
       {"a lower bound equal to the upper bound closes the instance", "2;lower bound;6;12,5\n", true, true, 1, 0, 0, 0, 1,
        0, 0, {"2;four.rcp;0;0;6;2;12;6;1;0;0;0;0;5"},
        {"\nNew results:\n 1 new lower bounds\n 1 new closed instances" + saved}},
-      {"an optimum between the bounds writes all three", std::string("3;optimal;6;3;") + kSix + "\n", true, true, 1, 1,
-       1, 0, 0, 2, 1, {"3;four.rcp;0;0;6;2;3;6;2;3;6;2;3;5"},
-       {"\nNew results:\n 1 new lower bounds\n 1 new upper bounds\n 1 new optimal solutions\n 2 open instances "
-        "updates (upper and lower bounds)" +
+      {"an optimum between the bounds writes all three and closes the instance",
+       std::string("3;optimal;6;3;") + kSix + "\n", true, true, 1, 1, 1, 0, 1, 0, 1,
+       {"3;four.rcp;0;0;6;2;3;6;2;3;6;2;3;5"},
+       {"\nNew results:\n 1 new lower bounds\n 1 new upper bounds\n 1 new optimal solutions\n 1 new closed "
+        "instances" +
         saved}},
       {"an optimum above the upper bound voids the run", std::string("4;optimal;6;0;") + kSix + "\n", true, false, 1,
        0, 1, 0, 0, 1, 0, {}, {"\nNew lower bound invalid in instance 4.", kInvalidDataText}},
@@ -138,12 +139,13 @@ TEST_F(Upload, AcceptanceRules) {
        0, 1, 0, {}, {kInvalidDataText}},
       {"a result on an instance not in the set is reported and skipped", "9;lower bound;3;0\n3;lower bound;5;0\n", true,
        true, 1, 0, 0, 0, 0, 1, 0, {"3;four.rcp;0;0;5;2;0;8;1;0;0;0;0;5"},
-       {"\nResult on instance 9 cannot be record, since it does not exist in set " + File("four.csv") + "."}},
-      {"an instance that cannot be loaded ends the rows, what came before is saved",
-       "3;lower bound;5;0\n6;heuristic;7;0;0;0;0;0;0;7\n3;lower bound;6;0\n", true, true, 1, 0, 0, 0, 0, 1, 0,
-       {"3;four.rcp;0;0;5;2;0;8;1;0;0;0;0;5"}, {"Instance 6 from set " + File("four.csv") + " cannot be open."}},
-      {"other types and short rows are ignored", "3;Optimal;6;0;0\n3;lower bound;6\n", true, true, 0, 0, 0, 0, 0, 0, 0,
-       {}, {kNothingChangedText}},
+       {"\n 1 results not applied:\n - line 5 (9): instance 9 is not in the set\nResults saved"}},
+      {"an instance that cannot be loaded is not applied, the rows after it are",
+       "3;lower bound;5;0\n6;heuristic;7;0;0;0;0;0;0;7\n3;lower bound;6;0\n", true, true, 2, 0, 0, 0, 0, 2, 0,
+       {"3;four.rcp;0;0;6;2;0;8;1;0;0;0;0;5"},
+       {"\n - line 6 (6): Instance 6 from set " + File("four.csv") + " cannot be open.\nResults saved"}},
+      {"other types and short rows are not applied", "3;best;6;0;0\n3;lower bound;6\n", true, true, 0, 0, 0, 0, 0,
+       0, 0, {}, {std::string(kNothingChangedText) + "\n 2 results not applied:"}},
   };
   for (const AcceptanceCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -159,7 +161,7 @@ TEST_F(Upload, AcceptanceRules) {
     EXPECT_EQ(outcome.openUpdates, c.openUpdates);
     EXPECT_EQ(outcome.verified, c.verified);
     EXPECT_EQ(outcome.invalidData, !c.done);
-    for (const std::string& message : c.messages) EXPECT_NE(Boxes().find(message + "|"), std::string::npos) << Boxes();
+    for (const std::string& message : c.messages) EXPECT_NE(Boxes().find(message), std::string::npos) << Boxes();
     const bool written = c.done && c.lowerBounds + c.upperBounds + c.optima > 0;
     EXPECT_EQ(outcome.datasetSaved, written);
     if (!written) {
@@ -450,4 +452,119 @@ TEST_F(Upload, ByteOrderMarksAreNoData) {
   EXPECT_EQ(after.find(bom), std::string::npos) << after;
   EXPECT_NE(after.find("\nID;2\n# Author(s);A. Author\n"), std::string::npos) << after;
   EXPECT_EQ(after.rfind("Title;upload cases\n", 0), 0u);
+}
+
+// Result types are read without regard to case and surrounding blanks;
+// "upper bound" is a heuristic (a bound with its schedule).  Any other
+// type is a result not applied, named in the summary.
+TEST_F(Upload, ResultTypesAsResearchersWriteThem) {
+  EXPECT_TRUE(Run(std::string("3;Heuristic;7;0;") + kSeven + "\n2;lower bound ;5;0\n5; Upper Bound;7;0;" + kSeven +
+                  "\n1;OPTIMAL;6;0;" + kSix + "\n4;upper bounds;5;0;" + kSix + "\n"))
+      << Boxes();
+  EXPECT_EQ(outcome.newUpperBounds, 3);
+  EXPECT_EQ(outcome.newLowerBounds, 2);
+  EXPECT_EQ(outcome.verified, 3);
+  EXPECT_EQ(FileRow("four.csv", "5"), "5;five.rcp;0;0;5;CPM;0;7;2;0;0;0;0;5");
+  ASSERT_EQ(outcome.notApplied.size(), 1u);
+  EXPECT_EQ(outcome.notApplied[0], "line 9 (4): type \"upper bounds\" is not optimal, heuristic, upper bound or lower bound");
+  EXPECT_NE(outcome.message.find("\n 1 results not applied:\n - line 9 (4): type \"upper bounds\""), std::string::npos)
+      << outcome.message;
+}
+
+// An ID given as a file name matches the instance whose Ref1 has that
+// file name in another folder, when exactly one instance has it.
+TEST_F(Upload, FileNamesMatchWhateverTheirFolder) {
+  std::filesystem::create_directory(File("other"));
+  std::filesystem::copy_file(File("four.rcp"), File("other/four.rcp"));
+  WriteText(File("paths.csv"), "Format;rcp\nID;Ref1;Ref2;Ref3\n1;" + File("five.rcp") +
+                                   ";0;0;5;CPM;0;10;Sum PT;0;0;0;0;5\n2;" + File("four.rcp") +
+                                   ";0;0;4;1;0;8;1;0;0;0;0;5\n3;" + File("other/four.rcp") +
+                                   ";0;0;4;1;0;8;1;0;0;0;0;5\n");
+  EXPECT_TRUE(Run(std::string("five.rcp;heuristic;7;0;") + kSeven + "\nfour.rcp;lower bound;5;0\nelse/five.rcp;lower "
+                  "bound;6;0\nsix.rcp;lower bound;6;0\n",
+                  true, kUploadAll, false, false, "paths.csv"))
+      << Boxes();
+  EXPECT_EQ(outcome.newUpperBounds, 1);
+  EXPECT_EQ(outcome.newLowerBounds, 1);
+  EXPECT_EQ(FileRow("paths.csv", "1"), "1;" + File("five.rcp") + ";0;0;6;2;0;7;2;0;0;0;0;5");
+  EXPECT_EQ(outcome.notApplied,
+            (std::vector<std::string>{"line 6 (four.rcp): the file name four.rcp is the file of 2 instances",
+                                      "line 8 (six.rcp): no instance of the set has the file name six.rcp"}));
+}
+
+// Results that cannot be applied are each named with the reason, the run
+// goes on with the rows after them (also after an instance whose file is
+// missing), the summary lists the first five and the log all of them.
+TEST_F(Upload, EveryResultNotAppliedIsNamedAndTheRunGoesOn) {
+  EXPECT_TRUE(Run(std::string("0;lower bound;5;0\n-2;lower bound;5;0\n9;lower bound;5;0\n6;heuristic;7;0;") + kSeven +
+                  "\n3;lower bound;5;-4\n3;lower bound;99999999999;0\n3;lower bound;5;99999999999\n3;lower bound;5;x\n"
+                  "2;lower bound\n3;heuristic;7;0;" +
+                  kSeven + "\n"))
+      << Boxes();
+  EXPECT_EQ(outcome.newUpperBounds, 1) << "the row after the missing instance file is applied";
+  EXPECT_EQ(outcome.newLowerBounds, 0);
+  const std::vector<std::string> expected = {
+      "line 5 (0): ID 0 is not an instance number (they start at 1)",
+      "line 6 (-2): ID -2 is not an instance number (they start at 1)",
+      "line 7 (9): instance 9 is not in the set",
+      "line 8 (6): Instance 6 from set " + File("four.csv") + " cannot be open.",
+      "line 9 (3): time \"-4\" is negative",
+      "line 10 (3): value \"99999999999\" is beyond 32 bits",
+      "line 11 (3): time \"99999999999\" is beyond 32 bits",
+      "line 12 (3): time \"x\" is not a number",
+      "line 13 (2): 2 fields: a result has ID, type, value and time",
+  };
+  EXPECT_EQ(outcome.notApplied, expected);
+  const std::string summary = "\n 9 results not applied:\n - " + expected[0] + "\n - " + expected[1] + "\n - " +
+                              expected[2] + "\n - " + expected[3] + "\n - " + expected[4] +
+                              "\n - and 4 more (all in the log)";
+  EXPECT_NE(outcome.message.find(summary + "\nResults saved in "), std::string::npos) << outcome.message;
+  for (const std::string& line : expected) {
+    bool logged = false;
+    for (const FakeHost::Record& record : host.records)
+      logged = logged || (record.function == "UploadResults" && record.text == "Result not applied: " + line);
+    EXPECT_TRUE(logged) << line;
+  }
+}
+
+// Closing is counted with the bounds after the update: an optimum between
+// the bounds closes the instance.
+TEST_F(Upload, AnOptimumBetweenTheBoundsClosesTheInstance) {
+  EXPECT_TRUE(Run(std::string("3;optimal;6;3;") + kSix + "\n"));
+  EXPECT_EQ(outcome.newClosed, 1);
+  EXPECT_EQ(outcome.openUpdates, 0);
+  EXPECT_NE(outcome.message.find("\n 1 new optimal solutions\n 1 new closed instances\nResults saved"),
+            std::string::npos)
+      << outcome.message;
+}
+
+// A refusal names the instance and the reason before "Invalid data found,
+// nothing changed."; what the schedule check finds goes through the host.
+TEST_F(Upload, RefusalsNameTheInstanceAndTheReason) {
+  struct Case {
+    std::string rows, reason;
+  } cases[] = {
+      {std::string("3;heuristic;6;0;") + kSeven + "\n", "Instance 3: value 6 is not the makespan 7 of its schedule."},
+      {"3;heuristic;7.0;0;" + std::string(kSeven) + "\n", "Instance 3: value \"7.0\" is not an integer."},
+      {"3;lower bound;87.0;0\n", "Instance 3: value \"87.0\" is not an integer."},
+      {std::string("3;heuristic;7;0;") + kBroken + "\n",
+       "Instance 3: activity 5 cannot start at 1: Time window error."},
+      {"4;lower bound;6;0\n", "Instance 4: lower bound 6 is above the upper bound 5 of the dataset."},
+      {"3;heuristic;3;0;0\n", "Instance 3: upper bound 3 is below the lower bound 4 of the dataset (reference 1)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rows);
+    Refresh();
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(Run(c.rows, c.rows.find(";0;0\n") == std::string::npos));
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed, "") << "the check's reasons go through the host";
+    EXPECT_EQ(outcome.message, "\n" + c.reason + kInvalidDataText);
+    // The placement's own reason is in the verification's box and log.
+    if (c.rows.find(kBroken) != std::string::npos) {
+      EXPECT_NE(Boxes().find("Error in setting activity 5 to start in 1.\n\nTime window error.\nPartial solution:"),
+                std::string::npos)
+          << Boxes();
+    }
+  }
 }

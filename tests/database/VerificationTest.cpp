@@ -104,19 +104,23 @@ TEST_F(Verification, TheFailureFlagIsNeverSetBack) {
 }
 
 TEST_F(Verification, PlacementErrorsNameTheActivityAndStartAndListThePartialSchedule) {
+  // The check's own message follows the error line (not standard output).
   struct Case {
     const char* starts;
     const char* error;
   } cases[] = {
-      {"0;0;3;0;1;6", "\nInstance 1\nError in setting activity 5 to start in 1.\n"},   // 1 ends at 2
-      {"0;0;0;0;2;6", "\nInstance 1\nError in setting activity 3 to start in 0.\n"},   // 1 and 2 together
-      {"0;0;3;0;2;5", "\nInstance 1\nError in setting activity 6 to start in 5.\n"},   // 2 ends at 6
-      {"0;0;3;-1;2;6", "\nInstance 1\nError in setting activity 4 to start in -1.\n"}, // before its window
+      {"0;0;3;0;1;6", "\nInstance 1\nError in setting activity 5 to start in 1.\n\nTime window error."},
+      {"0;0;0;0;2;6", "\nInstance 1\nError in setting activity 3 to start in 0.\n\nResource violation (number 1, at "
+                      "instant 1, needed 2 available 1 for schedule activity 3)"},  // 1 and 2 together
+      {"0;0;3;0;2;5", "\nInstance 1\nError in setting activity 6 to start in 5.\n\nPrecedence violation (3 to 6)."},
+      {"0;0;3;-1;2;6", "\nInstance 1\nError in setting activity 4 to start in -1.\n\nTime window error."},
   };
   for (const Case& c : cases) {
     host.boxes.clear();
     failed = false;
+    testing::internal::CaptureStdout();
     EXPECT_FALSE(Verify("rcp", "four.rcp", std::string("1;heuristic;6;0;") + c.starts)) << c.starts;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_TRUE(failed);
     ASSERT_EQ(host.boxes.size(), 1u) << c.starts;
     const std::string& text = host.boxes[0].text;
@@ -247,9 +251,15 @@ TEST_F(Verification, MultiModeWithASatisfiabilityPartIsRefused) {
 }
 
 TEST_F(Verification, AnInstanceThatCannotBeLoadedDoesNotSetTheFlag) {
+  // Quiet (an upload, which names it with the results not applied): only
+  // logged; verbose (the check of one instance): shown.
   EXPECT_FALSE(Verify("rcp", "absent.rcp", std::string("1;heuristic;6;0;") + kFourStarts));
   EXPECT_FALSE(failed);
   ASSERT_EQ(host.prompts.size(), 1u);  // the folder prompt, cancelled
+  EXPECT_TRUE(host.boxes.empty());
+  ASSERT_EQ(host.records.size(), 1u);
+  EXPECT_EQ(host.records[0].text, "Instance 1 from set " + DatasetFile() + " cannot be open.");
+  EXPECT_FALSE(Verify("rcp", "absent.rcp", std::string("1;heuristic;6;0;") + kFourStarts, true));
   ASSERT_EQ(host.boxes.size(), 1u);
   EXPECT_EQ(host.boxes[0].text, "Instance 1 from set " + DatasetFile() + " cannot be open.");
 }
