@@ -15,7 +15,9 @@
 // does, then ends with a verdict line: "instance N: feasible, makespan M",
 // "instance N: infeasible: REASON" or "instance N: not checked: REASON".
 // Exit 0 the solution verified; 1 it did not, or the results file holds no
-// solution of that instance.
+// solution of that instance.  --svg FILE also writes the picture of the
+// schedule, --violations prints every violation instead of the listing
+// (CheckPicture.h; the listing and the verdict then go to standard error).
 //
 // orvanel generate DATASET FOLDER [--prefix PREFIX]: writes every instance
 // to FOLDER/<prefix><ID>.rcp (.mm multi-mode, .rcs copied); --not-simplify
@@ -36,6 +38,7 @@
 #include <cstdio>
 #include <string>
 
+#include "CheckPicture.h"
 #include "Commands.h"
 #include "DatasetFile.h"
 #include "Generation.h"
@@ -53,6 +56,7 @@ struct TOptions {
   std::string instancesDir, resourcesDir;
   int id = 0;
   bool noSolutions = false, psplib = false, quarx = false, notSimplify = false, force = false;
+  TPictureOptions picture;  // check only
 };
 
 // Reads and checks the dataset (and the results file when results is
@@ -100,14 +104,39 @@ void RunUpload(const TOptions& options, bool check) {
   TTerminalSession terminal;
   TSession& session = terminal.session;
   UseFolders(terminal, options);
+  if (check && !PictureOutputAllowed(options.picture, {options.dataset, options.results})) {
+    commandExit = kExitUsage;
+    return;
+  }
   TCSVTable dataset, results;
   if (ReadInputs(session, options, dataset, &results)) {
-    session.OpenBusyDialog();
     TUploadOutcome outcome;
-    bool done = UploadResults(session, options.dataset, options.results, check || !options.noSolutions,
-                              check ? options.id : kUploadAll, !check && options.psplib, !check && options.quarx,
-                              &dataset, &results, &outcome);
-    session.CloseBusyDialog();
+    bool done = false;
+    // With a picture: built first, so that an SVG path naming the instance
+    // file is refused before the check records anything.
+    TSchedulePicture picture;
+    int pictured = 0;
+    auto upload = [&]() {
+      if (check && options.picture.Wanted())
+        pictured = PrepareCheckPicture(session, options.dataset, dataset, results, options.results, options.id,
+                                       options.picture, picture);
+      if (pictured == kExitUsage) return;
+      session.OpenBusyDialog();
+      done = UploadResults(session, options.dataset, options.results, check || !options.noSolutions,
+                           check ? options.id : kUploadAll, !check && options.psplib, !check && options.quarx,
+                           &dataset, &results, &outcome);
+      session.CloseBusyDialog();
+    };
+    if (check && options.picture.violations)
+      WithOutputOnStandardError([](void* run) { (*static_cast<decltype(upload)*>(run))(); }, &upload);
+    else
+      upload();
+    if (pictured == kExitUsage) {
+      commandExit = kExitUsage;
+      ClearCSVTable(dataset);
+      ClearCSVTable(results);
+      return;
+    }
     if (!check) {
       const int notApplied = static_cast<int>(outcome.notApplied.size());
       if (notApplied > 0) std::fprintf(stderr, "%d results not applied (named above)\n", notApplied);
@@ -131,8 +160,13 @@ void RunUpload(const TOptions& options, bool check) {
       } else {
         verdict = Format("instance %d: feasible, makespan %d", id, outcome.checkMakespan);
       }
-      std::fputs((verdict + "\n").c_str(), stdout);
+      // With --violations standard output keeps the violation lines only.
+      std::fputs((verdict + "\n").c_str(), options.picture.violations ? stderr : stdout);
       commandExit = outcome.checkVerified == 1 ? kExitDone : kExitFailed;
+      if (options.picture.Wanted()) {
+        if (pictured == 0) pictured = EmitCheckPicture(session, picture, options.picture);
+        if (pictured > commandExit) commandExit = pictured;
+      }
     }
   }
   ClearCSVTable(dataset);
@@ -208,6 +242,9 @@ void AddUploadCommands(CLI::App& app) {
   command->add_option("DATASET", check.dataset, "Dataset file")->required();
   command->add_option("RESULTS", check.results, "Results file")->required();
   command->add_option("ID", check.id, "Instance ID")->required();
+  command->add_option("--svg", check.picture.svg, "Also write the picture of the schedule to this SVG file");
+  command->add_flag("--violations", check.picture.violations,
+                    "Print every violation of the schedule, one per line (the listing goes to standard error)");
   AddFolderOptions(command, &check);
   command->callback([]() { RunUpload(check, true); });
 

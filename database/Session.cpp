@@ -42,6 +42,12 @@ TSession::TSession(THost* host, TFileSystem* files)
 
 TSession::~TSession() { CloseBusyDialog(); }
 
+THost* TSession::ReplaceHost(THost* replacement) {
+  THost* before = host;
+  host = replacement != nullptr ? replacement : &silentHost;
+  return before;
+}
+
 void TSession::OpenBusyDialog() {
   if (busyOpen) host->BusyClose();
   host->BusyOpen();

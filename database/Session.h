@@ -76,6 +76,9 @@ class TSession {
   THost& Host() const { return *host; }
   // The file system of every save.
   TFileSystem& Files() const { return *files; }
+  // Replaces the host (null: the silent one) and answers the one before,
+  // for a step that must ask nothing and show nothing.
+  THost* ReplaceHost(THost* replacement);
 
   // --- options ---
   // The dataset reset and the instance generation simplify each

@@ -82,6 +82,18 @@ class TVerification {
     if (multi && sat)
       return Fail(MultiModeSatisfiabilityText(id), false,
                   "a multi-mode instance with a satisfiability part has no solution layout");
+    // A well-formed instance without any feasible schedule: its reason,
+    // not the first activity that happens not to fit.  (With a
+    // satisfiability part the realization decides which activities count.)
+    if (!sat) {
+      TVector<TInfeasibility> reasons;
+      engine.Infeasibilities(reasons);
+      if (reasons.count > 0) {
+        std::string message = std::string(kErrorRule) + Format("\nInstance %d has no feasible schedule:", id);
+        for (int k = 0; k < reasons.count; k++) message += "\n" + engine.InfeasibilityText(reasons.items[k], 1);
+        return Fail(message, false, "the instance has no feasible schedule: " + engine.InfeasibilityText(reasons.items[0], 1));
+      }
+    }
     if (multi) {
       if (fields != 2 * n + 6)
         return Fail(Format("Schedule of instance %d does not have %d modes and %d start times (have in total %d), "
@@ -391,14 +403,19 @@ bool VerifyUpperBound(TSession& session, bool& failed, const std::string& datase
   // A row whose files did not load leaves an empty engine: nothing to check
   // the solution against.
   if (id <= 0 || !loaded) {
-    const std::string text = Format("Instance %d from set %s cannot be open.", instanceID, datasetFile.c_str());
+    std::string text = Format("Instance %d from set %s cannot be open.", instanceID, datasetFile.c_str());
+    if (!engine.LoadError().empty()) text += "\n" + engine.LoadError();  // the reader's reason
     // An upload names it with the results it could not apply; only the
     // check of one instance shows it at once.
     if (verbose)
       Show(session, text);
     else
       session.LogMessage(kFunction, text);
-    if (reason != nullptr) *reason = text;
+    if (reason != nullptr) {
+      *reason = text;
+      for (char& c : *reason)
+        if (c == '\n') c = ' ';
+    }
     return false;
   }
   static const TCSVRow kNoRow;

@@ -43,7 +43,8 @@
 // number: "value 45 is not the makespan 50 of its schedule", "value
 // \"87.0\" is not an integer", "activity 5 cannot start at 1: Precedence
 // violation (2 to 5)", the counts of a short schedule, ... (for an
-// instance that cannot be loaded: the message above).
+// instance that cannot be loaded: the message above, with the reader's
+// reason after a blank instead of a line break).
 //
 // Checks, in order, each failing with its message (shown through
 // the session's ShowMessage under "VerifyUpperBound", texts as data):
@@ -59,7 +60,13 @@
 //    before a later realized one;
 //  - Value against the makespan (no message; the reason says it).
 // A multi-mode instance that also has a satisfiability part has no
-// solution layout: it fails with MultiModeSatisfiabilityText.
+// solution layout: it fails with MultiModeSatisfiabilityText.  An instance
+// without a satisfiability part that has no feasible schedule at all
+// (CRCPSP::Infeasibilities) fails before any check with "\n=====...\n
+// Instance <id> has no feasible schedule:" and one line per reason
+// (activities numbered as in the results row, 1 for the source).  An
+// instance that did not load adds the reader's reason ("FILE:LINE: ...")
+// on a line after "cannot be open.".
 //
 // Never shows a dialog itself, never throws; no wx.  The message text has
 // no length limit.

@@ -13,6 +13,7 @@
 #include "Files.h"
 #include "Operations.h"
 #include "Prompts.h"
+#include "SolutionPicture.h"
 #include "Templates.h"
 #include "Upload.h"
 
@@ -29,7 +30,7 @@ void MyFrame::OnNewResults(wxCommandEvent&) {
   }
   wxString chosen;
   if (Prompts().AskSaveFile(this, "Save results file", "CSV files (*.csv)|*.csv|Results files (*.csv)|*.csv", 1,
-                            chosen)) {
+                            NameOfPath(DialogFolder()), chosen)) {
     NewResultsFile(session, PathOf(chosen), datasetTable, Model(1)->Rows());
     UpdateStatusTexts();
   }
@@ -38,7 +39,7 @@ void MyFrame::OnNewResults(wxCommandEvent&) {
 
 void MyFrame::OnResults(wxCommandEvent&) {
   wxString chosen;
-  if (Prompts().AskOpenFile(this, "Open results file", "CSV files (*.csv)|*.csv", wxGetHomeDir(), chosen))
+  if (Prompts().AskOpenFile(this, "Open results file", "CSV files (*.csv)|*.csv", NameOfPath(DialogFolder()), chosen))
     OpenResultsFile(PathOf(chosen));
   session.CloseBusyDialog();
 }
@@ -101,8 +102,11 @@ void MyFrame::OnCheckSolution(wxCommandEvent&) {
   else if (!ResultsOpen())
     Prompts().Message(this, checkCaption, "It is required to open a results file first before check a solution.");
   else if (Prompts().AskText(this, "Specify the instance ID to check solution.", checkCaption, "1", "checkIcon",
-                             answer))
-    UploadResultsFile(session, CheckRequest(*this, ReadDecimal(answer.utf8_string().c_str())));
+                             answer)) {
+    const int instance = ReadDecimal(answer.utf8_string().c_str());
+    UploadResultsFile(session, CheckRequest(*this, instance));
+    ShowSolutionPicture(*this, instance, -1);
+  }
   session.CloseBusyDialog();
 }
 
@@ -116,8 +120,10 @@ void MyFrame::CheckSolutionOfRow(int row) {
     // A number, or a file name matched as the upload matches it.
     const int instance = ResultInstanceID(datasetTable, results->Field(row, kResID));
     if (instance > 0) {
-      if (DatasetOpen())
+      if (DatasetOpen()) {
         UploadResultsFile(session, CheckRequest(*this, instance));
+        ShowSolutionPicture(*this, instance, results->TableRow(static_cast<unsigned>(row)));
+      }
       else
         Prompts().Message(this, checkCaption, noDatasetForCheck);
     }

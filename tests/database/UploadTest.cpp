@@ -568,3 +568,23 @@ TEST_F(Upload, RefusalsNameTheInstanceAndTheReason) {
     }
   }
 }
+
+// An instance whose file opens but is refused by its reader: the result is
+// not applied, with the reader's reason (FILE:LINE), and the rows after it
+// are.
+TEST_F(Upload, AResultOnARefusedInstanceFileSaysWhy) {
+  // Record 2 of bad.rcp lists itself as its successor.
+  WriteText(File("bad.rcp"), "4 0\n0 1 2\n3 1 2\n2 0\n0 0\n");
+  std::string text = ReadText(File("four.csv"));
+  text.replace(text.find("6;absent.rcp"), 12, "6;" + File("bad.rcp"));
+  WriteText(File("four.csv"), text);
+  EXPECT_TRUE(Run(std::string("6;heuristic;7;0;") + kSeven + "\n3;lower bound;5;0\n")) << Boxes();
+  EXPECT_EQ(outcome.newLowerBounds, 1) << "the row after it is applied";
+  ASSERT_EQ(outcome.notApplied.size(), 1u);
+  EXPECT_EQ(outcome.notApplied[0], "line 5 (6): Instance 6 from set " + File("four.csv") + " cannot be open. " +
+                                       File("bad.rcp") +
+                                       ":3: arc 2 -> 2 does not run from a lower to a higher number (activities must "
+                                       "be numbered in precedence order)");
+  EXPECT_NE(outcome.message.find("\n 1 results not applied:\n - " + outcome.notApplied[0]), std::string::npos)
+      << outcome.message;
+}

@@ -32,7 +32,7 @@ TEST_F(DatasetCommandsTest, NewWritesTheTemplateAndOpensIt) {
     const char* entered;
     int instances;
   };
-  const TCase cases[] = {{"100", 100}, {"no digits", 0}, {"3 instances", 3}, {"-4", 0}};
+  const TCase cases[] = {{"100", 100}, {"no digits", 0}, {"3 instances", 3}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.entered);
     std::string path = folder.File(std::string("new-") + std::to_string(c.instances) + ".csv");
@@ -110,6 +110,55 @@ TEST_F(DatasetCommandsTest, NewThatCannotBeCreatedKeepsTheOpenDataset) {
   EXPECT_EQ(frame->DatasetName(), open);
   EXPECT_EQ(DatasetStatus(), "Dataset " + open + " loaded.");
   EXPECT_EQ(ShownRows(1), 5);
+}
+
+TEST_F(DatasetCommandsTest, NewRefusesANegativeNumberAndAsksAgain) {
+  std::string path = folder.File("new-2.csv");
+  prompts->Answer("text", "-5");
+  prompts->Answer("text", "2");
+  prompts->Answer("save", NameOfPath(path));
+  Button(ID_NEW_DATASET);
+  ASSERT_EQ(prompts->asked.size(), 3u);
+  EXPECT_EQ(prompts->asked[0].defaultText, "100");
+  EXPECT_EQ(prompts->asked[1].kind, "text");
+  EXPECT_EQ(prompts->asked[1].defaultText, "-5");  // what was typed, to correct
+  ASSERT_EQ(prompts->messages.size(), 2u);
+  EXPECT_EQ(prompts->messages[0].caption, "New dataset file");
+  EXPECT_EQ(prompts->messages[0].text, kNegativeInstancesText);
+  EXPECT_EQ(ReadFileLines(path).size(), 8u);
+  EXPECT_EQ(ShownRows(1), 2);
+
+  // Cancelled after a refusal: nothing is written.
+  prompts->asked.clear();
+  prompts->messages.clear();
+  prompts->Answer("text", "-1");
+  prompts->Cancel("text");
+  Button(ID_NEW_DATASET);
+  EXPECT_EQ(prompts->asked.size(), 2u);
+  EXPECT_EQ(prompts->messages.size(), 1u);
+  EXPECT_EQ(frame->DatasetName(), path);
+}
+
+TEST_F(DatasetCommandsTest, FileDialogsStartInTheOpenDatasetsFolder) {
+  std::string path = Copy("dataset.csv");
+  OpenDataset(path);
+  EXPECT_EQ(prompts->asked.back().folder, wxGetHomeDir());  // nothing open yet
+  OpenDataset(path);
+  EXPECT_EQ(prompts->asked.back().folder, NameOfPath(folder.path));
+  prompts->Cancel("open");
+  Menu(ID_OPEN_RESULTS);
+  EXPECT_EQ(prompts->asked.back().folder, NameOfPath(folder.path));
+  prompts->Cancel("save");
+  Menu(ID_NEW_RESULTS);
+  EXPECT_EQ(prompts->asked.back().kind, "save");
+  EXPECT_EQ(prompts->asked.back().folder, NameOfPath(folder.path));
+  prompts->Cancel("text");
+  Menu(ID_NEW_DATASET);
+  prompts->asked.clear();
+  prompts->Answer("text", "1");
+  prompts->Cancel("save");
+  Menu(ID_NEW_DATASET);
+  EXPECT_EQ(prompts->asked.back().folder, NameOfPath(folder.path));
 }
 
 TEST_F(DatasetCommandsTest, OpenShowsTheDatasetAndCompletesIt) {
@@ -275,4 +324,22 @@ TEST_F(DatasetCommandsTest, ResetAsksBeforeRemovingRecordSets) {
   Menu(ID_RESET);
   EXPECT_EQ(prompts->asked.size(), asked);
   EXPECT_EQ(resetCalls.size(), 1u);
+}
+
+TEST_F(DatasetCommandsTest, ARefusedInstanceFileShowsItsReasonInTheLogPane) {
+  SetDatasetResetRunner(nullptr);  // the real InitiateLBUB
+  const std::string good = folder.File("j301_1.sm"), bad = folder.File("cycle.sm"), path = folder.File("two.csv");
+  WriteFileText(good, ReadFileText(std::string(ORVANEL_SOURCE_DIR) + "/examples/instances/j301_1.sm"));
+  WriteFileText(bad, ReadFileText(FixturePath("engines/rcpsp/fixtures/malformed/cycle.sm")));
+  WriteFileText(path, "Title;two\nFormat;sm\nID;Ref1;Ref2;Ref3\n1;" + good + ";0;0;0;0;0;0;0;0;0;0;0\n2;" + bad +
+                          ";0;0;0;0;0;0;0;0;0;0;0\n# Record sets:\nID;4\n# Author(s);someone\n");
+  OpenDataset(path);
+  // The good row is completed, the refused one left as it was, and the
+  // reader's reason is in the log pane.
+  EXPECT_EQ(Cell(1, 0, kColCPM), "38");
+  EXPECT_NE(LogText().find("Instance 2 not loaded: " + bad +
+                           ":23: arc 5 -> 2 does not run from a lower to a higher number"),
+            std::string::npos)
+      << LogText();
+  EXPECT_EQ(busyDialog, nullptr);
 }
