@@ -29,7 +29,8 @@
 //    the instance's windows.
 //  - Check messages go to standard output, each starting with a line
 //    break and without a trailing one; while checkMessages is set they
-//    are appended to that text instead (a caller that shows them itself).
+//    are appended to that text instead (a caller that shows them itself),
+//    with one more: an unplaced predecessor (silent on standard output).
 //
 // Files: CSchedule.cpp     construction, Clone, Clear, StartTime, the
 //                          placed set;

@@ -30,8 +30,12 @@ int CSchedule::CheckAndPlace(int a, int t, bool checkOnly, bool firstInstantOnly
     const int p = before->items[q];
     const int start = StartTime(p);
     if (start < 0) {
-      std::snprintf(message, sizeof message, "\nPredecessor %d of activity %d has no start yet.", p + 1, a + 1);
-      CheckMessage(message);
+      // Silent on standard output, as ever; a caller that collects the
+      // messages learns why.
+      if (checkMessages != nullptr) {
+        std::snprintf(message, sizeof message, "\nPredecessor %d of activity %d has no start yet.", p + 1, a + 1);
+        CheckMessage(message);
+      }
       return -1;
     }
     if (static_cast<long long>(t) < static_cast<long long>(start) + instance->Duration(p)) {
