@@ -29,7 +29,7 @@ bool PictureOutputAllowed(const TPictureOptions& options, const std::vector<std:
   return true;
 }
 
-int PrepareCheckPicture(const std::string& datasetFile, TCSVTable& dataset, const TCSVTable& results,
+int PrepareCheckPicture(TSession& session, const std::string& datasetFile, TCSVTable& dataset, const TCSVTable& results,
                         const std::string& resultsFile, int id, const TPictureOptions& options,
                         TSchedulePicture& picture) {
   const int row = FindSolutionRow(dataset, results, id);
@@ -37,21 +37,21 @@ int PrepareCheckPicture(const std::string& datasetFile, TCSVTable& dataset, cons
     std::fprintf(stderr, "%s holds no solution of instance %d to draw\n", resultsFile.c_str(), id);
     return 1;
   }
-  if (!BuildSchedulePicture(datasetFile, dataset, results, row, picture)) {
+  if (!BuildSchedulePicture(session, datasetFile, dataset, results, row, picture)) {
     std::fprintf(stderr, "%s\n", picture.problem.c_str());
     return 1;
   }
   return PictureOutputAllowed(options, picture.inputs) ? 0 : 2;
 }
 
-int EmitCheckPicture(const TSchedulePicture& picture, const TPictureOptions& options) {
+int EmitCheckPicture(TSession& session, const TSchedulePicture& picture, const TPictureOptions& options) {
   int exit = 0;
   if (!options.svg.empty()) {
     const int activities = picture.chart.activities;
     const TChartLayout layout = LayoutScheduleChart(picture.chart, FittingScale(picture.chart, 1000),
                                                     activities > 150 ? 6 : activities > 60 ? 9 : 14, true);
     const std::string svg = ScheduleChartSvg(picture.chart, layout);
-    const bool written = WriteFileSafely(options.svg, [&svg](FILE* file) {
+    const bool written = WriteFileSafely(session, options.svg, [&svg](FILE* file) {
       return std::fwrite(svg.data(), 1, svg.size(), file) == svg.size();
     });
     if (!written) {

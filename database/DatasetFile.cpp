@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <strings.h>
 
-#include "Host.h"
+#include "Session.h"
 
 const char* const kDatasetColumnNames[kDatasetColumns] = {
     "ID",    "Ref1",  "Ref2",  "Ref3",  "LB value", "LB ref", "LB time", "UB value", "UB ref",
@@ -30,6 +30,7 @@ void TRowSplit::Clear() {
   recordRows.SetCount(0);
   columnHeaderRows.SetCount(0);
   refusedRow = -1;
+  refusal.clear();
 }
 
 bool IsHeaderRow(const TCSVTable& table, int row) { return CSVFieldCount(table, row) < 4; }
@@ -63,15 +64,19 @@ bool SplitTableRows(const TCSVTable& table, const char* const names[3], TRowSpli
   return true;
 }
 
-bool ReadSplitTable(FILE* file, TCSVTable& table, TRowSplit& split, const char* const names[3],
-                    const char* caption, const char* text) {
+bool ReadSplitTable(TSession& session, FILE* file, TCSVTable& table, TRowSplit& split, const char* const names[3],
+                    const char* caption, const char* text, const std::string& name) {
   ClearCSVTable(table);
   split.Clear();
-  LoadCSVFile(table, file, ";");
+  std::string why;
+  if (!LoadCSVFile(session, table, file, ";", &why)) {
+    split.refusal = NamedRefusal(name, why);
+    session.ShowBox(caption, split.refusal + "\n" + text);
+    return false;
+  }
   if (SplitTableRows(table, names, split)) return true;
   ClearCSVTable(table);
-  CloseBusyDialog();
-  CurrentHost().MessageBox(caption, text);
+  session.ShowBox(caption, text);
   return false;
 }
 
@@ -83,18 +88,18 @@ bool SplitDatasetRows(const TCSVTable& table, TRowSplit& split) {
   return SplitTableRows(table, kDatasetNames, split);
 }
 
-bool ReadDataset(FILE* file, TCSVTable& table, TRowSplit& split) {
-  return ReadSplitTable(file, table, split, kDatasetNames, kDatasetFormatCaption, kDatasetFormatText);
+bool ReadDataset(TSession& session, FILE* file, TCSVTable& table, TRowSplit& split, const std::string& name) {
+  return ReadSplitTable(session, file, table, split, kDatasetNames, kDatasetFormatCaption, kDatasetFormatText, name);
 }
 
-TFileCheck ReadDatasetPath(const std::string& path, TCSVTable& table, TRowSplit& split) {
+TFileCheck ReadDatasetPath(TSession& session, const std::string& path, TCSVTable& table, TRowSplit& split) {
   FILE* file = std::fopen(path.c_str(), "r");
   if (file == nullptr) {
     ClearCSVTable(table);
     split.Clear();
     return kFileUnreadable;
   }
-  bool accepted = ReadDataset(file, table, split);
+  bool accepted = ReadDataset(session, file, table, split, path);
   std::fclose(file);
   return accepted ? kFileAccepted : kFileRefused;
 }
@@ -117,6 +122,53 @@ int ReadDecimal(const char* text) {
   if (value > INT_MAX) return INT_MAX;
   if (value < INT_MIN) return INT_MIN;
   return static_cast<int>(value);
+}
+
+namespace {
+// Reads [blanks][sign]digits from p; false without digits.
+bool ReadSignedDigits(const char*& p, long long& value, bool& beyond) {
+  while (*p == ' ' || *p == '\t') p++;
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  if (*p < '0' || *p > '9') return false;
+  long long v = 0;
+  beyond = false;
+  for (; *p >= '0' && *p <= '9'; p++) {
+    if (v <= 2147483648LL) v = v * 10 + (*p - '0');
+  }
+  value = negative ? -v : v;
+  beyond = value > INT_MAX || value < INT_MIN;
+  return true;
+}
+
+TNumberText Finish(const char* p, long long value, bool beyond, int& out) {
+  while (*p == ' ' || *p == '\t') p++;
+  if (*p != '\0') return kNotANumber;
+  if (beyond) return kBeyond32Bits;
+  out = static_cast<int>(value);
+  return kNumberRead;
+}
+}  // namespace
+
+TNumberText ReadInteger(const char* text, int& value) {
+  if (text == nullptr) return kNotANumber;
+  const char* p = text;
+  long long v = 0;
+  bool beyond = false;
+  if (!ReadSignedDigits(p, v, beyond)) return kNotANumber;
+  return Finish(p, v, beyond, value);
+}
+
+TNumberText ReadTime(const char* text, int& value) {
+  if (text == nullptr) return kNotANumber;
+  const char* p = text;
+  long long v = 0;
+  bool beyond = false;
+  if (!ReadSignedDigits(p, v, beyond)) return kNotANumber;
+  if ((*p == '.' || *p == ',') && p[1] >= '0' && p[1] <= '9')
+    for (p++; *p >= '0' && *p <= '9'; p++) {
+    }
+  return Finish(p, v, beyond, value);
 }
 
 std::string RealText(double value) {

@@ -1,6 +1,9 @@
 // Acceptance and split of results files.
 #include "ResultsFile.h"
 
+#include <cstring>
+#include <strings.h>
+
 const char* const kResultsFormatCaption = "Results file format";
 const char* const kResultsFormatText =
     "Results file is not in the correct format. \nYou can initiate a new results file with the New command.";
@@ -9,20 +12,33 @@ namespace {
 const char* const kResultsNames[3] = {"Type", "Value", "Time"};
 }  // namespace
 
-bool SplitResultsRows(const TCSVTable& table, TRowSplit& split) { return SplitTableRows(table, kResultsNames, split); }
-
-bool ReadResults(FILE* file, TCSVTable& table, TRowSplit& split) {
-  return ReadSplitTable(file, table, split, kResultsNames, kResultsFormatCaption, kResultsFormatText);
+TResultType ResultTypeOf(const char* text) {
+  if (text == nullptr) return kTypeUnknown;
+  while (*text == ' ' || *text == '\t') text++;
+  std::size_t n = std::strlen(text);
+  while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\t')) n--;
+  auto is = [&](const char* word) { return std::strlen(word) == n && strncasecmp(text, word, n) == 0; };
+  if (is("optimal")) return kTypeOptimal;
+  if (is("heuristic") || is("upper bound")) return kTypeHeuristic;
+  if (is("lower bound")) return kTypeLowerBound;
+  return kTypeUnknown;
 }
 
-TFileCheck ReadResultsPath(const std::string& path, TCSVTable& table, TRowSplit& split) {
+bool SplitResultsRows(const TCSVTable& table, TRowSplit& split) { return SplitTableRows(table, kResultsNames, split); }
+
+bool ReadResults(TSession& session, FILE* file, TCSVTable& table, TRowSplit& split, const std::string& name) {
+  return ReadSplitTable(session, file, table, split, kResultsNames, kResultsFormatCaption, kResultsFormatText,
+                        name);
+}
+
+TFileCheck ReadResultsPath(TSession& session, const std::string& path, TCSVTable& table, TRowSplit& split) {
   FILE* file = std::fopen(path.c_str(), "r");
   if (file == nullptr) {
     ClearCSVTable(table);
     split.Clear();
     return kFileUnreadable;
   }
-  bool accepted = ReadResults(file, table, split);
+  bool accepted = ReadResults(session, file, table, split, path);
   std::fclose(file);
   return accepted ? kFileAccepted : kFileRefused;
 }

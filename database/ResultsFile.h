@@ -34,8 +34,14 @@ enum TResultsColumn { kResID = 0, kResType, kResValue, kResTime, kResSolution };
 extern const char* const kResultsFormatCaption;  // "Results file format"
 extern const char* const kResultsFormatText;     // "Results file is not in the correct format. ..."
 
+// The type of a result row (field 1), read without regard to case and
+// surrounding blanks: "optimal", "heuristic", "lower bound", and "upper
+// bound", which is a heuristic (a bound with its schedule).
+enum TResultType { kTypeUnknown, kTypeOptimal, kTypeHeuristic, kTypeLowerBound };
+TResultType ResultTypeOf(const char* text);
+
 bool SplitResultsRows(const TCSVTable& table, TRowSplit& split);
-bool ReadResults(FILE* file, TCSVTable& table, TRowSplit& split);
-TFileCheck ReadResultsPath(const std::string& path, TCSVTable& table, TRowSplit& split);
+bool ReadResults(TSession& session, FILE* file, TCSVTable& table, TRowSplit& split, const std::string& name = "");
+TFileCheck ReadResultsPath(TSession& session, const std::string& path, TCSVTable& table, TRowSplit& split);
 
 #endif

@@ -2,19 +2,19 @@
 // row, runs the violation pass on the results row and builds the chart.
 #include "SchedulePicture.h"
 
-#include <cstring>
 #include <memory>
 
 #include "DatasetFile.h"
-#include "Host.h"
+#include "Session.h"
 #include "InstanceFiles.h"
 #include "ResultsFile.h"
+#include "Upload.h"
 #include "rcpsp/CRCPSP.h"
 
 bool CarriesSolution(const TCSVTable& results, int g) {
   if (g < 0 || g >= results.count || CSVFieldCount(results, g) <= kResSolution) return false;
-  const char* type = CSVField(results, g, kResType);
-  return std::strcmp(type, "optimal") == 0 || std::strcmp(type, "heuristic") == 0;
+  const TResultType type = ResultTypeOf(CSVField(results, g, kResType));
+  return type == kTypeOptimal || type == kTypeHeuristic;
 }
 
 namespace {
@@ -29,15 +29,7 @@ int DatasetRow(const TCSVTable& dataset, int id) {
 
 int ResultRowInstance(const TCSVTable& dataset, const TCSVTable& results, int g) {
   if (g < 0 || g >= results.count) return 0;
-  const char* name = CSVField(results, g, kResID);
-  const int id = ReadDecimal(name);
-  if (id >= 1) return id;
-  // A single-file instance named by its file, as the upload matches it.
-  for (int r = 0; r < dataset.count; r++)
-    if (IsInstanceRow(dataset, r) && std::strcmp(CSVField(dataset, r, kColRef1), name) == 0 &&
-        std::strcmp(CSVField(dataset, r, kColRef2), "0") == 0 && std::strcmp(CSVField(dataset, r, kColRef3), "0") == 0)
-      return ReadDecimal(CSVField(dataset, r, kColID));
-  return 0;
+  return ResultInstanceID(dataset, CSVField(results, g, kResID));  // as the upload matches it
 }
 
 int FindSolutionRow(const TCSVTable& dataset, const TCSVTable& results, int id) {
@@ -47,8 +39,8 @@ int FindSolutionRow(const TCSVTable& dataset, const TCSVTable& results, int id) 
   return -1;
 }
 
-bool BuildSchedulePicture(const std::string& datasetFile, TCSVTable& dataset, const TCSVTable& results, int g,
-                          TSchedulePicture& picture) {
+bool BuildSchedulePicture(TSession& session, const std::string& datasetFile, TCSVTable& dataset,
+                          const TCSVTable& results, int g, TSchedulePicture& picture) {
   picture = TSchedulePicture();
   picture.resultsRow = g;
   picture.instance = ResultRowInstance(dataset, results, g);
@@ -60,7 +52,7 @@ bool BuildSchedulePicture(const std::string& datasetFile, TCSVTable& dataset, co
   std::unique_ptr<CRCPSP> engine(new CRCPSP());
   std::string path;
   bool loaded = false;
-  const int id = LoadInstance(datasetFile, *engine, row, &picture.ref1, &path, &dataset, &loaded);
+  const int id = LoadInstance(session, datasetFile, *engine, row, &picture.ref1, &path, &dataset, &loaded);
   if (id <= 0 || !loaded) {
     picture.problem = Format("Instance %d from set %s cannot be open.", picture.instance, datasetFile.c_str());
     if (!engine->LoadError().empty()) picture.problem += "\n" + engine->LoadError();  // the reader's reason

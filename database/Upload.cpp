@@ -11,7 +11,7 @@
 #include <unordered_map>
 
 #include "DatasetFile.h"
-#include "Host.h"
+#include "Session.h"
 #include "Reports.h"
 #include "ResultsFile.h"
 #include "SafeFile.h"
@@ -24,15 +24,10 @@ const char* const kNothingChangedText =
 
 namespace {
 const char* const kFunction = "UploadResults";
+// The summary names this many results not applied; the log all of them.
+const int kNotAppliedShown = 5;
 const std::string kEquals(66, '=');
 const std::string kDashes(66, '-');
-
-// A message in the middle of the run: the busy dialog comes back.
-void Show(const std::string& text) {
-  const bool busy = BusyDialogOpen();
-  ShowMessage(kFunction, text);
-  if (busy) OpenBusyDialog();
-}
 
 // Every text of from, copied into to (emptied first).
 void CopyTable(const TCSVTable& from, TCSVTable& to) {
@@ -66,12 +61,8 @@ void EmptyRow(TCSVRow& row) {
   row.count = 0;
 }
 
-bool SaveTable(const std::string& path, TCSVTable& table) {
-  return WriteFileSafely(path, [&table](FILE* file) { return SaveCSVFile(table, file); });
-}
-
-bool SaveText(const std::string& path, const std::string& text) {
-  return WriteFileSafely(path, [&text](FILE* file) { return std::fwrite(text.data(), 1, text.size(), file) == text.size(); });
+bool SaveTable(TSession& session, const std::string& path, TCSVTable& table) {
+  return WriteFileSafely(session, path, [&](FILE* file) { return SaveCSVFile(session, table, file); });
 }
 
 // The file name without its folders.
@@ -80,11 +71,10 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool IsType(const char* type, const char* word) { return std::strcmp(type, word) == 0; }
 
 // A table the caller passed, or one read here.
-bool ReadOwnTable(const std::string& path, TCSVTable& table) {
-  if (LoadCSVPath(table, path, ";")) return true;
+bool ReadOwnTable(TSession& session, const std::string& path, TCSVTable& table) {
+  if (LoadCSVPath(session, table, path, ";")) return true;
   std::fputs(Format("\nCannot open %s file.", path.c_str()).c_str(), stdout);
   std::fflush(stdout);
   return false;
@@ -93,9 +83,9 @@ bool ReadOwnTable(const std::string& path, TCSVTable& table) {
 // One run of the upload.
 class TUpload {
  public:
-  TUpload(const std::string& datasetFile, const std::string& resultsFile, bool verify, int instance, bool psplib,
-          bool quarx, TUploadOutcome& outcome)
-      : datasetFile(datasetFile), resultsFile(resultsFile), verify(verify), instance(instance), psplib(psplib),
+  TUpload(TSession& session, const std::string& datasetFile, const std::string& resultsFile, bool verify, int instance,
+          bool psplib, bool quarx, TUploadOutcome& outcome)
+      : session(session), datasetFile(datasetFile), resultsFile(resultsFile), verify(verify), instance(instance), psplib(psplib),
         quarx(quarx), upload(instance == kUploadAll), outcome(outcome) {}
   ~TUpload() {
     ClearCSVTable(work);
@@ -105,6 +95,7 @@ class TUpload {
   bool Run(TCSVTable& dataset, const TCSVTable& results);
 
  private:
+  TSession& session;
   const std::string& datasetFile;
   const std::string& resultsFile;
   const bool verify;
@@ -116,6 +107,7 @@ class TUpload {
   TCSVTable work;  // the caller's dataset, copied: changed, saved or dropped
   TCSVTable bks;   // best-known solutions (upload only)
   std::unordered_map<int, int> bksRows;  // ID -> the first row of bks that reads as it
+  std::string bksRefusal;  // why a best-known-solutions file there was not read
   bool research = false;
   std::string researchText;
   int reference = 0;
@@ -127,11 +119,22 @@ class TUpload {
   TVector<int> L, U, RL, RU, CP;
 
   int FindRow(int id) const;
-  int IdByName(const char* name) const;
-  void SetBound(int row, int kind, int value, const char* time);
+  void SetBound(int row, int kind, int value, int time);
+  // Applies result row g (an upload's or the check's); false when invalid
+  // data ends the processing of rows.
+  bool ApplyRow(int g, const TCSVTable& results);
+  // A result not applied: named with its line and reason, and logged.
+  void NotApplied(int g, const TCSVTable& results, const std::string& reason);
+  // The summary of the results not applied ("" when none).
+  std::string NotAppliedText() const;
   void RecordBestKnown(int id, const TCSVRow& result);
   void ResearchLine(int row, int value);
-  void CloseResearch();
+  std::string quarxBlocks;  // the QUARX report blocks of the run
+  // Writes the research report (closed with its line) and appends the
+  // QUARX blocks; the text naming each report that could not be saved.
+  std::string WriteReports();
+  // A message in the middle of the run: the busy dialog comes back.
+  void Show(const std::string& text) { session.ShowMessageAndGoOn(kFunction, text); }
 };
 
 // The dataset row of instance id: the row where consecutive IDs put it,
@@ -146,20 +149,200 @@ int TUpload::FindRow(int id) const {
   return -1;
 }
 
-// The ID of the single-file instance whose Ref1 is name; 0 when none.
-int TUpload::IdByName(const char* name) const {
-  for (int r = 0; r < work.count; r++)
-    if (IsInstanceRow(work, r) && std::strcmp(CSVField(work, r, kColRef1), name) == 0 &&
-        std::strcmp(CSVField(work, r, kColRef2), "0") == 0 && std::strcmp(CSVField(work, r, kColRef3), "0") == 0)
-      return ReadDecimal(CSVField(work, r, kColID));
-  return 0;
-}
-
 // Bound kind 0 (lower), 1 (upper) or 2 (optimum): value, reference, time.
-void TUpload::SetBound(int row, int kind, int value, const char* time) {
+void TUpload::SetBound(int row, int kind, int value, int time) {
   SetCSVField(work, row, 3 * kind + 4, Format("%d", value).c_str());
   SetCSVField(work, row, 3 * kind + 5, Format("%d", reference).c_str());
-  SetCSVField(work, row, 3 * kind + 6, Format("%d", ReadDecimal(time)).c_str());
+  SetCSVField(work, row, 3 * kind + 6, Format("%d", time).c_str());
+}
+
+void TUpload::NotApplied(int g, const TCSVTable& results, const std::string& reason) {
+  const std::string line = Format("line %d (%s): ", g + 1, CSVField(results, g, kResID)) + reason;
+  outcome.notApplied.push_back(line);
+  session.LogMessage(kFunction, "Result not applied: " + line);
+}
+
+std::string TUpload::NotAppliedText() const {
+  const int n = static_cast<int>(outcome.notApplied.size());
+  if (n == 0) return std::string();
+  std::string text = Format("\n %d results not applied:", n);
+  for (int i = 0; i < n && i < kNotAppliedShown; i++) text += "\n - " + outcome.notApplied[i];
+  if (n > kNotAppliedShown) text += Format("\n - and %d more (all in the log)", n - kNotAppliedShown);
+  return text;
+}
+
+bool TUpload::ApplyRow(int g, const TCSVTable& results) {
+  const TCSVRow& result = results.items[g];
+  if (result.count == 0 || IsColumnHeaderRow(results, g)) return true;
+  const char* name = CSVField(results, g, kResID);
+  if (result.count <= 3) {
+    // In a check only a short row of that instance matters.
+    if (upload || ReadDecimal(name) == instance)
+      NotApplied(g, results, Format("%d fields: a result has ID, type, value and time", result.count));
+    return true;
+  }
+  std::string why;
+  const int id = ResultInstanceID(work, name, &why);
+  if (!upload && (id != instance || id < 1)) return true;  // a check looks at its instance only
+  if (id < 1) {
+    NotApplied(g, results, why);
+    return true;
+  }
+  if (!upload) outcome.checkFound = true;
+  const int row = FindRow(id);
+  if (row < 0) {
+    outcome.missingInstances++;
+    NotApplied(g, results, Format("instance %d is not in the set", id));
+    return true;
+  }
+
+  const char* typeText = CSVField(results, g, kResType);
+  const char* valueText = CSVField(results, g, kResValue);
+  const char* timeText = CSVField(results, g, kResTime);
+  const TResultType type = ResultTypeOf(typeText);
+  if (type == kTypeUnknown) {
+    NotApplied(g, results,
+               Format("type \"%s\" is not optimal, heuristic, upper bound or lower bound", typeText));
+    return true;
+  }
+  int value = 0, time = 0;
+  const TNumberText valueRead = ReadInteger(valueText, value);
+  if (valueRead == kNotANumber) {
+    invalid = true;
+    outcome.refusals.push_back(Format("Instance %d: value \"%s\" is not an integer.", id, valueText));
+    if (!upload && type != kTypeLowerBound) {
+      outcome.checkVerified = 0;
+      outcome.checkReason = Format("value \"%s\" is not an integer", valueText);
+    }
+    return true;
+  }
+  if (valueRead == kBeyond32Bits || value < 0) {
+    NotApplied(g, results, Format(value < 0 ? "value \"%s\" is negative" : "value \"%s\" is beyond 32 bits", valueText));
+    return true;
+  }
+  const TNumberText timeRead = ReadTime(timeText, time);
+  // A sign is the only "-" a time that reads can hold ("-0,5" reads as 0).
+  if (timeRead == kNumberRead && std::strchr(timeText, '-') != nullptr) time = -1;
+  if (timeRead != kNumberRead || time < 0) {
+    NotApplied(g, results, Format(timeRead == kNotANumber    ? "time \"%s\" is not a number"
+                                  : timeRead == kBeyond32Bits ? "time \"%s\" is beyond 32 bits"
+                                                              : "time \"%s\" is negative",
+                                  timeText));
+    return true;
+  }
+
+  const int lb = ReadDecimal(CSVField(work, row, kColLBValue));
+  const int ub = ReadDecimal(CSVField(work, row, kColUBValue));
+  const int opt = ReadDecimal(CSVField(work, row, kColOPTValue));
+  L[row] = lb;
+  U[row] = ub;
+  CP[row] = CSVFieldCount(work, row) > kColCPM ? ReadDecimal(CSVField(work, row, kColCPM)) : -1;
+  const bool wasClosed = lb > 0 && lb == ub;
+  if (wasClosed) outcome.closedAnalysed++;
+  const bool optimal = type == kTypeOptimal;
+  const bool upper = optimal || type == kTypeHeuristic;
+  const bool lower = optimal || type == kTypeLowerBound;
+
+  // The check's verbose verification; its answer also serves the
+  // verification below, so that the solution is checked (and reported)
+  // once.
+  int checked = -1;
+  bool failed = false;
+  std::string reason;
+  if (!upload && upper) {
+    if (!engine) engine.reset(new CRCPSP());
+    checked = VerifyUpperBound(session, failed, datasetFile, *engine, row, id, g, work, results, true, false, false,
+                               nullptr, &reason)
+                  ? 1
+                  : 0;
+    outcome.checkVerified = checked;
+    if (checked == 1) {
+      outcome.verified++;
+      outcome.checkMakespan = value;
+    }
+    if (checked == 0) outcome.checkReason = reason;
+    if (checked == 0 && !failed) {
+      // The instance did not load: nothing is known of this result.
+      outcome.checkLoaded = false;
+      NotApplied(g, results, reason);
+      return true;
+    }
+  }
+  if (upper && (ub == 0 || ub > value) && verify) {
+    bool verified;
+    if (checked >= 0) {
+      verified = checked == 1;
+    } else {
+      if (!engine) engine.reset(new CRCPSP());
+      verified = VerifyUpperBound(session, failed, datasetFile, *engine, row, id, g, work, results, false, psplib,
+                                  quarx, &quarxBlocks, &reason);
+      if (verified) outcome.verified++;
+    }
+    if (!verified) {
+      if (!failed) {
+        // The instance could not be loaded: this result is not applied,
+        // the run goes on.
+        NotApplied(g, results, reason);
+        return true;
+      }
+      // Invalid data: no further result row.
+      invalid = true;
+      outcome.refusals.push_back(Format("Instance %d: ", id) + reason + ".");
+      outcome.stoppedEarly = true;
+      return false;
+    }
+  }
+  invalid = invalid || failed;
+  if (failed) outcome.refusals.push_back(Format("Instance %d: ", id) + reason + ".");
+
+  if (upper && (RU[row] < 0 || value < RU[row])) RU[row] = value;
+  if (lower && (RL[row] < 0 || value > RL[row])) RL[row] = value;
+  int written = 0;
+  if (lower) {
+    if (ub > 0 && ub < value) {
+      invalid = true;
+      Show(Format("\nNew lower bound invalid in instance %d.", id));
+      outcome.refusals.push_back(
+          Format("Instance %d: lower bound %d is above the upper bound %d of the dataset.", id, value, ub));
+    }
+    if (lb == 0 || lb < value) {
+      SetBound(row, 0, value, time);
+      outcome.newLowerBounds++;
+      ResearchLine(row, value);
+      L[row] = value;
+      written++;
+    }
+  }
+  if (upper && (ub == 0 || ub > value)) {
+    SetBound(row, 1, value, time);
+    outcome.newUpperBounds++;
+    if (upload && !outcome.bksFile.empty()) RecordBestKnown(id, result);
+    U[row] = value;
+    if (value < lb) {
+      invalid = true;
+      Show(Format("\nOld lower bound invalid in instance %d.\nResults from reference %s should be removed before "
+                  "continue.",
+                  id, CSVField(work, row, kColLBRef)));
+      outcome.refusals.push_back(Format("Instance %d: upper bound %d is below the lower bound %d of the dataset "
+                                        "(reference %s).",
+                                        id, value, lb, CSVField(work, row, kColLBRef)));
+    }
+    written++;
+  }
+  if (optimal && opt == 0) {
+    SetBound(row, 2, value, time);
+    outcome.newOptima++;
+  }
+  // Closing is counted with the bounds after the update.
+  if (written > 0) {
+    const int newLB = ReadDecimal(CSVField(work, row, kColLBValue));
+    const int newUB = ReadDecimal(CSVField(work, row, kColUBValue));
+    if (!wasClosed && newLB > 0 && newLB == newUB)
+      outcome.newClosed++;
+    else
+      outcome.openUpdates += written;
+  }
+  return true;
 }
 
 void TUpload::RecordBestKnown(int id, const TCSVRow& result) {
@@ -183,12 +366,20 @@ void TUpload::ResearchLine(int row, int value) {
   if (parameter > 0 && number > 0) researchText += Format("  %2d         %2d         %2d\n", parameter, number, value);
 }
 
-void TUpload::CloseResearch() {
-  if (!research) return;
-  researchText += kEquals + "\n";
-  // A report that cannot be written is skipped without a message.
-  SaveText(outcome.researchReport, researchText);
-  research = false;
+std::string TUpload::WriteReports() {
+  std::string text;
+  if (research) {
+    researchText += kEquals + "\n";
+    research = false;
+    if (!WriteTextSafely(session, outcome.researchReport, researchText))
+      text += "\nResearch report cannot be saved in " + outcome.researchReport;
+  }
+  if (!quarxBlocks.empty()) {
+    const std::string name = QuarxReportName(datasetFile);
+    if (!AppendTextSafely(session, name, quarxBlocks)) text += "\nQUARX report cannot be saved in " + name;
+    quarxBlocks.clear();
+  }
+  return text;
 }
 
 bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results) {
@@ -213,7 +404,7 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results) {
   CopyTable(dataset, work);
   if (upload) {
     outcome.bksFile = BestKnownSolutionsName(datasetFile);
-    if (!outcome.bksFile.empty() && !LoadCSVPath(bks, outcome.bksFile, ";")) {
+    if (!outcome.bksFile.empty() && !LoadCSVPath(session, bks, outcome.bksFile, ";", &bksRefusal)) {
       ClearCSVTable(bks);
       for (const char* key : {"# Author(s)", "# Reference", "# Date", "# Hardware / software", "# Stop criteria",
                               "# Submission date"})
@@ -258,113 +449,24 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results) {
   for (int g = 0; g < rows && !stop; g++) {
     if (rows > 99 && static_cast<long long>(g) * 1000 / rows > shown) {
       shown++;
-      UpdateProgress(shown, Format("Processing line %d of %d", g, rows));
+      session.UpdateProgress(shown, Format("Processing line %d of %d", g, rows));
     }
-    const TCSVRow& result = results.items[g];
-    if (result.count <= 3) continue;
-    int id = ReadDecimal(CSVField(results, g, kResID));
-    if (id < 1) id = IdByName(CSVField(results, g, kResID));
-    if (id < 1 || (!upload && id != instance)) continue;
-    if (!upload) outcome.checkFound = true;
-
-    const int row = FindRow(id);
-    if (row < 0) {
-      outcome.missingInstances++;
-      Show(Format("\nResult on instance %d cannot be record, since it does not exist in set %s.", id,
-                  datasetFile.c_str()));
-      continue;
-    }
-    const int lb = ReadDecimal(CSVField(work, row, kColLBValue));
-    const int ub = ReadDecimal(CSVField(work, row, kColUBValue));
-    const int opt = ReadDecimal(CSVField(work, row, kColOPTValue));
-    L[row] = lb;
-    U[row] = ub;
-    CP[row] = CSVFieldCount(work, row) > kColCPM ? ReadDecimal(CSVField(work, row, kColCPM)) : -1;
-    if (lb == ub) outcome.closedAnalysed++;
-    const int value = ReadDecimal(CSVField(results, g, kResValue));
-    const char* type = CSVField(results, g, kResType);
-    const char* time = CSVField(results, g, kResTime);
-    const bool optimal = IsType(type, "optimal");
-    const bool upper = optimal || IsType(type, "heuristic");
-    const bool lower = optimal || IsType(type, "lower bound");
-    if (upper && (RU[row] < 0 || value < RU[row])) RU[row] = value;
-    if (lower && (RL[row] < 0 || value > RL[row])) RL[row] = value;
-
-    // The check's verbose verification; its answer also serves the
-    // verification below, so that the solution is checked (and reported)
-    // once.
-    int checked = -1;
-    if (!upload && upper) {
-      if (!engine) engine.reset(new CRCPSP());
-      checked = VerifyUpperBound(invalid, datasetFile, *engine, row, id, g, work, results, true, false, false) ? 1 : 0;
-      outcome.checkVerified = checked;
-      if (checked == 1) outcome.verified++;
-    }
-    if (upper && (ub == 0 || ub > value) && verify) {
-      bool verified;
-      if (checked >= 0) {
-        verified = checked == 1;
-      } else {
-        if (!engine) engine.reset(new CRCPSP());
-        verified = VerifyUpperBound(invalid, datasetFile, *engine, row, id, g, work, results, false, psplib, quarx);
-        if (verified) outcome.verified++;
-      }
-      if (!verified) {
-        // No further result row; what was accepted before is saved unless
-        // the verification found invalid data.
-        outcome.stoppedEarly = true;
-        break;
-      }
-    }
-    if (lower) {
-      if (ub > 0 && ub < value) {
-        invalid = true;
-        Show(Format("\nNew lower bound invalid in instance %d.", id));
-      }
-      if (lb == 0 || lb < value) {
-        SetBound(row, 0, value, time);
-        outcome.newLowerBounds++;
-        ResearchLine(row, value);
-        L[row] = value;
-        if (value == ub)
-          outcome.newClosed++;
-        else
-          outcome.openUpdates++;
-      }
-    }
-    if (upper && (ub == 0 || ub > value)) {
-      SetBound(row, 1, value, time);
-      outcome.newUpperBounds++;
-      if (upload && !outcome.bksFile.empty()) RecordBestKnown(id, result);
-      U[row] = value;
-      if (value < lb) {
-        invalid = true;
-        Show(Format("\nOld lower bound invalid in instance %d.\nResults from reference %s should be removed before "
-                    "continue.",
-                    id, CSVField(work, row, kColLBRef)));
-      }
-      if (value == lb)
-        outcome.newClosed++;
-      else
-        outcome.openUpdates++;
-    }
-    if (optimal && opt == 0) {
-      SetBound(row, 2, value, time);
-      outcome.newOptima++;
-    }
+    if (g >= firstResult) stop = !ApplyRow(g, results);
   }
 
   if (invalid) {
     outcome.invalidData = true;
-    outcome.message = kInvalidDataText;
-    Show(outcome.message);
-    CloseResearch();
+    std::string& text = outcome.message;
+    text.clear();
+    for (const std::string& refusal : outcome.refusals) text += "\n" + refusal;
+    text += kInvalidDataText + NotAppliedText() + WriteReports();
+    Show(text);
     return false;
   }
 
   std::string& text = outcome.message;
   if (outcome.newLowerBounds + outcome.newUpperBounds + outcome.newOptima == 0) {
-    text = kNothingChangedText;
+    text = kNothingChangedText + NotAppliedText();
   } else {
     text = "\nNew results:";
     if (outcome.newLowerBounds > 0) text += Format("\n %d new lower bounds", outcome.newLowerBounds);
@@ -374,22 +476,62 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results) {
     if (outcome.newClosed > 0) text += Format("\n %d new closed instances", outcome.newClosed);
     if (outcome.openUpdates > 0)
       text += Format("\n %d open instances updates (upper and lower bounds)", outcome.openUpdates);
-    outcome.datasetSaved = SaveTable(datasetFile, work);
+    text += NotAppliedText();
+    outcome.datasetSaved = SaveTable(session, datasetFile, work);
     text += Format(outcome.datasetSaved ? "\nResults saved in %s" : "\nResults cannot be saved in %s",
                    datasetFile.c_str());
     if (upload && !outcome.bksFile.empty()) {
-      outcome.bksSaved = SaveTable(outcome.bksFile, bks);
+      // A file that is there but cannot be read is not replaced.
+      outcome.bksSaved = bksRefusal.empty() && SaveTable(session, outcome.bksFile, bks);
       text += Format(outcome.bksSaved ? "\nBKS saved in %s" : "\nBKS cannot be saved in %s", outcome.bksFile.c_str());
+      if (!bksRefusal.empty()) text += " (" + bksRefusal + ")";
     }
     // The caller's table follows the file: it takes the saved copy.
     if (outcome.datasetSaved) TransferElement(dataset, work);
   }
-  if (text.size() > 1) ShowMessage(kFunction, text);
-  if (upload) ReportPerformance(L, U, RL, RU, CP);
-  CloseResearch();
+  text += WriteReports();
+  if (text.size() > 1) session.ShowMessage(kFunction, text);
+  if (upload) ReportPerformance(session, L, U, RL, RU, CP);
   return true;
 }
 }  // namespace
+
+int ResultInstanceID(const TCSVTable& dataset, const char* field, std::string* why) {
+  std::string reason;
+  int id = 0;
+  switch (ReadInteger(field, id)) {
+    case kNumberRead:
+      if (id > 0) return id;
+      reason = Format("ID %d is not an instance number (they start at 1)", id);
+      break;
+    case kBeyond32Bits:
+      reason = Format("ID \"%s\" is beyond 32 bits", field);
+      break;
+    case kNotANumber: {
+      auto singleFile = [&](int r) {
+        return IsInstanceRow(dataset, r) && std::strcmp(CSVField(dataset, r, kColRef2), "0") == 0 &&
+               std::strcmp(CSVField(dataset, r, kColRef3), "0") == 0;
+      };
+      for (int r = 0; r < dataset.count; r++)
+        if (singleFile(r) && std::strcmp(CSVField(dataset, r, kColRef1), field) == 0)
+          return ReadDecimal(CSVField(dataset, r, kColID));
+      // The same file name in another folder, when only one instance has it.
+      const std::string name = BaseName(field);
+      int found = 0, matches = 0;
+      for (int r = 0; r < dataset.count; r++) {
+        if (singleFile(r) && BaseName(CSVField(dataset, r, kColRef1)) == name) {
+          if (matches++ == 0) found = ReadDecimal(CSVField(dataset, r, kColID));
+        }
+      }
+      if (matches == 1) return found;
+      reason = matches == 0 ? Format("no instance of the set has the file name %s", name.c_str())
+                            : Format("the file name %s is the file of %d instances", name.c_str(), matches);
+      break;
+    }
+  }
+  if (why != nullptr) *why = reason;
+  return 0;
+}
 
 std::string BestKnownSolutionsName(const std::string& datasetFile) {
   const std::size_t at = datasetFile.find(".csv");
@@ -402,24 +544,24 @@ std::string ResearchReportName(const std::string& datasetFile, const std::string
   return DatasetStem(datasetFile) + "_" + results.substr(0, results.find(".csv")) + "_LB.txt";
 }
 
-bool UploadResults(const std::string& datasetFile, const std::string& resultsFile, bool verify, int instance,
-                   bool psplibReport, bool quarxReport, TCSVTable* dataset, TCSVTable* results,
+bool UploadResults(TSession& session, const std::string& datasetFile, const std::string& resultsFile, bool verify,
+                   int instance, bool psplibReport, bool quarxReport, TCSVTable* dataset, TCSVTable* results,
                    TUploadOutcome* outcome) {
   TUploadOutcome local;
   TUploadOutcome& out = outcome != nullptr ? *outcome : local;
   out = TUploadOutcome();
   TCSVTable ownDataset, ownResults;
   if (dataset == nullptr) {
-    ReadOwnTable(datasetFile, ownDataset);
+    ReadOwnTable(session, datasetFile, ownDataset);
     dataset = &ownDataset;
   }
   if (results == nullptr) {
-    ReadOwnTable(resultsFile, ownResults);
+    ReadOwnTable(session, resultsFile, ownResults);
     results = &ownResults;
   }
   bool done;
   {
-    TUpload run(datasetFile, resultsFile, verify, instance, psplibReport, quarxReport, out);
+    TUpload run(session, datasetFile, resultsFile, verify, instance, psplibReport, quarxReport, out);
     done = run.Run(*dataset, *results);
   }
   ClearCSVTable(ownDataset);

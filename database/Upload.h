@@ -1,8 +1,8 @@
 // Result upload: UploadResults merges a results file into a dataset, or
 // checks the submitted solution of one instance and records its result.
 //
-// UploadResults(datasetFile, resultsFile, verify, instance, psplibReport,
-//               quarxReport, dataset, results, outcome)
+// UploadResults(session, datasetFile, resultsFile, verify, instance,
+//               psplibReport, quarxReport, dataset, results, outcome)
 //  - datasetFile, resultsFile: "/" paths.  dataset / results: the tables
 //    the caller holds (the main window's), or null: the file is then read
 //    here with ";" ("\nCannot open <file> file." on standard output when it
@@ -20,24 +20,42 @@
 //  - psplibReport / quarxReport: the solution reports of the verification;
 //    with psplibReport an upload also writes the research report
 //    "<dataset cut at .csv>_<results name without folders, cut at .csv>
-//    _LB.txt" listing the new lower bounds.
+//    _LB.txt" listing the new lower bounds; the QUARX blocks of a run are
+//    appended to the QUARX report once, at its end.  A report that cannot
+//    be written is named at the end of the final message ("\nResearch
+//    report cannot be saved in <name>", "\nQUARX report cannot be saved
+//    in <name>").
 //  - outcome (optional): what the run did, for the command line and tests.
 //
 // The run: a record set ("ID;<reference>" and a copy of the results header
 // rows) under reference number 1 + the largest numeric LB/UB/OPT ref of the
-// instance rows; every result row (ID by number, or by Ref1 of a row whose
-// Ref2 and Ref3 are "0") is compared with its dataset row: a lower bound
-// above the known one, an upper bound below it (verified first) and an
-// optimum where none is known are written as value;reference;time.  A
-// bound that contradicts the dataset, or a solution that fails
-// verification, makes the whole run void: "\nInvalid data found, nothing
-// changed." and false.  Otherwise, when something was written, the
+// instance rows; every result row (its instance found by
+// ResultInstanceID; its type by ResultTypeOf, ResultsFile.h) is compared
+// with its dataset row: a lower bound above the known one, an upper bound
+// below it (verified first) and an optimum where none is known are written
+// as value;reference;time (the integer part of Time).  Closing is counted
+// with the bounds after the row's update: a row that leaves LB = UB (above
+// 0) where they differed is one new closed instance, any other row that
+// wrote bounds counts each bound as an open instance update.
+// A result row that cannot be applied is not applied and the run goes on:
+// fewer than 4 fields, an ID of 0 or below or beyond 32 bits, a file name
+// of no instance or of several, an instance not in the set, a type that is
+// none of the four, a value below 0 or beyond 32 bits, a time that is no
+// number, negative or beyond 32 bits, an instance whose file does not load
+// (the reason of the load).  Each is listed in outcome.notApplied as
+// "line <n> (<field 0>): <reason>" and logged; the final message names the
+// first five ("\n N results not applied:\n - ...").
+// A bound that contradicts the dataset, a value that is not an integer, or
+// a solution that fails verification (which ends the rows) makes the whole
+// run void: the reasons, one line each ("\nInstance <id>: <reason>."),
+// then "\nInvalid data found, nothing changed." and false.  Otherwise,
+// when something was written, the
 // dataset file (and on an upload "<dataset cut at .csv>_BKS.csv", the
 // best-known solutions) are written through WriteFileSafely, the summary
 // "\nNew results:..." is shown, and an upload ends with ReportPerformance
-// (Reports.h).  Messages go through ShowMessage under "UploadResults"
-// (texts as data); a message in the middle of the run opens the busy
-// dialog again when it was open.
+// (Reports.h).  Messages go through the session's ShowMessage under
+// "UploadResults" (texts as data); a message in the middle of the run
+// opens the busy dialog again when it was open.
 //
 // The caller's dataset table: the run works on a copy.  After invalid data,
 // a run that wrote nothing, or a dataset file that could not be saved, the
@@ -54,8 +72,11 @@
 #define ORVANEL_UPLOAD_H
 
 #include <string>
+#include <vector>
 
 #include "CSVTable.h"
+
+class TSession;
 
 const int kUploadAll = -1;
 
@@ -69,6 +90,13 @@ struct TUploadOutcome {
   int openUpdates = 0;
   int verified = 0;         // solutions that passed verification
   int missingInstances = 0; // result rows naming no instance of the set
+  // Every result row not applied, as "line <n> (<field 0>): <reason>".
+  std::vector<std::string> notApplied;
+  // The reasons of invalid data, as "Instance <id>: <reason>.".
+  std::vector<std::string> refusals;
+  std::string checkReason;  // why the check's solution failed or was not checked
+  int checkMakespan = 0;    // the makespan of the check's verified solution
+  bool checkLoaded = true;  // false: the check's instance did not load
   bool invalidData = false;
   bool stoppedEarly = false;  // a verification ended the processing of rows
   // The single-instance check: -1 no solution of the instance was verified,
@@ -82,9 +110,17 @@ struct TUploadOutcome {
   std::string message;        // the final box text ("" when none)
 };
 
-bool UploadResults(const std::string& datasetFile, const std::string& resultsFile, bool verify, int instance,
-                   bool psplibReport, bool quarxReport, TCSVTable* dataset = nullptr, TCSVTable* results = nullptr,
-                   TUploadOutcome* outcome = nullptr);
+bool UploadResults(TSession& session, const std::string& datasetFile, const std::string& resultsFile, bool verify,
+                   int instance, bool psplibReport, bool quarxReport, TCSVTable* dataset = nullptr,
+                   TCSVTable* results = nullptr, TUploadOutcome* outcome = nullptr);
+
+// The instance a result row's field 0 names in dataset: a decimal integer
+// above 0 (its ID), else a file name: the single-file instance (Ref2 and
+// Ref3 "0") whose Ref1 is that name, else the one instance whose Ref1 has
+// the same file name in another folder.  0 when none, with why (when
+// given) saying so: an ID of 0 or below, beyond 32 bits, a file name of no
+// instance or of several.
+int ResultInstanceID(const TCSVTable& dataset, const char* field, std::string* why = nullptr);
 
 // File names the upload derives.
 std::string BestKnownSolutionsName(const std::string& datasetFile);  // "" without ".csv"

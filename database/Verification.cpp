@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "DatasetFile.h"
-#include "Host.h"
+#include "Session.h"
 #include "InstanceFiles.h"
 #include "SafeFile.h"
 #include "rcpsp/CRCPSP.h"
@@ -24,11 +24,7 @@ const std::string kEquals(66, '=');
 const int kPerLine = 40;
 
 // A message in the middle of an operation: the busy dialog comes back.
-void Show(const std::string& text) {
-  const bool busy = BusyDialogOpen();
-  ShowMessage(kFunction, text);
-  if (busy) OpenBusyDialog();
-}
+void Show(TSession& session, const std::string& text) { session.ShowMessageAndGoOn(kFunction, text); }
 
 const char* Field(const TCSVRow& row, int k) {
   const char* text = row.Get(k);
@@ -42,9 +38,12 @@ bool HasSatisfiabilityPart(const CRCPSP& engine) {
 // The two solution reports of one call.  Their texts grow during the
 // checks and go to their files when the call ends, whatever the outcome.
 struct TReports {
+  explicit TReports(TSession& session) : session(session) {}
+  TSession& session;
   bool psplib = false, quarx = false;
   std::string psplibName, quarxName;
   std::string psplibText, quarxText;
+  std::string* quarxBlocks = nullptr;  // the caller's collection, or null
 
   void Psplib(const std::string& text) {
     if (psplib) psplibText += text;
@@ -53,19 +52,14 @@ struct TReports {
     if (quarx) quarxText += text;
   }
   void Close() {
-    if (psplib) {
-      const std::string& text = psplibText;
-      bool saved = WriteFileSafely(psplibName, [&text](FILE* file) {
-        return std::fwrite(text.data(), 1, text.size(), file) == text.size();
-      });
-      if (!saved) Show(Format("Error: cannot save PSPLIB report UB file %s", psplibName.c_str()));
-    }
+    if (psplib && !WriteTextSafely(session, psplibName, psplibText))
+      Show(session, Format("Error: cannot save PSPLIB report UB file %s", psplibName.c_str()));
     // The QUARX report grows over a whole upload: appended, not replaced.
     if (quarx) {
-      if (FILE* file = std::fopen(quarxName.c_str(), "a")) {
-        std::fwrite(quarxText.data(), 1, quarxText.size(), file);
-        std::fclose(file);
-      }
+      if (quarxBlocks != nullptr)
+        *quarxBlocks += quarxText;
+      else if (!AppendTextSafely(session, quarxName, quarxText))
+        Show(session, Format("Error: cannot save QUARX report file %s", quarxName.c_str()));
     }
     psplib = quarx = false;
   }
@@ -74,9 +68,9 @@ struct TReports {
 // The checks and placements; text is the message text of the call.
 class TVerification {
  public:
-  TVerification(bool& failed, CRCPSP& engine, CSchedule& schedule, int id, const TCSVRow& row, bool verbose,
-                TReports& reports)
-      : failed(failed), engine(engine), schedule(schedule), id(id), row(row), verbose(verbose), reports(reports) {}
+  TVerification(TSession& session, bool& failed, CRCPSP& engine, CSchedule& schedule, int id, const TCSVRow& row,
+                bool verbose, TReports& reports)
+      : session(session), failed(failed), engine(engine), schedule(schedule), id(id), row(row), verbose(verbose), reports(reports) {}
 
   bool Run() {
     const int n = engine.Activities();
@@ -85,7 +79,9 @@ class TVerification {
     const bool sat = HasSatisfiabilityPart(engine);
     TVector<int> order;  // the activity of each start-time field
 
-    if (multi && sat) return Fail(MultiModeSatisfiabilityText(id), false);
+    if (multi && sat)
+      return Fail(MultiModeSatisfiabilityText(id), false,
+                  "a multi-mode instance with a satisfiability part has no solution layout");
     // A well-formed instance without any feasible schedule: its reason,
     // not the first activity that happens not to fit.  (With a
     // satisfiability part the realization decides which activities count.)
@@ -95,7 +91,7 @@ class TVerification {
       if (reasons.count > 0) {
         std::string message = std::string(kErrorRule) + Format("\nInstance %d has no feasible schedule:", id);
         for (int k = 0; k < reasons.count; k++) message += "\n" + engine.InfeasibilityText(reasons.items[k], 1);
-        return Fail(message, false);
+        return Fail(message, false, "the instance has no feasible schedule: " + engine.InfeasibilityText(reasons.items[0], 1));
       }
     }
     if (multi) {
@@ -103,15 +99,18 @@ class TVerification {
         return Fail(Format("Schedule of instance %d does not have %d modes and %d start times (have in total %d), "
                            "one for each activity.",
                            id, n, n + 2, fields - 4),
-                    false);
+                    false,
+                    Format("the schedule does not have %d modes and %d start times (have in total %d)", n, n + 2,
+                           fields - 4));
       if (!SelectModes(n)) return false;
     } else if (!sat) {
       if (fields != n + 6)
         return Fail(Format("Schedule of instance %d does not have %d start times (have %d), one for each activity.",
                            id, n + 2, fields - 4),
-                    false);
+                    false, Format("the schedule does not have %d start times (have %d)", n + 2, fields - 4));
     } else if (fields <= 5) {
-      return Fail(Format("Schedule of instance %d does not have the solution part.", id), false);
+      return Fail(Format("Schedule of instance %d does not have the solution part.", id), false,
+                  "the schedule does not have the solution part");
     }
     if (sat) {
       if (!Realize(n, fields, order)) return false;
@@ -126,13 +125,26 @@ class TVerification {
     }
     reports.Psplib(kEquals + "\n");
     reports.Close();
-    if (text.size() > 1) Show(text);
-    if (std::strcmp(Field(row, 2), Field(row, fields - 1)) == 0) return true;
+    if (text.size() > 1) Show(session, text);
+    // The claimed value against the makespan, the last start time.
+    int value = 0;
+    const int makespan = ReadDecimal(Field(row, fields - 1));
+    if (ReadInteger(Field(row, 2), value) != kNumberRead) {
+      reason = Format("value \"%s\" is not an integer", Field(row, 2));
+    } else if (value != makespan) {
+      reason = Format("value %d is not the makespan %d of its schedule", value, makespan);
+    } else {
+      return true;
+    }
     failed = true;
     return false;
   }
 
+  // Why the check failed (no instance number, no final period).
+  std::string reason;
+
  private:
+  TSession& session;
   bool& failed;
   CRCPSP& engine;
   CSchedule& schedule;
@@ -143,14 +155,15 @@ class TVerification {
   std::string text;
 
   // A failed check: the flag, the message (the given one, or the text
-  // collected so far when inText), false.
-  bool Fail(const std::string& message, bool inText) {
+  // collected so far when inText), the reason, false.
+  bool Fail(const std::string& message, bool inText, const std::string& why) {
     failed = true;
+    reason = why;
     if (inText) {
       text += message;
-      Show(text);
+      Show(session, text);
     } else {
-      Show(message);
+      Show(session, message);
     }
     return false;
   }
@@ -163,7 +176,9 @@ class TVerification {
       const int mode = ReadDecimal(Field(row, a + 3));
       const int start = ReadDecimal(Field(row, n + 4 + a));
       const int modes = engine.ModeCount(a);
-      if (mode < 1 || mode > modes) return Fail(ModeOutOfRangeText(id, a, mode, modes), true);
+      if (mode < 1 || mode > modes)
+        return Fail(ModeOutOfRangeText(id, a, mode, modes), true,
+                    Format("activity %d has no mode %d (its modes are 1 to %d)", a + 1, mode, modes));
       engine.SelectMode(a, mode);
       if (verbose) {
         text += Format("%d ", mode);
@@ -187,6 +202,7 @@ class TVerification {
       }
       if (usage > capacity) {
         failed = true;
+        reason = Format("the modes use %lld units of non-renewable resource %d, which has %d", usage, r, capacity);
         text += kErrorRule;
         text += Format("\nInstance %d\nError in setting activity modes of resource %d.\n", id, r);
         text += Format("\nResource capacity %d: %d\nResource usages: ", r, capacity);
@@ -194,7 +210,7 @@ class TVerification {
         text += Format(" total %d.", SaturateInt(usage));
         text += "\nPartial solution:\n";
         engine.ListSchedule(text);
-        Show(text);
+        Show(session, text);
         return false;
       }
     }
@@ -216,7 +232,7 @@ class TVerification {
     if (length != n + 2)
       return Fail(Format("\nSchedule of instance %d, in the SAT part does not have %d literals, have %d.", id, n + 2,
                          length),
-                  true);
+                  true, Format("the realization string does not have %d literals (has %d)", n + 2, length));
     TVANTIK& sat = engine.satEngine;
     int count = 0;
     for (int i = 0; i <= n + 1; i++) {
@@ -228,7 +244,8 @@ class TVerification {
         message += Format("\nInstance %d\nError in setting activity-mode %d (SAT string: %s).\n", id, i + 1,
                           realization);
         message += "\nSource of SAT part";
-        return Fail(message, true);
+        return Fail(message, true,
+                    Format("the realization string contradicts the satisfiability part at activity %d", i + 1));
       }
     }
     if (verbose) text += Format("\nRealized activity modes (%d): ", count);
@@ -243,7 +260,9 @@ class TVerification {
       return Fail(Format("\nSchedule of instance %d does not have the SAT part or does not have %d start times "
                          "(have %d), one for each activity mode realized.",
                          id, count, fields - 5),
-                  true);
+                  true,
+                  Format("the schedule does not have %d start times, one for each realized activity (have %d)", count,
+                         fields - 5));
     for (int i = 0; i <= n + 1; i++)
       if (sat.values.Get(i + 1)) order.Add(i);
     return true;
@@ -277,14 +296,24 @@ class TVerification {
       const int start = ReadDecimal(Field(row, k));
       if (!multi && reports.psplib) reports.Psplib(Format("%d       1       %d\n", activity + 1, start));
       if (!multi && reports.quarx) reports.Quarx(Format("%d %d 1\n", activity + 1, start));
-      if (!CheckAndPlace(activity, start, sat)) {
+      std::string check;
+      schedule.checkMessages = &check;
+      const bool placed = CheckAndPlace(activity, start, sat);
+      schedule.checkMessages = nullptr;
+      if (!placed) {
         failed = true;
+        // The check's own message, without its line break and period.
+        std::string why = check.substr(check.find_first_not_of('\n') == std::string::npos ? check.size()
+                                                                                            : check.find_first_not_of('\n'));
+        if (!why.empty() && why.back() == '.') why.pop_back();
+        reason = Format("activity %d cannot start at %d", activity + 1, start) + (why.empty() ? "" : ": " + why);
         engine.RecordBest(&schedule);
         text += kErrorRule;
         text += Format("\nInstance %d\nError in setting activity %d to start in %d.\n", id, activity + 1, start);
+        text += check;
         text += "\nPartial solution:\n";
         engine.ListSchedule(text);
-        Show(text);
+        Show(session, text);
         return false;
       }
     }
@@ -329,16 +358,19 @@ std::string ModeOutOfRangeText(int instanceID, int activity, int mode, int modes
                 instanceID, activity + 1, mode, modes);
 }
 
-bool VerifyLoadedSolution(bool& failed, const std::string& datasetFile, CRCPSP& engine, const std::string& ref1,
-                          int instanceID, const TCSVRow& result, bool verbose, bool psplibReport, bool quarxReport) {
+bool VerifyLoadedSolution(TSession& session, bool& failed, const std::string& datasetFile, CRCPSP& engine,
+                          const std::string& ref1, int instanceID, const TCSVRow& result, bool verbose,
+                          bool psplibReport, bool quarxReport, std::string* quarxBlocks, std::string* reason) {
   std::unique_ptr<CSchedule> schedule(new (std::nothrow) CSchedule(&engine, false));
   if (!schedule) {
-    Show("Out of memory.");
+    Show(session, "Out of memory.");
+    if (reason != nullptr) *reason = "out of memory";
     return false;
   }
 
-  TReports reports;
+  TReports reports(session);
   reports.quarx = quarxReport;
+  reports.quarxBlocks = quarxBlocks;
   reports.psplib = psplibReport;
   if (quarxReport) {
     reports.quarxName = QuarxReportName(datasetFile);
@@ -354,28 +386,40 @@ bool VerifyLoadedSolution(bool& failed, const std::string& datasetFile, CRCPSP& 
     reports.Psplib(kDashes + "\nSolution\nJob Mode Start Time\n" + kDashes + "\n");
   }
 
-  TVerification verification(failed, engine, *schedule, instanceID, result, verbose, reports);
+  TVerification verification(session, failed, engine, *schedule, instanceID, result, verbose, reports);
   bool verified = verification.Run();
   reports.Close();  // after a failed check: the lines written so far
+  if (!verified && reason != nullptr) *reason = verification.reason;
   return verified;
 }
 
-bool VerifyUpperBound(bool& failed, const std::string& datasetFile, CRCPSP& engine, int datasetRow, int instanceID,
-                      int resultsRow, TCSVTable& dataset, const TCSVTable& results, bool verbose, bool psplibReport,
-                      bool quarxReport) {
+bool VerifyUpperBound(TSession& session, bool& failed, const std::string& datasetFile, CRCPSP& engine,
+                      int datasetRow, int instanceID, int resultsRow, TCSVTable& dataset, const TCSVTable& results,
+                      bool verbose, bool psplibReport, bool quarxReport, std::string* quarxBlocks,
+                      std::string* reason) {
   std::string ref1;
   bool loaded = false;
-  const int id = LoadInstance(datasetFile, engine, datasetRow, &ref1, nullptr, &dataset, &loaded);
+  const int id = LoadInstance(session, datasetFile, engine, datasetRow, &ref1, nullptr, &dataset, &loaded);
   // A row whose files did not load leaves an empty engine: nothing to check
   // the solution against.
   if (id <= 0 || !loaded) {
     std::string text = Format("Instance %d from set %s cannot be open.", instanceID, datasetFile.c_str());
-    if (!engine.LoadError().empty()) text += "\n" + engine.LoadError();
-    Show(text);
+    if (!engine.LoadError().empty()) text += "\n" + engine.LoadError();  // the reader's reason
+    // An upload names it with the results it could not apply; only the
+    // check of one instance shows it at once.
+    if (verbose)
+      Show(session, text);
+    else
+      session.LogMessage(kFunction, text);
+    if (reason != nullptr) {
+      *reason = text;
+      for (char& c : *reason)
+        if (c == '\n') c = ' ';
+    }
     return false;
   }
   static const TCSVRow kNoRow;
   const TCSVRow& result = resultsRow >= 0 && resultsRow < results.count ? results.items[resultsRow] : kNoRow;
-  return VerifyLoadedSolution(failed, datasetFile, engine, ref1, instanceID, result, verbose, psplibReport,
-                              quarxReport);
+  return VerifyLoadedSolution(session, failed, datasetFile, engine, ref1, instanceID, result, verbose, psplibReport,
+                              quarxReport, quarxBlocks, reason);
 }

@@ -2,7 +2,6 @@
 // solution of an activated result row.
 #include "MyFrame.h"
 
-#include <cstring>
 
 #include <wx/dataview.h>
 #include <wx/log.h>
@@ -12,11 +11,11 @@
 #include "ResultsFile.h"
 #include "EightBit.h"
 #include "Files.h"
-#include "Host.h"
 #include "Operations.h"
 #include "Prompts.h"
 #include "SolutionPicture.h"
 #include "Templates.h"
+#include "Upload.h"
 
 namespace {
 const char* const checkCaption = "Command Check Solution";
@@ -26,36 +25,36 @@ const char* const noDatasetForCheck = "It is required to open a dataset first be
 void MyFrame::OnNewResults(wxCommandEvent&) {
   if (!DatasetOpen()) {
     Prompts().Message(this, "New results file", "It is required to open a dataset first before create a new results file.");
-    CloseBusyDialog();
+    session.CloseBusyDialog();
     return;
   }
   wxString chosen;
   if (Prompts().AskSaveFile(this, "Save results file", "CSV files (*.csv)|*.csv|Results files (*.csv)|*.csv", 1,
                             NameOfPath(DialogFolder()), chosen)) {
-    NewResultsFile(PathOf(chosen), datasetTable, Model(1)->Rows());
+    NewResultsFile(session, PathOf(chosen), datasetTable, Model(1)->Rows());
     UpdateStatusTexts();
   }
-  CloseBusyDialog();
+  session.CloseBusyDialog();
 }
 
 void MyFrame::OnResults(wxCommandEvent&) {
   wxString chosen;
   if (Prompts().AskOpenFile(this, "Open results file", "CSV files (*.csv)|*.csv", NameOfPath(DialogFolder()), chosen))
     OpenResultsFile(PathOf(chosen));
-  CloseBusyDialog();
+  session.CloseBusyDialog();
 }
 
 void MyFrame::OpenResultsFile(const std::string& path) {
-  OpenBusyDialog();
+  session.OpenBusyDialog();
   FILE* file = OpenForReading(path);
   if (file == nullptr) {
-    CloseBusyDialog();
+    session.CloseBusyDialog();
     return;
   }
-  bool accepted = LoadResults(file);
+  bool accepted = LoadResults(file, path);
   std::fclose(file);
   if (!accepted) {
-    CloseBusyDialog();
+    session.CloseBusyDialog();
     return;
   }
   Model(2)->fileName = path;
@@ -73,14 +72,14 @@ void MyFrame::OpenResultsFile(const std::string& path) {
     request.quarxReport = quarxReport;
     request.dataset = &datasetTable;
     request.results = &resultsTable;
-    if (UploadResultsFile(request)) {
+    if (UploadResultsFile(session, request)) {
       if (FILE* dataset = OpenForReading(DatasetName())) {
-        LoadDataset(dataset);
+        LoadDataset(dataset, DatasetName());
         std::fclose(dataset);
       }
     }
   }
-  CloseBusyDialog();
+  session.CloseBusyDialog();
 }
 
 namespace {
@@ -105,10 +104,10 @@ void MyFrame::OnCheckSolution(wxCommandEvent&) {
   else if (Prompts().AskText(this, "Specify the instance ID to check solution.", checkCaption, "1", "checkIcon",
                              answer)) {
     const int instance = ReadDecimal(answer.utf8_string().c_str());
-    UploadResultsFile(CheckRequest(*this, instance));
+    UploadResultsFile(session, CheckRequest(*this, instance));
     ShowSolutionPicture(*this, instance, -1);
   }
-  CloseBusyDialog();
+  session.CloseBusyDialog();
 }
 
 void MyFrame::OnSolutionActivated(wxDataViewEvent& event) {
@@ -118,28 +117,16 @@ void MyFrame::OnSolutionActivated(wxDataViewEvent& event) {
 void MyFrame::CheckSolutionOfRow(int row) {
   MyListModel* results = Model(3);
   if (row >= 0 && row < results->RowCount() && *results->Field(row, kResID) != '\0') {
-    const char* id = results->Field(row, kResID);
-    int instance = ReadDecimal(id);
-    bool found = instance != 0;
-    if (!found) {
-      // An instance named by its file: the first dataset row whose "Ref1"
-      // is exactly that name.
-      MyListModel* dataset = Model(1);
-      for (int r = 0; r < dataset->RowCount() && !found; r++) {
-        if (std::strcmp(dataset->Field(r, kColRef1), id) == 0) {
-          instance = ReadDecimal(dataset->Field(r, kColID));
-          found = true;
-        }
-      }
-    }
-    if (found && instance > 0) {
+    // A number, or a file name matched as the upload matches it.
+    const int instance = ResultInstanceID(datasetTable, results->Field(row, kResID));
+    if (instance > 0) {
       if (DatasetOpen()) {
-        UploadResultsFile(CheckRequest(*this, instance));
+        UploadResultsFile(session, CheckRequest(*this, instance));
         ShowSolutionPicture(*this, instance, results->TableRow(static_cast<unsigned>(row)));
       }
       else
         Prompts().Message(this, checkCaption, noDatasetForCheck);
     }
   }
-  CloseBusyDialog();
+  session.CloseBusyDialog();
 }

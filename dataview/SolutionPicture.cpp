@@ -4,7 +4,7 @@
 #include <wx/log.h>
 
 #include "EightBit.h"
-#include "Host.h"
+#include "Session.h"
 #include "MyFrame.h"
 #include "SchedulePicture.h"
 #include "SchedulePictureWindow.h"
@@ -20,9 +20,10 @@ bool ShowSolutionPicture(MyFrame& frame, int instance, int resultsRow) {
   // Silent: the check has asked for the instance's folder where it had to
   // (its answer is kept for the dataset); a second prompt for the picture
   // would only repeat a question the person has cancelled.
-  THost* host = SetHost(nullptr);
-  const bool built = BuildSchedulePicture(frame.DatasetName(), frame.datasetTable, frame.resultsTable, row, picture);
-  SetHost(host);
+  THost* host = frame.session.ReplaceHost(nullptr);
+  const bool built =
+      BuildSchedulePicture(frame.session, frame.DatasetName(), frame.datasetTable, frame.resultsTable, row, picture);
+  frame.session.ReplaceHost(host);
   if (!built) return false;
   ShowSchedulePicture(&frame, picture.chart);
   const int count = static_cast<int>(picture.check.violations.size());

@@ -28,7 +28,9 @@
 //    window update; a window-updating placement before that first copies
 //    the instance's windows.
 //  - Check messages go to standard output, each starting with a line
-//    break and without a trailing one.
+//    break and without a trailing one; while checkMessages is set they
+//    are appended to that text instead (a caller that shows them itself),
+//    with one more: an unplaced predecessor (silent on standard output).
 //
 // Files: CSchedule.cpp     construction, Clone, Clear, StartTime, the
 //                          placed set;
@@ -40,6 +42,7 @@
 #define ORVANEL_CSCHEDULE_H
 
 #include <cstdint>
+#include <string>
 
 #include "containers/TVector.h"
 
@@ -77,6 +80,7 @@ class CSchedule {
   TVector<int> starts;              // start per activity, -1 not placed
   CRCPSP* instance = nullptr;       // not owned
   TPlacedSet* placedSet = nullptr;  // owned
+  std::string* checkMessages = nullptr;  // not owned; null: standard output
 
   // The activity of the most recent placement by any schedule.
   static int lastPlaced;
@@ -109,7 +113,7 @@ class CSchedule {
 
   // --- non-virtual operations --------------------------------------------
   // Tests time window (the instance's), precedences and resources, in
-  // this order; prints the first violation.  Returns the instant when all
+  // this order; reports the first violation (checkMessages).  Returns the instant when all
   // pass (and, unless checkOnly, places the activity with window update),
   // -1 for a window, precedence or unplaced-predecessor failure, -(k+1)
   // for a resource failure at offset k (the latest conflicting one).
@@ -133,6 +137,8 @@ class CSchedule {
   // Adds delta to the profile of every resource the activity requests
   // over its instants, growing lists with the full availability.
   void Book(int activity, int instant, int sign);
+  // A check message: to checkMessages, or standard output.
+  void CheckMessage(const char* text);
   // Copies the instance's windows when the schedule has none yet.
   void EnsureWindows();
   // Fixes activity a at t in the windows and propagates; true when a

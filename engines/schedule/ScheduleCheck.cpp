@@ -7,13 +7,21 @@
 #include "rcpsp/CRCPSP.h"
 #include "schedule/CSchedule.h"
 
+void CSchedule::CheckMessage(const char* text) {
+  if (checkMessages != nullptr)
+    *checkMessages += text;
+  else
+    std::fputs(text, stdout);
+}
+
 int CSchedule::CheckAndPlace(int a, int t, bool checkOnly, bool firstInstantOnly) {
+  char message[160];
   if (instance == nullptr) return -1;
   const int n = Activities();
   if (n < 1 || a < 0 || a > n + 1) return -1;
 
   if (t < instance->earliestStarts.Get(a) || t > instance->latestStarts.Get(a)) {
-    std::fputs("\nTime window error.", stdout);
+    CheckMessage("\nTime window error.");
     return -1;
   }
 
@@ -21,9 +29,18 @@ int CSchedule::CheckAndPlace(int a, int t, bool checkOnly, bool firstInstantOnly
   for (int q = before != nullptr ? before->count - 1 : -1; q >= 0; q--) {
     const int p = before->items[q];
     const int start = StartTime(p);
-    if (start < 0) return -1;
+    if (start < 0) {
+      // Silent on standard output, as ever; a caller that collects the
+      // messages learns why.
+      if (checkMessages != nullptr) {
+        std::snprintf(message, sizeof message, "\nPredecessor %d of activity %d has no start yet.", p + 1, a + 1);
+        CheckMessage(message);
+      }
+      return -1;
+    }
     if (static_cast<long long>(t) < static_cast<long long>(start) + instance->Duration(p)) {
-      std::printf("\nPrecedence violation (%d to %d).", p + 1, a + 1);
+      std::snprintf(message, sizeof message, "\nPrecedence violation (%d to %d).", p + 1, a + 1);
+      CheckMessage(message);
       return -1;
     }
   }
@@ -38,8 +55,11 @@ int CSchedule::CheckAndPlace(int a, int t, bool checkOnly, bool firstInstantOnly
       if (needed <= 0) continue;
       const int available = h <= 2147483647LL ? FreeBefore(r, static_cast<int>(h)) : 0;
       if (available < needed) {
-        std::printf("\nResource violation (number %d, at instant %lld, needed %d available %d for schedule activity %d)",
-                    r, h, needed, available, a + 1);
+        std::snprintf(message, sizeof message,
+                      "\nResource violation (number %d, at instant %lld, needed %d available %d for schedule activity "
+                      "%d)",
+                      r, h, needed, available, a + 1);
+        CheckMessage(message);
         return -(k + 1);
       }
     }

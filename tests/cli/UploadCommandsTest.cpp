@@ -9,34 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "CommandRun.h"
 #include "TestPaths.h"
 
 namespace {
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteAll(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-struct Outcome {
-  int code;
-  std::string out, err;
-};
-
 class UploadCommands : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -50,10 +26,7 @@ class UploadCommands : public ::testing::Test {
   void TearDown() override { ASSERT_EQ(std::system(("rm -rf " + Quote(folder)).c_str()), 0); }
 
   Outcome Orvanel(const std::string& arguments) {
-    std::string command = "cd " + Quote(folder + "/work") + " && ( " + Quote(ORVANEL_BINARY) + " " + arguments +
-                          " 2>" + Quote(folder + "/.err") + " ) | cat >" + Quote(folder + "/.out");
-    int status = std::system(("bash -c " + Quote("set -o pipefail; " + command)).c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(folder + "/.out"), ReadAll(folder + "/.err")};
+    return RunShell(folder, "cd " + Quote(folder + "/work") + " && " + Program() + " " + arguments);
   }
   std::string Path(const std::string& relative) const { return folder + "/" + relative; }
   // The example dataset with one bound changed: sed expression applied.
@@ -85,6 +58,21 @@ TEST_F(UploadCommands, UploadRecordsANewUpperBound) {
   EXPECT_TRUE(Contains(ReadAll(Path("example/dataset_BKS.csv")), "\n2;heuristic;87;0;0;0;10;"));
 }
 
+// Every result that is not applied is named, and the upload exits 1; it
+// exits 0 only when every result was applied or found not better.
+TEST_F(UploadCommands, ResultsNotAppliedMakeTheUploadExitOne) {
+  WriteAll(Path("some.csv"), "# Author(s);x\nID;Type;Value;Time;Solution\n99;lower bound;50;0\n1;lower bound;40;0\n"
+                             "2;Lower Bound;70;0\n");
+  Outcome run = Orvanel("upload " + Quote(Path("example/dataset.csv")) + " " + Quote(Path("some.csv")));
+  EXPECT_EQ(run.code, 1) << run.out << run.err;
+  EXPECT_TRUE(Contains(run.out, "\n 1 results not applied:\n - line 3 (99): instance 99 is not in the set\n"))
+      << run.out;
+  EXPECT_TRUE(Contains(run.err, "1 results not applied")) << run.err;
+  WriteAll(Path("fine.csv"), "# Author(s);x\nID;Type;Value;Time;Solution\n1;lower bound;40;0\n2;Lower Bound;70;0\n");
+  run = Orvanel("upload " + Quote(Path("example/dataset.csv")) + " " + Quote(Path("fine.csv")));
+  EXPECT_EQ(run.code, 0) << run.out << run.err;
+}
+
 TEST_F(UploadCommands, AVoidedUploadExitsOneAndChangesNothing) {
   WriteAll(Path("bad.csv"), "# Author(s);x\nID;Type;Value;Time;Solution\n1;lower bound;50;0\n");
   const std::string before = ReadAll(Path("example/dataset.csv"));
@@ -113,15 +101,28 @@ TEST_F(UploadCommands, CheckListsTheSolution) {
   EXPECT_EQ(run.code, 0) << run.out << run.err;
   EXPECT_TRUE(Contains(run.out, "job:\tES\tST")) << run.out;
   EXPECT_TRUE(Contains(run.out, "| activities on progress")) << run.out;
+  // The verdict is the last line, after the listing.
+  EXPECT_EQ(run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1), "instance 3: feasible, makespan 69\n");
 
   WriteAll(Path("bad.csv"), "# Author(s);x\nID;Type;Value;Time;Solution\n1;lower bound;40;0\n"
                             "2;heuristic;80;0;0;0;0;0;0\n");
   run = Orvanel("check " + Quote(Path("example/dataset.csv")) + " " + Quote(Path("bad.csv")) + " 1");
   EXPECT_EQ(run.code, 1);
   EXPECT_TRUE(Contains(run.err, "holds no solution of instance 1")) << run.err;
+  EXPECT_TRUE(Contains(run.out, "\ninstance 1: not checked: " + Path("bad.csv") + " holds no solution of it\n"))
+      << run.out;
   run = Orvanel("check " + Quote(Path("example/dataset.csv")) + " " + Quote(Path("bad.csv")) + " 2");
   EXPECT_EQ(run.code, 1);
   EXPECT_TRUE(Contains(run.out, "does not have 32 start times (have 5)")) << run.out;
+  EXPECT_EQ(run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1),
+            "instance 2: infeasible: the schedule does not have 32 start times (have 5)\n");
+  WriteAll(Path("late.csv"), "# Author(s);x\nID;Type;Value;Time;Solution\n" +
+                                 std::string("6;heuristic;60;0;0;0;0;0;9;38;12;6;12;15;9;15;46;3;12;30;23;33;20;31;30;"
+                                             "24;35;42;24;38;42;40;50;50;50;59\n"));
+  run = Orvanel("check " + Quote(Path("example/dataset.csv")) + " " + Quote(Path("late.csv")) + " 6");
+  EXPECT_EQ(run.code, 1) << run.out;
+  EXPECT_EQ(run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1),
+            "instance 6: infeasible: value 60 is not the makespan 59 of its schedule\n");
   run = Orvanel("check " + Quote(Path("example/dataset.csv")) + " " + Quote(Path("bad.csv")) + " 4");
   EXPECT_EQ(run.code, 1);
   EXPECT_TRUE(Contains(run.err, "holds no result of instance 4")) << run.err;
@@ -151,4 +152,30 @@ TEST_F(UploadCommands, SubsetPrintsItsMessage) {
   run = Orvanel("subset " + Quote(Path("example/dataset.csv")) + " " + Quote(Path("none/sub.csv")) + " open");
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.out, "\nFile " + Path("none/sub.csv") + " cannot be open.\n");
+}
+
+// No output overwrites an input: a subset written over its own dataset
+// (however the name is written) is a usage error; an existing subset file
+// is replaced only with --force.
+TEST_F(UploadCommands, SubsetNeverOverwritesItsDatasetAndReplacesOnlyWithForce) {
+  const std::string dataset = Path("example/dataset.csv");
+  const std::string before = ReadAll(dataset);
+  ASSERT_EQ(std::system(("ln -s " + Quote(dataset) + " " + Quote(Path("link.csv"))).c_str()), 0);
+  for (const std::string& same : {dataset, Path("example/../example/dataset.csv"), Path("link.csv")}) {
+    SCOPED_TRACE(same);
+    for (const char* force : {"", " --force"}) {
+      Outcome run = Orvanel("subset " + Quote(dataset) + " " + Quote(same) + " 1-3" + force);
+      EXPECT_EQ(run.code, 2) << run.out << run.err;
+      EXPECT_TRUE(Contains(run.err, same + " is the dataset " + dataset + " itself")) << run.err;
+      EXPECT_EQ(ReadAll(dataset), before);
+    }
+  }
+  WriteAll(Path("sub.csv"), "keep me\n");
+  Outcome run = Orvanel("subset " + Quote(dataset) + " " + Quote(Path("sub.csv")) + " 1-3");
+  EXPECT_EQ(run.code, 1);
+  EXPECT_TRUE(Contains(run.err, Path("sub.csv") + " exists; use --force to replace it")) << run.err;
+  EXPECT_EQ(ReadAll(Path("sub.csv")), "keep me\n");
+  run = Orvanel("subset " + Quote(dataset) + " " + Quote(Path("sub.csv")) + " 1-3 --force");
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_TRUE(Contains(ReadAll(Path("sub.csv")), "\n3;"));
 }

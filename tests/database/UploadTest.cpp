@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "FakeHost.h"
+#include "FaultyFileSystem.h"
 #include "InstanceTestSupport.h"
 #include "Upload.h"
 
@@ -35,8 +36,9 @@ class Upload : public ::testing::Test {
  protected:
   ScratchFolder scratch;
   std::unique_ptr<WorkingFolder> here;
-  FreshModule fresh;
   FakeHost host;
+  FaultyFileSystem files;
+  TSession session{&host, &files};
   TCSVTable dataset, results;
   TUploadOutcome outcome;
 
@@ -51,7 +53,7 @@ class Upload : public ::testing::Test {
     ClearCSVTable(results);
     host.boxes.clear();
     host.records.clear();
-    ForgetInstanceFiles();
+    session.instanceFiles.Forget();
     for (const auto& entry : std::filesystem::directory_iterator(scratch.path)) std::filesystem::remove_all(entry);
     std::filesystem::copy(FixturePath("database/fixtures/upload"), scratch.path,
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
@@ -68,9 +70,9 @@ class Upload : public ::testing::Test {
   bool Run(const std::string& rows, bool verify = true, int instance = kUploadAll, bool psplib = false,
            bool quarx = false, const std::string& datasetName = "four.csv") {
     WriteText(File("results.csv"), ReadText(File("results-header.csv")) + rows);
-    EXPECT_TRUE(LoadCSVPath(dataset, File(datasetName), ";"));
-    EXPECT_TRUE(LoadCSVPath(results, File("results.csv"), ";"));
-    return UploadResults(File(datasetName), File("results.csv"), verify, instance, psplib, quarx, &dataset, &results,
+    EXPECT_TRUE(LoadCSVPath(session, dataset, File(datasetName), ";"));
+    EXPECT_TRUE(LoadCSVPath(session, results, File("results.csv"), ";"));
+    return UploadResults(session, File(datasetName), File("results.csv"), verify, instance, psplib, quarx, &dataset, &results,
                          &outcome);
   }
   // The row of the dataset file whose first field is id.
@@ -111,10 +113,11 @@ TEST_F(Upload, AcceptanceRules) {
       {"a lower bound equal to the upper bound closes the instance", "2;lower bound;6;12,5\n", true, true, 1, 0, 0, 0, 1,
        0, 0, {"2;four.rcp;0;0;6;2;12;6;1;0;0;0;0;5"},
        {"\nNew results:\n 1 new lower bounds\n 1 new closed instances" + saved}},
-      {"an optimum between the bounds writes all three", std::string("3;optimal;6;3;") + kSix + "\n", true, true, 1, 1,
-       1, 0, 0, 2, 1, {"3;four.rcp;0;0;6;2;3;6;2;3;6;2;3;5"},
-       {"\nNew results:\n 1 new lower bounds\n 1 new upper bounds\n 1 new optimal solutions\n 2 open instances "
-        "updates (upper and lower bounds)" +
+      {"an optimum between the bounds writes all three and closes the instance",
+       std::string("3;optimal;6;3;") + kSix + "\n", true, true, 1, 1, 1, 0, 1, 0, 1,
+       {"3;four.rcp;0;0;6;2;3;6;2;3;6;2;3;5"},
+       {"\nNew results:\n 1 new lower bounds\n 1 new upper bounds\n 1 new optimal solutions\n 1 new closed "
+        "instances" +
         saved}},
       {"an optimum above the upper bound voids the run", std::string("4;optimal;6;0;") + kSix + "\n", true, false, 1,
        0, 1, 0, 0, 1, 0, {}, {"\nNew lower bound invalid in instance 4.", kInvalidDataText}},
@@ -136,12 +139,13 @@ TEST_F(Upload, AcceptanceRules) {
        0, 1, 0, {}, {kInvalidDataText}},
       {"a result on an instance not in the set is reported and skipped", "9;lower bound;3;0\n3;lower bound;5;0\n", true,
        true, 1, 0, 0, 0, 0, 1, 0, {"3;four.rcp;0;0;5;2;0;8;1;0;0;0;0;5"},
-       {"\nResult on instance 9 cannot be record, since it does not exist in set " + File("four.csv") + "."}},
-      {"an instance that cannot be loaded ends the rows, what came before is saved",
-       "3;lower bound;5;0\n6;heuristic;7;0;0;0;0;0;0;7\n3;lower bound;6;0\n", true, true, 1, 0, 0, 0, 0, 1, 0,
-       {"3;four.rcp;0;0;5;2;0;8;1;0;0;0;0;5"}, {"Instance 6 from set " + File("four.csv") + " cannot be open."}},
-      {"other types and short rows are ignored", "3;Optimal;6;0;0\n3;lower bound;6\n", true, true, 0, 0, 0, 0, 0, 0, 0,
-       {}, {kNothingChangedText}},
+       {"\n 1 results not applied:\n - line 5 (9): instance 9 is not in the set\nResults saved"}},
+      {"an instance that cannot be loaded is not applied, the rows after it are",
+       "3;lower bound;5;0\n6;heuristic;7;0;0;0;0;0;0;7\n3;lower bound;6;0\n", true, true, 2, 0, 0, 0, 0, 2, 0,
+       {"3;four.rcp;0;0;6;2;0;8;1;0;0;0;0;5"},
+       {"\n - line 6 (6): Instance 6 from set " + File("four.csv") + " cannot be open.\nResults saved"}},
+      {"other types and short rows are not applied", "3;best;6;0;0\n3;lower bound;6\n", true, true, 0, 0, 0, 0, 0,
+       0, 0, {}, {std::string(kNothingChangedText) + "\n 2 results not applied:"}},
   };
   for (const AcceptanceCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -157,7 +161,7 @@ TEST_F(Upload, AcceptanceRules) {
     EXPECT_EQ(outcome.openUpdates, c.openUpdates);
     EXPECT_EQ(outcome.verified, c.verified);
     EXPECT_EQ(outcome.invalidData, !c.done);
-    for (const std::string& message : c.messages) EXPECT_NE(Boxes().find(message + "|"), std::string::npos) << Boxes();
+    for (const std::string& message : c.messages) EXPECT_NE(Boxes().find(message), std::string::npos) << Boxes();
     const bool written = c.done && c.lowerBounds + c.upperBounds + c.optima > 0;
     EXPECT_EQ(outcome.datasetSaved, written);
     if (!written) {
@@ -219,7 +223,7 @@ TEST_F(Upload, InvalidDataLeavesTheFilesAndTheCallersTableByteForByte) {
   EXPECT_EQ(ReadText(File("hand.csv")), text);
   EXPECT_EQ(ReadText(File("hand_BKS.csv")), "ID;Type;Value;Time;Solution\n3;heuristic;8;0;x\n");
   TCSVTable fresh;
-  ASSERT_TRUE(LoadCSVPath(fresh, File("hand.csv"), ";"));
+  ASSERT_TRUE(LoadCSVPath(session, fresh, File("hand.csv"), ";"));
   EXPECT_EQ(TableText(dataset), TableText(fresh));
   ClearCSVTable(fresh);
   // The research report is still closed with its line.
@@ -264,9 +268,9 @@ TEST_F(Upload, NoBestKnownSolutionsWithoutCsvInTheName) {
 TEST_F(Upload, PsplibOptionWritesSolutionReportsAndTheResearchReport) {
   std::rename(File("psplib.csv").c_str(), File("J30set.csv").c_str());
   WriteText(File("results.csv"), ReadText(File("psplib-results.csv")));
-  ASSERT_TRUE(LoadCSVPath(dataset, File("J30set.csv"), ";"));
-  ASSERT_TRUE(LoadCSVPath(results, File("results.csv"), ";"));
-  EXPECT_TRUE(UploadResults(File("J30set.csv"), File("results.csv"), true, kUploadAll, true, false, &dataset, &results,
+  ASSERT_TRUE(LoadCSVPath(session, dataset, File("J30set.csv"), ";"));
+  ASSERT_TRUE(LoadCSVPath(session, results, File("results.csv"), ";"));
+  EXPECT_TRUE(UploadResults(session, File("J30set.csv"), File("results.csv"), true, kUploadAll, true, false, &dataset, &results,
                             &outcome))
       << Boxes();
   EXPECT_EQ(outcome.verified, 3);
@@ -363,7 +367,7 @@ TEST_F(Upload, RefusedFiles) {
     host.boxes.clear();
     WriteText(File("in.csv"), c.results);
     const std::string before = ReadText(File(c.dataset));
-    EXPECT_FALSE(UploadResults(File(c.dataset), File("in.csv"), true, kUploadAll, true, false, nullptr, nullptr,
+    EXPECT_FALSE(UploadResults(session, File(c.dataset), File("in.csv"), true, kUploadAll, true, false, nullptr, nullptr,
                                &outcome));
     ASSERT_EQ(host.boxes.size(), 1u) << Boxes();
     EXPECT_EQ(host.boxes[0].text, c.message);
@@ -374,12 +378,12 @@ TEST_F(Upload, RefusedFiles) {
 
 TEST_F(Upload, FilesReadByTheOperation) {
   WriteText(File("results.csv"), ReadText(File("results-header.csv")) + "3;lower bound;5;0\n");
-  EXPECT_TRUE(UploadResults(File("four.csv"), File("results.csv"), true, kUploadAll, false, false, nullptr, nullptr,
+  EXPECT_TRUE(UploadResults(session, File("four.csv"), File("results.csv"), true, kUploadAll, false, false, nullptr, nullptr,
                             &outcome));
   EXPECT_EQ(FileRow("four.csv", "3"), "3;four.rcp;0;0;5;2;0;8;1;0;0;0;0;5");
 
   testing::internal::CaptureStdout();
-  EXPECT_FALSE(UploadResults(File("nothing.csv"), File("results.csv"), true, kUploadAll, false, false, nullptr, nullptr,
+  EXPECT_FALSE(UploadResults(session, File("nothing.csv"), File("results.csv"), true, kUploadAll, false, false, nullptr, nullptr,
                              &outcome));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nCannot open " + File("nothing.csv") + " file.");
   EXPECT_EQ(host.boxes.back().text, "\nNo set data was found in " + File("nothing.csv") + ".");
@@ -387,7 +391,7 @@ TEST_F(Upload, FilesReadByTheOperation) {
 
 TEST_F(Upload, ADatasetThatCannotBeSaved) {
   const std::string before = ReadText(File("four.csv"));
-  safeWriteHook = [](const std::string& temporary) { return temporary.find("four.csv") == std::string::npos; };
+  files.Arm(FaultyFileSystem::kRename, 1);  // the dataset's; the BKS file is saved after it
   EXPECT_TRUE(Run("3;lower bound;5;0\n"));
   EXPECT_FALSE(outcome.datasetSaved);
   EXPECT_TRUE(outcome.bksSaved);
@@ -401,10 +405,186 @@ TEST_F(Upload, ADatasetThatCannotBeSaved) {
 TEST_F(Upload, ProgressAdvancesInThousandthsOverLongResultsFiles) {
   std::string rows;
   for (int i = 0; i < 150; i++) rows += "3;lower bound;" + std::to_string(5 + i % 2) + ";0\n";
-  OpenBusyDialog();
+  session.OpenBusyDialog();
   EXPECT_TRUE(Run(rows));
-  CloseBusyDialog();
+  session.CloseBusyDialog();
   ASSERT_FALSE(host.values.empty());
   EXPECT_EQ(host.values.front().second, "Processing line 1 of 154");
   EXPECT_LE(host.values.size(), 1000u);
+}
+
+// A line is one row whatever its length: the schedule of a 1,200-activity
+// instance (a results line of about 6,000 characters) verifies, and a long
+// header line of the results file is copied into the record set whole.
+TEST_F(Upload, LongLinesAreOneRowEach) {
+  std::string chain = "1202 1\n1\n0 0 1 2\n";
+  for (int a = 1; a <= 1200; a++) chain += "1 1 1 " + std::to_string(a + 2) + "\n";
+  chain += "0 0 0\n";
+  WriteText(File("chain1200.rcp"), chain);
+  WriteText(File("long.csv"), "Format;rcp\nID;Ref1;Ref2;Ref3\n1;chain1200.rcp;0;0;1200;CPM;0;2400;Sum PT;0;0;0;0;1200\n");
+  std::string starts = "0";
+  for (int a = 1; a <= 1201; a++) starts += ";" + std::to_string(a - 1);
+  ASSERT_GT(starts.size(), 4095u);
+  const std::string hardware = "# Hardware / software;" + std::string(5000, 'h');
+  WriteText(File("results.csv"), "# Author(s);A. Author\n# Reference;R\n# Date;2024\n" + hardware +
+                                     "\nID;Type;Value;Time;Solution\n1;heuristic;1200;5;" + starts + "\n");
+  EXPECT_TRUE(UploadResults(session, File("long.csv"), File("results.csv"), true, kUploadAll, false, false, nullptr,
+                            nullptr, &outcome))
+      << Boxes();
+  EXPECT_EQ(outcome.verified, 1);
+  EXPECT_EQ(outcome.newUpperBounds, 1);
+  EXPECT_EQ(FileRow("long.csv", "1"), "1;chain1200.rcp;0;0;1200;CPM;0;1200;1;5;0;0;0;1200");
+  const std::string after = ReadText(File("long.csv"));
+  EXPECT_NE(after.find("\n" + hardware + "\n"), std::string::npos);
+  EXPECT_EQ(ReadText(File("long_BKS.csv")).find("\n1;heuristic;1200;5;" + starts + "\n") != std::string::npos, true);
+}
+
+// A byte-order mark in front of a results file (as spreadsheets write
+// them) and of a dataset is not copied into the record sets.
+TEST_F(Upload, ByteOrderMarksAreNoData) {
+  const std::string bom = "\xEF\xBB\xBF";
+  WriteText(File("bom.csv"), bom + ReadText(File("four.csv")));
+  WriteText(File("results.csv"), bom + ReadText(File("results-header.csv")) + "3;lower bound;5;0\n");
+  EXPECT_TRUE(UploadResults(session, File("bom.csv"), File("results.csv"), true, kUploadAll, false, false, nullptr,
+                            nullptr, &outcome))
+      << Boxes();
+  const std::string after = ReadText(File("bom.csv"));
+  EXPECT_EQ(after.find(bom), std::string::npos) << after;
+  EXPECT_NE(after.find("\nID;2\n# Author(s);A. Author\n"), std::string::npos) << after;
+  EXPECT_EQ(after.rfind("Title;upload cases\n", 0), 0u);
+}
+
+// Result types are read without regard to case and surrounding blanks;
+// "upper bound" is a heuristic (a bound with its schedule).  Any other
+// type is a result not applied, named in the summary.
+TEST_F(Upload, ResultTypesAsResearchersWriteThem) {
+  EXPECT_TRUE(Run(std::string("3;Heuristic;7;0;") + kSeven + "\n2;lower bound ;5;0\n5; Upper Bound;7;0;" + kSeven +
+                  "\n1;OPTIMAL;6;0;" + kSix + "\n4;upper bounds;5;0;" + kSix + "\n"))
+      << Boxes();
+  EXPECT_EQ(outcome.newUpperBounds, 3);
+  EXPECT_EQ(outcome.newLowerBounds, 2);
+  EXPECT_EQ(outcome.verified, 3);
+  EXPECT_EQ(FileRow("four.csv", "5"), "5;five.rcp;0;0;5;CPM;0;7;2;0;0;0;0;5");
+  ASSERT_EQ(outcome.notApplied.size(), 1u);
+  EXPECT_EQ(outcome.notApplied[0], "line 9 (4): type \"upper bounds\" is not optimal, heuristic, upper bound or lower bound");
+  EXPECT_NE(outcome.message.find("\n 1 results not applied:\n - line 9 (4): type \"upper bounds\""), std::string::npos)
+      << outcome.message;
+}
+
+// An ID given as a file name matches the instance whose Ref1 has that
+// file name in another folder, when exactly one instance has it.
+TEST_F(Upload, FileNamesMatchWhateverTheirFolder) {
+  std::filesystem::create_directory(File("other"));
+  std::filesystem::copy_file(File("four.rcp"), File("other/four.rcp"));
+  WriteText(File("paths.csv"), "Format;rcp\nID;Ref1;Ref2;Ref3\n1;" + File("five.rcp") +
+                                   ";0;0;5;CPM;0;10;Sum PT;0;0;0;0;5\n2;" + File("four.rcp") +
+                                   ";0;0;4;1;0;8;1;0;0;0;0;5\n3;" + File("other/four.rcp") +
+                                   ";0;0;4;1;0;8;1;0;0;0;0;5\n");
+  EXPECT_TRUE(Run(std::string("five.rcp;heuristic;7;0;") + kSeven + "\nfour.rcp;lower bound;5;0\nelse/five.rcp;lower "
+                  "bound;6;0\nsix.rcp;lower bound;6;0\n",
+                  true, kUploadAll, false, false, "paths.csv"))
+      << Boxes();
+  EXPECT_EQ(outcome.newUpperBounds, 1);
+  EXPECT_EQ(outcome.newLowerBounds, 1);
+  EXPECT_EQ(FileRow("paths.csv", "1"), "1;" + File("five.rcp") + ";0;0;6;2;0;7;2;0;0;0;0;5");
+  EXPECT_EQ(outcome.notApplied,
+            (std::vector<std::string>{"line 6 (four.rcp): the file name four.rcp is the file of 2 instances",
+                                      "line 8 (six.rcp): no instance of the set has the file name six.rcp"}));
+}
+
+// Results that cannot be applied are each named with the reason, the run
+// goes on with the rows after them (also after an instance whose file is
+// missing), the summary lists the first five and the log all of them.
+TEST_F(Upload, EveryResultNotAppliedIsNamedAndTheRunGoesOn) {
+  EXPECT_TRUE(Run(std::string("0;lower bound;5;0\n-2;lower bound;5;0\n9;lower bound;5;0\n6;heuristic;7;0;") + kSeven +
+                  "\n3;lower bound;5;-4\n3;lower bound;99999999999;0\n3;lower bound;5;99999999999\n3;lower bound;5;x\n"
+                  "2;lower bound\n3;heuristic;7;0;" +
+                  kSeven + "\n"))
+      << Boxes();
+  EXPECT_EQ(outcome.newUpperBounds, 1) << "the row after the missing instance file is applied";
+  EXPECT_EQ(outcome.newLowerBounds, 0);
+  const std::vector<std::string> expected = {
+      "line 5 (0): ID 0 is not an instance number (they start at 1)",
+      "line 6 (-2): ID -2 is not an instance number (they start at 1)",
+      "line 7 (9): instance 9 is not in the set",
+      "line 8 (6): Instance 6 from set " + File("four.csv") + " cannot be open.",
+      "line 9 (3): time \"-4\" is negative",
+      "line 10 (3): value \"99999999999\" is beyond 32 bits",
+      "line 11 (3): time \"99999999999\" is beyond 32 bits",
+      "line 12 (3): time \"x\" is not a number",
+      "line 13 (2): 2 fields: a result has ID, type, value and time",
+  };
+  EXPECT_EQ(outcome.notApplied, expected);
+  const std::string summary = "\n 9 results not applied:\n - " + expected[0] + "\n - " + expected[1] + "\n - " +
+                              expected[2] + "\n - " + expected[3] + "\n - " + expected[4] +
+                              "\n - and 4 more (all in the log)";
+  EXPECT_NE(outcome.message.find(summary + "\nResults saved in "), std::string::npos) << outcome.message;
+  for (const std::string& line : expected) {
+    bool logged = false;
+    for (const FakeHost::Record& record : host.records)
+      logged = logged || (record.function == "UploadResults" && record.text == "Result not applied: " + line);
+    EXPECT_TRUE(logged) << line;
+  }
+}
+
+// Closing is counted with the bounds after the update: an optimum between
+// the bounds closes the instance.
+TEST_F(Upload, AnOptimumBetweenTheBoundsClosesTheInstance) {
+  EXPECT_TRUE(Run(std::string("3;optimal;6;3;") + kSix + "\n"));
+  EXPECT_EQ(outcome.newClosed, 1);
+  EXPECT_EQ(outcome.openUpdates, 0);
+  EXPECT_NE(outcome.message.find("\n 1 new optimal solutions\n 1 new closed instances\nResults saved"),
+            std::string::npos)
+      << outcome.message;
+}
+
+// A refusal names the instance and the reason before "Invalid data found,
+// nothing changed."; what the schedule check finds goes through the host.
+TEST_F(Upload, RefusalsNameTheInstanceAndTheReason) {
+  struct Case {
+    std::string rows, reason;
+  } cases[] = {
+      {std::string("3;heuristic;6;0;") + kSeven + "\n", "Instance 3: value 6 is not the makespan 7 of its schedule."},
+      {"3;heuristic;7.0;0;" + std::string(kSeven) + "\n", "Instance 3: value \"7.0\" is not an integer."},
+      {"3;lower bound;87.0;0\n", "Instance 3: value \"87.0\" is not an integer."},
+      {std::string("3;heuristic;7;0;") + kBroken + "\n",
+       "Instance 3: activity 5 cannot start at 1: Time window error."},
+      {"4;lower bound;6;0\n", "Instance 4: lower bound 6 is above the upper bound 5 of the dataset."},
+      {"3;heuristic;3;0;0\n", "Instance 3: upper bound 3 is below the lower bound 4 of the dataset (reference 1)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rows);
+    Refresh();
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(Run(c.rows, c.rows.find(";0;0\n") == std::string::npos));
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed, "") << "the check's reasons go through the host";
+    EXPECT_EQ(outcome.message, "\n" + c.reason + kInvalidDataText);
+    // The placement's own reason is in the verification's box and log.
+    if (c.rows.find(kBroken) != std::string::npos) {
+      EXPECT_NE(Boxes().find("Error in setting activity 5 to start in 1.\n\nTime window error.\nPartial solution:"),
+                std::string::npos)
+          << Boxes();
+    }
+  }
+}
+
+// An instance whose file opens but is refused by its reader: the result is
+// not applied, with the reader's reason (FILE:LINE), and the rows after it
+// are.
+TEST_F(Upload, AResultOnARefusedInstanceFileSaysWhy) {
+  // Record 2 of bad.rcp lists itself as its successor.
+  WriteText(File("bad.rcp"), "4 0\n0 1 2\n3 1 2\n2 0\n0 0\n");
+  std::string text = ReadText(File("four.csv"));
+  text.replace(text.find("6;absent.rcp"), 12, "6;" + File("bad.rcp"));
+  WriteText(File("four.csv"), text);
+  EXPECT_TRUE(Run(std::string("6;heuristic;7;0;") + kSeven + "\n3;lower bound;5;0\n")) << Boxes();
+  EXPECT_EQ(outcome.newLowerBounds, 1) << "the row after it is applied";
+  ASSERT_EQ(outcome.notApplied.size(), 1u);
+  EXPECT_EQ(outcome.notApplied[0], "line 5 (6): Instance 6 from set " + File("four.csv") + " cannot be open. " +
+                                       File("bad.rcp") +
+                                       ":3: arc 2 -> 2 does not run from a lower to a higher number (activities must "
+                                       "be numbered in precedence order)");
+  EXPECT_NE(outcome.message.find("\n 1 results not applied:\n - " + outcome.notApplied[0]), std::string::npos)
+      << outcome.message;
 }

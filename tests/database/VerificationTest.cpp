@@ -33,8 +33,8 @@ class Verification : public ::testing::Test {
  protected:
   ScratchFolder scratch;
   std::unique_ptr<WorkingFolder> here;
-  FreshModule fresh;
   FakeHost host;
+  TSession session{&host};
   CRCPSP engine;
   TCSVTable dataset, results;
   bool failed = false;
@@ -56,10 +56,10 @@ class Verification : public ::testing::Test {
               bool psplib = false, bool quarx = false, const std::string& datasetFile = "") {
     // The instance module keeps a dataset's format by its name: each call
     // here is a dataset of its own.
-    ForgetInstanceFiles();
+    session.instanceFiles.Forget();
     TableFromText(dataset, "Format;" + format + "\nID;Ref1;Ref2;Ref3\n1;" + ref1 + ";0;0;0;0;0;0;0;0;0;0;0\n");
     TableFromText(results, "# Author(s);someone\nID;Type;Value;Time;Solution\n" + row + "\n");
-    return VerifyUpperBound(failed, datasetFile.empty() ? DatasetFile() : datasetFile, engine, 2, 1, 2, dataset,
+    return VerifyUpperBound(session, failed, datasetFile.empty() ? DatasetFile() : datasetFile, engine, 2, 1, 2, dataset,
                             results, verbose, psplib, quarx);
   }
   std::string Boxes() const {
@@ -105,19 +105,23 @@ TEST_F(Verification, TheFailureFlagIsNeverSetBack) {
 }
 
 TEST_F(Verification, PlacementErrorsNameTheActivityAndStartAndListThePartialSchedule) {
+  // The check's own message follows the error line (not standard output).
   struct Case {
     const char* starts;
     const char* error;
   } cases[] = {
-      {"0;0;3;0;1;6", "\nInstance 1\nError in setting activity 5 to start in 1.\n"},   // 1 ends at 2
-      {"0;0;0;0;2;6", "\nInstance 1\nError in setting activity 3 to start in 0.\n"},   // 1 and 2 together
-      {"0;0;3;0;2;5", "\nInstance 1\nError in setting activity 6 to start in 5.\n"},   // 2 ends at 6
-      {"0;0;3;-1;2;6", "\nInstance 1\nError in setting activity 4 to start in -1.\n"}, // before its window
+      {"0;0;3;0;1;6", "\nInstance 1\nError in setting activity 5 to start in 1.\n\nTime window error."},
+      {"0;0;0;0;2;6", "\nInstance 1\nError in setting activity 3 to start in 0.\n\nResource violation (number 1, at "
+                      "instant 1, needed 2 available 1 for schedule activity 3)"},  // 1 and 2 together
+      {"0;0;3;0;2;5", "\nInstance 1\nError in setting activity 6 to start in 5.\n\nPrecedence violation (3 to 6)."},
+      {"0;0;3;-1;2;6", "\nInstance 1\nError in setting activity 4 to start in -1.\n\nTime window error."},
   };
   for (const Case& c : cases) {
     host.boxes.clear();
     failed = false;
+    testing::internal::CaptureStdout();
     EXPECT_FALSE(Verify("rcp", "four.rcp", std::string("1;heuristic;6;0;") + c.starts)) << c.starts;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_TRUE(failed);
     ASSERT_EQ(host.boxes.size(), 1u) << c.starts;
     const std::string& text = host.boxes[0].text;
@@ -241,16 +245,22 @@ TEST_F(Verification, MultiModeWithASatisfiabilityPartIsRefused) {
   ASSERT_TRUE(engine.satEngine.Parse(text, false));
   ASSERT_EQ(engine.satEngine.Variables(), 5);
   TableFromText(results, "1;heuristic;7;0;1;1;1;0;0;2;2;7\n");
-  EXPECT_FALSE(VerifyLoadedSolution(failed, DatasetFile(), engine, "small.mm", 1, results.items[0], false, false, false));
+  EXPECT_FALSE(VerifyLoadedSolution(session, failed, DatasetFile(), engine, "small.mm", 1, results.items[0], false, false, false));
   EXPECT_TRUE(failed);
   ASSERT_EQ(host.boxes.size(), 1u);
   EXPECT_EQ(host.boxes[0].text, MultiModeSatisfiabilityText(1));
 }
 
 TEST_F(Verification, AnInstanceThatCannotBeLoadedDoesNotSetTheFlag) {
+  // Quiet (an upload, which names it with the results not applied): only
+  // logged; verbose (the check of one instance): shown.
   EXPECT_FALSE(Verify("rcp", "absent.rcp", std::string("1;heuristic;6;0;") + kFourStarts));
   EXPECT_FALSE(failed);
   ASSERT_EQ(host.prompts.size(), 1u);  // the folder prompt, cancelled
+  EXPECT_TRUE(host.boxes.empty());
+  ASSERT_EQ(host.records.size(), 1u);
+  EXPECT_EQ(host.records[0].text, "Instance 1 from set " + DatasetFile() + " cannot be open.");
+  EXPECT_FALSE(Verify("rcp", "absent.rcp", std::string("1;heuristic;6;0;") + kFourStarts, true));
   ASSERT_EQ(host.boxes.size(), 1u);
   EXPECT_EQ(host.boxes[0].text, "Instance 1 from set " + DatasetFile() + " cannot be open.");
 }
@@ -263,13 +273,20 @@ TEST_F(Verification, AnInstanceThatIsRefusedSaysWhy) {
     std::fputs("4 0\n0 1 2\n3 1 2\n2 0\n0 0\n", file);
     std::fclose(file);
   }
+  const std::string why = "Instance 1 from set " + DatasetFile() + " cannot be open.\n" + bad +
+                          ":3: arc 2 -> 2 does not run from a lower to a higher number (activities must be numbered "
+                          "in precedence order)";
+  // Quiet (an upload): logged, the upload names it with its results.
   EXPECT_FALSE(Verify("rcp", bad, "1;heuristic;5;0;0;0;3;5"));
   EXPECT_FALSE(failed);
   EXPECT_TRUE(host.prompts.empty());
+  EXPECT_TRUE(host.boxes.empty());
+  ASSERT_EQ(host.records.size(), 1u);
+  EXPECT_EQ(host.records[0].text, why);
+  // Verbose (the check of one instance): shown.
+  EXPECT_FALSE(Verify("rcp", bad, "1;heuristic;5;0;0;0;3;5", true));
   ASSERT_EQ(host.boxes.size(), 1u);
-  EXPECT_EQ(host.boxes[0].text, "Instance 1 from set " + DatasetFile() + " cannot be open.\n" + bad +
-                                    ":3: arc 2 -> 2 does not run from a lower to a higher number (activities must "
-                                    "be numbered in precedence order)");
+  EXPECT_EQ(host.boxes[0].text, why);
 }
 
 TEST_F(Verification, AnInstanceWithoutFeasibleScheduleNamesTheReason) {
@@ -357,11 +374,13 @@ TEST_F(Verification, QuarxBlocksAreAppendedOnePerCall) {
 }
 
 TEST_F(Verification, ReportsThatCannotBeWritten) {
-  // The dataset's folder does not exist: the QUARX report is skipped
-  // silently, the PSPLIB one with its message; the check goes on.
+  // The dataset's folder does not exist: each report is skipped with a
+  // message naming it; the check goes on.
   const std::string missing = scratch / "missing/set.csv";
   EXPECT_TRUE(Verify("rcp", "four.rcp", std::string("1;heuristic;6;0;") + kFourStarts, false, false, true, missing));
-  EXPECT_TRUE(host.boxes.empty()) << Boxes();
+  ASSERT_EQ(host.boxes.size(), 1u) << Boxes();
+  EXPECT_EQ(host.boxes[0].text, "Error: cannot save QUARX report file " + scratch / "missing/set_QUARXreport.txt");
+  host.boxes.clear();
   EXPECT_TRUE(Verify("rcp", "four.rcp", std::string("1;heuristic;6;0;") + kFourStarts, false, true, false, missing));
   ASSERT_EQ(host.boxes.size(), 1u);
   EXPECT_EQ(host.boxes[0].text, "Error: cannot save PSPLIB report UB file " + scratch / "missing/set_UB_four.rcp.txt");

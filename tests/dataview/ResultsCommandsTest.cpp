@@ -234,3 +234,14 @@ TEST_F(ResultsCommandsTest, OpenUploadsIntoTheDatasetAndShowsItAgain) {
   EXPECT_EQ(ResultsStatus(), "Results " + results + " loaded.");
   EXPECT_EQ(busyDialog, nullptr);
 }
+
+TEST_F(ResultsCommandsTest, DoubleClickFindsAnInstanceByItsFileNameInAnotherFolder) {
+  TempFolder data;
+  WriteFileText(data.File("r.csv"), "# Author(s);x\nID;Type;Value;Time\n/elsewhere/pat2.rcp;heuristic;5;0;0\n");
+  OpenResults(data.File("r.csv"));
+  OpenDataset(Copy("dataset.csv"));
+  uploadCalls.clear();
+  Activate(3, 0);
+  ASSERT_EQ(uploadCalls.size(), 1u);
+  EXPECT_EQ(uploadCalls[0].instance, 2);
+}

@@ -98,6 +98,13 @@ TEST(Schedule, UnplacedPredecessorIsRefusedSilently) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(s.CheckAndPlace(3, 4, false, false), -1);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  // A caller that collects the check's messages (the verification) is
+  // told why.
+  std::string messages;
+  s.checkMessages = &messages;
+  EXPECT_EQ(s.CheckAndPlace(3, 4, false, false), -1);
+  s.checkMessages = nullptr;
+  EXPECT_EQ(messages, "\nPredecessor 2 of activity 4 has no start yet.");
 }
 
 TEST(Schedule, TimeWindowErrorComesFirst) {
