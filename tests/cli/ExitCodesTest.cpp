@@ -63,10 +63,10 @@ TEST_F(ExitCodes, NoSubcommandIsAUsageError) {
   Outcome run = RunShell(folder, Program());
   EXPECT_EQ(run.code, 2);
   EXPECT_EQ(run.out, "");
-  EXPECT_TRUE(Contains(run.err, "SUBCOMMANDS")) << run.err;
+  EXPECT_TRUE(Contains(run.err, "Subcommands:")) << run.err;
   EXPECT_TRUE(Contains(run.err, "stats")) << run.err;
   // Asking for the help is no error.
   run = RunShell(folder, Program() + " --help");
   EXPECT_EQ(run.code, 0);
-  EXPECT_TRUE(Contains(run.out, "SUBCOMMANDS")) << run.out;
+  EXPECT_TRUE(Contains(run.out, "Subcommands:")) << run.out;
 }
