@@ -15,14 +15,16 @@
 //
 // Output: the message texts on stdout as they stand; progress on stderr
 // only when it is a terminal.  Exit 0 the operation ran (also when nothing
-// changed); 1 the dataset was refused or could not be saved; 2 bad usage or
-// an unreadable dataset.
+// changed); 1 the dataset was refused (InputFiles.h: also an empty file,
+// binary data, a folder) or could not be saved; 2 bad usage or a dataset
+// that does not open.
 #include <cstdio>
 #include <string>
 
 #include "Commands.h"
 #include "DatasetFile.h"
 #include "DatasetReset.h"
+#include "InputFiles.h"
 #include "InstanceFiles.h"
 #include "TerminalHost.h"
 
@@ -43,18 +45,8 @@ void Run(const TDatasetOptions& options, bool reset) {
   session.simplifyNetwork = !options.notSimplify;
 
   TCSVTable table;
-  TRowSplit split;
-  TFileCheck check = ReadDatasetPath(session, path, table, split);
-  if (check == kFileUnreadable) {
-    std::fprintf(stderr, "cannot read %s\n", path.c_str());
-    commandExit = kExitUsage;
-    return;
-  }
-  if (check == kFileRefused) {
-    std::fprintf(stderr, "%s: the column header at row %d is not ID;Ref1;Ref2;Ref3\n", path.c_str(),
-                 split.refusedRow + 1);
-    session.LogMessage("OnDataset", "Dataset file NOT loaded: " + path);
-    commandExit = kExitFailed;
+  if (!ReadDatasetArgument(session, path, table)) {
+    if (commandExit == kExitFailed) session.LogMessage("OnDataset", "Dataset file NOT loaded: " + path);
     return;
   }
 

@@ -1,12 +1,14 @@
 // orvanel stats DATASET: checks the dataset as opening it does and prints
 // its set statistics (the text the desktop shows in its box).
 // Exit 0 shown (also for a dataset without instance rows, which has no
-// statistics: a line on stderr says so); 1 refused; 2 unreadable.
+// statistics: a line on stderr says so); 1 refused (InputFiles.h: also an
+// empty file, binary data, a folder); 2 a file that does not open.
 #include <cstdio>
 #include <string>
 
 #include "Commands.h"
 #include "DatasetFile.h"
+#include "InputFiles.h"
 #include "Reports.h"
 #include "TerminalHost.h"
 
@@ -17,19 +19,7 @@ void AddStatsCommand(CLI::App& app) {
   command->callback([]() {
     TTerminalSession terminal;
     TCSVTable table;
-    TRowSplit split;
-    TFileCheck check = ReadDatasetPath(terminal.session, dataset, table, split);
-    if (check == kFileUnreadable) {
-      std::fprintf(stderr, "cannot read %s\n", dataset.c_str());
-      commandExit = kExitUsage;
-      return;
-    }
-    if (check == kFileRefused) {
-      std::fprintf(stderr, "%s: the column header at row %d is not ID;Ref1;Ref2;Ref3\n", dataset.c_str(),
-                   split.refusedRow + 1);
-      commandExit = kExitFailed;
-      return;
-    }
+    if (!ReadDatasetArgument(terminal.session, dataset, table)) return;
     int instances = 0;
     for (int r = 0; r < table.count; r++)
       if (IsInstanceRow(table, r)) instances++;

@@ -26,7 +26,9 @@
 //
 // orvanel subset DATASET SUBSET SELECTION [--force]: writes the subset
 // dataset (a list such as "1-4;10-20:2;7", or "open", or "closed") and
-// prints its message.  SUBSET is never DATASET itself (however named: exit
+// prints its message.  A SELECTION with an item that is none of n, a-b,
+// a-b:s (CheckInstanceSelection) is a usage error naming the item (exit
+// 2, nothing written).  SUBSET is never DATASET itself (however named: exit
 // 2); an existing SUBSET is replaced only with --force.  Exit 0 written; 1
 // not.
 //
@@ -42,6 +44,7 @@
 #include "Commands.h"
 #include "DatasetFile.h"
 #include "Generation.h"
+#include "InputFiles.h"
 #include "InstanceFiles.h"
 #include "OutputFiles.h"
 #include "ResultsFile.h"
@@ -63,33 +66,8 @@ struct TOptions {
 // given); false with the exit code set when a file is unreadable or
 // refused.
 bool ReadInputs(TSession& session, const TOptions& options, TCSVTable& dataset, TCSVTable* results) {
-  TRowSplit split;
-  TFileCheck check = ReadDatasetPath(session, options.dataset, dataset, split);
-  if (check == kFileUnreadable) {
-    std::fprintf(stderr, "cannot read %s\n", options.dataset.c_str());
-    commandExit = kExitUsage;
-    return false;
-  }
-  if (check == kFileRefused) {
-    std::fprintf(stderr, "%s: the column header at row %d is not ID;Ref1;Ref2;Ref3\n", options.dataset.c_str(),
-                 split.refusedRow + 1);
-    commandExit = kExitFailed;
-    return false;
-  }
-  if (results == nullptr) return true;
-  check = ReadResultsPath(session, options.results, *results, split);
-  if (check == kFileUnreadable) {
-    std::fprintf(stderr, "cannot read %s\n", options.results.c_str());
-    commandExit = kExitUsage;
-    return false;
-  }
-  if (check == kFileRefused) {
-    std::fprintf(stderr, "%s: the column header at row %d is not ID;Type;Value;Time\n", options.results.c_str(),
-                 split.refusedRow + 1);
-    commandExit = kExitFailed;
-    return false;
-  }
-  return true;
+  if (!ReadDatasetArgument(session, options.dataset, dataset)) return false;
+  return results == nullptr || ReadResultsArgument(session, options.results, *results);
 }
 
 // The session of a command that loads instances.
@@ -195,6 +173,12 @@ void RunGenerate(const TOptions& options) {
 }
 
 void RunSubset(const TOptions& options) {
+  std::string problem;
+  if (!CheckInstanceSelection(options.selection, problem)) {
+    std::fprintf(stderr, "invalid SELECTION %s: %s\n", options.selection.c_str(), problem.c_str());
+    commandExit = kExitUsage;
+    return;
+  }
   if (OutputIsInput(options.subset, options.dataset, "dataset")) {
     commandExit = kExitUsage;
     return;

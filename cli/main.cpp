@@ -1,6 +1,7 @@
 // orvanel: the command-line tool over the benchmark database operations.
-// Exit codes: 0 done, 1 the operation refused or failed, 2 bad usage or
-// unreadable input.
+// Exit codes: 0 done, 1 the operation refused or failed, 2 bad usage (no
+// subcommand included: the usage goes to standard error) or an input file
+// that does not open.  sat has its own: 10 satisfiable, 20 unsatisfiable.
 #include <CLI/CLI.hpp>
 
 #include "Commands.h"
@@ -29,8 +30,9 @@ int main(int argc, char** argv) {
     return code == 0 ? kExitDone : kExitUsage;
   }
   if (app.get_subcommands().empty()) {
-    std::fputs(app.help().c_str(), stdout);
-    return kExitDone;
+    // Nothing asked for: a usage error, with the usage.
+    std::fputs(app.help().c_str(), stderr);
+    return kExitUsage;
   }
   return commandExit;
 }

@@ -1,6 +1,7 @@
 // Reading and writing CSV tables.
 #include "CSVTable.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -19,8 +20,9 @@ class TLineReader {
   TLineReader& operator=(const TLineReader&) = delete;
 
   // The next line without its line feed in line; false at the end of the
-  // file (or a read error).  tooLong: the line has more than limit
-  // characters (line then holds its first limit + 1 of them).
+  // file or at a read error (Error() then tells which).  tooLong: the line
+  // has more than limit characters (line then holds its first limit + 1
+  // of them).
   bool Next(std::string& line, size_t limit, bool& tooLong) {
     line.clear();
     tooLong = false;
@@ -29,7 +31,10 @@ class TLineReader {
       if (at == filled) {
         filled = std::fread(block, 1, kReadBlock, file);
         at = 0;
-        if (filled == 0) return any;
+        if (filled == 0) {
+          if (std::ferror(file)) error = errno != 0 ? errno : EIO;
+          return any;
+        }
       }
       any = true;
       const char* start = block + at;
@@ -48,11 +53,26 @@ class TLineReader {
     }
   }
 
+  // The errno of a read error, 0 when none happened.
+  int Error() const { return error; }
+
  private:
   FILE* file;
   char* block;
   size_t at = 0, filled = 0;
+  int error = 0;
 };
+
+// The first control character of a line that a text table never holds
+// (tab, vertical tab, form feed, carriage return and the DOS end-of-file
+// mark 0x1A are text); npos when there is none.
+size_t FirstBinaryByte(const std::string& line) {
+  for (size_t i = 0; i < line.size(); i++) {
+    const unsigned char c = static_cast<unsigned char>(line[i]);
+    if (c < 0x20 && c != '\t' && c != '\v' && c != '\f' && c != '\r' && c != 0x1A) return i;
+  }
+  return std::string::npos;
+}
 
 // Turns ";" inside the line's first double-quoted span into ",".
 void ProtectFirstQuotedSpan(char* line) {
@@ -97,6 +117,14 @@ bool LoadCSVFile(TSession& session, TCSVTable& table, FILE* file, const char* se
     }
     // A UTF-8 byte-order mark (as spreadsheets write) is no data.
     if (lineIndex == 0 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+    const size_t binary = FirstBinaryByte(text);
+    if (binary != std::string::npos) {
+      if (refusal != nullptr)
+        *refusal = Format("line %d: byte 0x%02X at column %d: binary data, not a text table", lineIndex + 1,
+                          static_cast<unsigned char>(text[binary]), static_cast<int>(binary) + 1);
+      ClearCSVTable(table);
+      return false;
+    }
     char* line = &text[0];
     if (char* cr = std::strchr(line, '\r')) *cr = '\0';
     ProtectFirstQuotedSpan(line);
@@ -118,6 +146,14 @@ bool LoadCSVFile(TSession& session, TCSVTable& table, FILE* file, const char* se
     }
     session.ReportProgress("Loading file", lineIndex);
     lineIndex++;
+  }
+  if (reader.Error() != 0) {
+    if (refusal != nullptr)
+      *refusal = reader.Error() == EISDIR
+                     ? Format("line %d: a folder, not a file", lineIndex + 1)
+                     : Format("line %d: the file cannot be read (%s)", lineIndex + 1, std::strerror(reader.Error()));
+    ClearCSVTable(table);
+    return false;
   }
   return true;
 }

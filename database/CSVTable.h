@@ -12,6 +12,14 @@
 //    characters; a longer line refuses the file: false, the table
 //    emptied, and refusal (when given) receives "line <n>: longer than
 //    67108864 characters (64 MB)";
+//  - a line holding a control character other than tab, vertical tab,
+//    form feed, carriage return or 0x1A (a NUL byte, say) refuses the file
+//    as binary data: "line <n>: byte 0x<hex> at column <c>: binary data,
+//    not a text table";
+//  - a read error refuses the file: "line <n>: a folder, not a file" (a
+//    folder opened as a file) or "line <n>: the file cannot be read
+//    (<reason>)";
+//    in each case the table is emptied and the answer is false;
 //  - a UTF-8 byte-order mark at the start of the file is dropped;
 //  - each line is cut at its first carriage return;
 //  - ";" inside the line's first double-quoted span become ","; later

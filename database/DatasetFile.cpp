@@ -5,6 +5,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <strings.h>
 
 #include "Session.h"
@@ -41,6 +42,21 @@ bool IsColumnHeaderRow(const TCSVTable& table, int row) {
 
 bool IsInstanceRow(const TCSVTable& table, int row) {
   return CSVFieldCount(table, row) >= kInstanceRowFields && ReadDecimal(CSVField(table, row, 0)) > 0;
+}
+
+TBoundState BoundStateOf(const TCSVTable& table, int row) {
+  const int lb = ReadDecimal(CSVField(table, row, kColLBValue));
+  const int ub = ReadDecimal(CSVField(table, row, kColUBValue));
+  if (lb <= 0 || ub <= 0) return kBoundsUnknown;
+  return lb < ub ? kBoundsOpen : lb == ub ? kBoundsClosed : kBoundsContradict;
+}
+
+std::string InstanceIdList(const std::vector<int>& ids) {
+  const size_t kShown = 10;
+  std::string text;
+  for (size_t i = 0; i < ids.size() && i < kShown; i++) text += (i == 0 ? "" : ", ") + std::to_string(ids[i]);
+  if (ids.size() > kShown) text += Format(" and %d more", static_cast<int>(ids.size() - kShown));
+  return text;
 }
 
 bool SplitTableRows(const TCSVTable& table, const char* const names[3], TRowSplit& split) {
@@ -89,7 +105,17 @@ bool SplitDatasetRows(const TCSVTable& table, TRowSplit& split) {
 }
 
 bool ReadDataset(TSession& session, FILE* file, TCSVTable& table, TRowSplit& split, const std::string& name) {
-  return ReadSplitTable(session, file, table, split, kDatasetNames, kDatasetFormatCaption, kDatasetFormatText, name);
+  if (!ReadSplitTable(session, file, table, split, kDatasetNames, kDatasetFormatCaption, kDatasetFormatText, name))
+    return false;
+  for (int r = 0; r < table.count; r++)
+    for (int k = 0; k < CSVFieldCount(table, r); k++)
+      if (std::strspn(CSVField(table, r, k), " \t\v\f\x1A") < std::strlen(CSVField(table, r, k))) return true;
+  // Not even a header row: no dataset (an empty file, blanks only).
+  ClearCSVTable(table);
+  split.Clear();
+  split.refusal = (name.empty() ? std::string() : name + ": ") + "the file is empty: no dataset rows";
+  session.ShowBox(kDatasetFormatCaption, split.refusal + "\n" + kDatasetFormatText);
+  return false;
 }
 
 TFileCheck ReadDatasetPath(TSession& session, const std::string& path, TCSVTable& table, TRowSplit& split) {

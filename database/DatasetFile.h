@@ -21,10 +21,13 @@
 //    captioned kDatasetFormatCaption with kDatasetFormatText (not logged:
 //    the caller logs "Dataset file NOT loaded: ..." where it wants to),
 //    release every text of the table and leave table and split empty
-//    (refusedRow kept).  A file LoadCSVFile refuses (a line beyond 64 MB)
-//    is refused the same way, with split.refusal ("<name>:<line>: <why>")
-//    in front of the box text.
-//    A file without rows is accepted with an empty split.
+//    (refusedRow kept).  A file LoadCSVFile refuses
+//    (a line beyond 64 MB, binary data, a read error such as a folder
+//    opened as a file) is refused the same way, with split.refusal
+//    ("<name>:<line>: <why>") in front of the box text.
+//  - A dataset file without text (empty, or blanks and separators only)
+//    is refused too, with split.refusal "<name>: the file is empty: no
+//    dataset rows".
 //  - Row indices in a split index the table they were made from; the views
 //    share the table's texts by index (or copy them with CopyCSVRows), the
 //    table stays the only owner.
@@ -34,6 +37,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "CSVTable.h"
 
@@ -81,6 +85,17 @@ bool IsHeaderRow(const TCSVTable& table, int row);  // fewer than 4 fields
 bool IsColumnHeaderRow(const TCSVTable& table, int row);
 // At least 13 fields and field 0 read as a decimal integer above 0.
 bool IsInstanceRow(const TCSVTable& table, int row);
+
+// What the bounds of an instance row say (LB value and UB value read as
+// decimals): unknown unless both are above 0; else open (LB < UB), closed
+// (LB = UB) or a contradiction (LB > UB).  The statistics and the subset
+// keywords "open" and "closed" go by it.
+enum TBoundState { kBoundsUnknown, kBoundsOpen, kBoundsClosed, kBoundsContradict };
+TBoundState BoundStateOf(const TCSVTable& table, int row);
+
+// Instance IDs as a message names them: "3, 7, 12", the first ten, then
+// " and <n> more".
+std::string InstanceIdList(const std::vector<int>& ids);
 
 // The check and split shared by dataset and results files: names are the
 // texts fields 1 to 3 of a column header row must hold (any case).

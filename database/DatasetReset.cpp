@@ -129,9 +129,11 @@ class TRowWriter {
     Integer(kColActivities, [&] { return engine.Activities(); });
     static const int kNetworkIndex[7] = {1, 0, 2, 3, 4, 5, 6};  // CNC, OS, I2 .. I6
     for (int k = 0; k < 7; k++) Real(kColCNC + k, [&] { return engine.networkIndicators.Get(kNetworkIndex[k]); });
-    Integer(kColRenewable, [&] { return engine.Resources(); });
+    // The resource counts as the instance has them (after the
+    // simplification, when it ran): renewable first, then the rest.
+    Integer(kColRenewable, [&] { return engine.RenewableResources(); });
     Resource(kColRFRenewable, true);
-    Integer(kColNonRenewable, [] { return 0; });
+    Integer(kColNonRenewable, [&] { return engine.Resources() - engine.RenewableResources(); });
     Resource(kColRFNonRenewable, false);
     Real(kColModes, [&] { return engine.AverageModes(); });
   }

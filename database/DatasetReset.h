@@ -20,7 +20,10 @@
 // A row of two or three fields whose field 0 is an instance number (only
 // digits, above 0), such as "1;j301_1.sm", is an instance row without Ref2
 // and Ref3: both modes complete it with "0" for them ("no resource file").
-// Every instance row ends with at least 34 fields ("-1" appended).  Each
+// Every instance row ends with at least 34 fields ("-1" appended).
+// "# RR" and "# NR" hold the instance's renewable and non-renewable
+// resource counts (as `orvanel info` reports them for the instance as the
+// reset sees it: simplified while session.simplifyNetwork is set).  Each
 // instance is loaded with LoadInstance (InstanceFiles.h) in the session; a row whose
 // instance cannot be loaded (file missing after a cancelled prompt, a file
 // the reader refuses, a missing resource file) is left as it is; a refused

@@ -67,23 +67,61 @@ bool CopyFile(TSession& session, const std::string& from, const std::string& to)
   return copied;
 }
 
-// One number of an instance list at text: blanks, an optional sign and
-// digits; false (text unchanged) when there are no digits.
-bool ReadNumber(const char*& text, long long& value) {
-  const char* p = text;
-  while (*p == ' ' || *p == '\t') p++;
+// One number of an instance list at p: blanks, an optional sign and
+// digits; false (p unchanged) when there are no digits.  Values beyond the
+// 32-bit range read as kLargest + 1 (too large for an ID).
+bool ReadNumber(const char*& p, long long& value) {
+  const char* q = p;
+  while (*q == ' ' || *q == '\t') q++;
   bool negative = false;
-  if (*p == '+' || *p == '-') negative = *p++ == '-';
-  if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
+  if (*q == '+' || *q == '-') negative = *q++ == '-';
+  if (!std::isdigit(static_cast<unsigned char>(*q))) return false;
   long long v = 0;
-  while (std::isdigit(static_cast<unsigned char>(*p))) {
-    if (v <= kLargest) v = v * 10 + (*p - '0');
-    p++;
+  while (std::isdigit(static_cast<unsigned char>(*q))) {
+    if (v <= kLargest) v = v * 10 + (*q - '0');
+    q++;
   }
-  if (v > kLargest) v = kLargest;
+  if (v > kLargest) v = kLargest + 1;
   value = negative ? -v : v;
-  text = p;
+  p = q;
   return true;
+}
+
+void SkipBlanks(const char*& p) {
+  while (*p == ' ' || *p == '\t') p++;
+}
+
+// Reads one item (n, a-b or a-b:s, blanks allowed around the numbers);
+// an empty reason when it is valid.
+std::string ReadItem(const std::string& item, long long& first, long long& last, long long& step) {
+  const char* p = item.c_str();
+  step = 1;
+  SkipBlanks(p);
+  if (*p == '\0') return "an empty item";
+  if (*p == '-') return "instance numbers start at 1";
+  if (!ReadNumber(p, first)) return "not a number, a range a-b or a-b:s";
+  last = first;
+  SkipBlanks(p);
+  if (*p == '-') {
+    p++;
+    SkipBlanks(p);
+    if (*p == '\0') return "the range has no end";
+    if (!ReadNumber(p, last)) return "the end of the range is not a number";
+    SkipBlanks(p);
+    if (*p == ':') {
+      p++;
+      SkipBlanks(p);
+      if (*p == '\0') return "the step is missing";
+      if (!ReadNumber(p, step)) return "the step is not a number";
+      SkipBlanks(p);
+    }
+  }
+  if (*p != '\0') return "not a number, a range a-b or a-b:s";
+  if (first < 1 || last < 1) return "instance numbers start at 1";
+  if (first > kLargest || last > kLargest) return "a number beyond 2147483647";
+  if (last < first) return "the range ends before it starts";
+  if (step < 1) return "the step must be 1 or more";
+  return std::string();
 }
 }  // namespace
 
@@ -143,27 +181,31 @@ TInstanceSelection::TInstanceSelection(const std::string& text) {
     mode = kClosed;
     return;
   }
+  if (text.find_first_not_of(" \t") == std::string::npos) {
+    problem = "the selection is empty: give instance numbers (such as 1-4;10-20:2;7), open or closed";
+    return;
+  }
   std::size_t begin = 0;
   for (;;) {
-    std::size_t end = text.find(';', begin);
+    const std::size_t end = text.find(';', begin);
     const std::string item = text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
-    // n, a-b or a-b:s; what does not read as a number is 0.
-    const char* p = item.c_str();
     TItem entry{0, 0, 1};
-    if (ReadNumber(p, entry.first)) {
-      entry.last = entry.first;
-      long long last = 0, every = 0;
-      const char* q = p;
-      if (*q == '-' && ReadNumber(++q, last)) {
-        entry.last = last;
-        const char* s = q;
-        if (*s == ':' && ReadNumber(++s, every)) entry.step = every;
-      }
+    const std::string why = ReadItem(item, entry.first, entry.last, entry.step);
+    if (!why.empty()) {
+      problem = "item \"" + item + "\": " + why;
+      items.clear();
+      return;
     }
     items.push_back(entry);
     if (end == std::string::npos) break;
     begin = end + 1;
   }
+}
+
+bool CheckInstanceSelection(const std::string& text, std::string& problem) {
+  TInstanceSelection selection(text);
+  problem = selection.Problem();
+  return selection.Valid();
 }
 
 bool TInstanceSelection::Lists(int id) const {
@@ -188,24 +230,38 @@ TSubsetOutcome CreateSubset(TSession& session, const std::string& datasetFile, c
   TCSVTable table, subset;
   outcome.datasetRead = LoadCSVPath(session, table, datasetFile, ";");
   const TInstanceSelection selection(list);
+  if (!selection.Valid()) {
+    outcome.selectionValid = false;
+    outcome.message = "\nThe selection " + list + " is not valid: " + selection.Problem() + ". No subset is written.";
+    ClearCSVTable(table);
+    return outcome;
+  }
   if (IsSameFile(subsetFile, datasetFile)) {
     outcome.message = Format("\nFile %s is the dataset %s itself: the subset is not written.", subsetFile.c_str(),
                              datasetFile.c_str());
     ClearCSVTable(table);
     return outcome;
   }
+  std::vector<int> numberRows;  // "Number" header rows before the record sets
+  std::vector<int> unknown, contradictions;  // IDs in neither open nor closed
+  bool recordSets = false;
   for (int r = 0; r < table.count; r++) {
     const int id = ReadDecimal(CSVField(table, r, kColID));
     bool keep = true, counted = false;
     if (CSVFieldCount(table, r) >= kInstanceRowFields && id >= 1) {
-      const int lb = ReadDecimal(CSVField(table, r, kColLBValue));
-      const int ub = ReadDecimal(CSVField(table, r, kColUBValue));
+      const TBoundState state = BoundStateOf(table, r);
       switch (selection.Mode()) {
-        case TInstanceSelection::kOpen: keep = lb != ub; break;
-        case TInstanceSelection::kClosed: keep = lb >= ub; break;
+        case TInstanceSelection::kOpen: keep = state == kBoundsOpen; break;
+        case TInstanceSelection::kClosed: keep = state == kBoundsClosed; break;
         case TInstanceSelection::kList: keep = selection.Lists(id); break;
       }
+      if (selection.Mode() != TInstanceSelection::kList && state == kBoundsUnknown) unknown.push_back(id);
+      if (selection.Mode() != TInstanceSelection::kList && state == kBoundsContradict) contradictions.push_back(id);
       counted = keep;
+    } else if (CSVFieldCount(table, r) == 2 && std::strcmp(CSVField(table, r, 0), "ID") == 0) {
+      recordSets = true;  // "ID;<reference>" opens the first record set
+    } else if (!recordSets && CSVFieldCount(table, r) < 4 && std::strcmp(CSVField(table, r, 0), "Number") == 0) {
+      numberRows.push_back(subset.count);
     }
     if (!keep) continue;
     if (counted) outcome.kept++;
@@ -214,15 +270,27 @@ TSubsetOutcome CreateSubset(TSession& session, const std::string& datasetFile, c
     TCSVRow& from = table.items[r];
     TransferElement(to, from);
   }
+  // The subset's Number rows hold its own count.
+  for (int row : numberRows) SetCSVField(subset, row, 1, std::to_string(outcome.kept).c_str());
   outcome.written =
       WriteFileSafely(session, subsetFile, [&](FILE* file) { return SaveCSVFile(session, subset, file); });
-  if (outcome.written)
+  if (outcome.written) {
     outcome.message = Format(
         "\nSet file %s created with %d instances from %s set. \nOpen the file and update the necessary data. Keep the "
         "ID of instances, to allow\nto use the same result file for updating both, the set and the subset.",
         subsetFile.c_str(), outcome.kept, datasetFile.c_str());
-  else
+    // Rows in neither keyword's subset are named, not dropped in silence.
+    if (!unknown.empty())
+      outcome.message += Format("\n%d instances without both bounds known (LB and UB above 0) are in neither the open "
+                                "nor the closed subset: %s.",
+                                static_cast<int>(unknown.size()), InstanceIdList(unknown).c_str());
+    if (!contradictions.empty())
+      outcome.message += Format("\n%d instances have LB above UB, a contradiction, and are in neither the open nor "
+                                "the closed subset: %s.",
+                                static_cast<int>(contradictions.size()), InstanceIdList(contradictions).c_str());
+  } else {
     outcome.message = Format("\nFile %s cannot be open.", subsetFile.c_str());
+  }
   ClearCSVTable(subset);
   ClearCSVTable(table);
   return outcome;

@@ -36,12 +36,19 @@
 //    empty table) and writes to subsetFile, through WriteFileSafely, every
 //    row that is no instance row (fewer than 13 fields or an ID below 1)
 //    and the selected instance rows, in their order, fields unchanged.
-//  - list: the whole text "open" keeps the rows whose LB value differs from
-//    their UB value; "closed" the rows whose LB value is not below their
-//    UB value (case-sensitive); any other text is a list of items separated
-//    by ";": n, a-b (a..b) or a-b:s (a, a+s, ... up to b); each number is
-//    a decimal integer after optional blanks; an item that is no number
-//    reads as 0, b < a or s <= 0 select nothing.
+//  - list: the whole text "open" keeps the instance rows whose bounds are
+//    both known and LB < UB; "closed" those with both known and LB = UB
+//    (BoundStateOf, DatasetFile.h; case-sensitive keywords).  Rows
+//    without both bounds and rows with LB above UB are in neither; the
+//    message names them (the first ten IDs).  Any other text is a list of
+//    items separated by ";": n, a-b (a..b) or a-b:s (a, a+s, ... up to b),
+//    blanks allowed around the numbers.  A list with an item that is not
+//    one of these (no number, a number below 1 or beyond 2147483647, b < a,
+//    s < 1, an empty item, an empty list) is refused: nothing is written,
+//    and the message names the item ("\nThe selection <list> is not valid:
+//    item "<item>": <why>. No subset is written.").
+//  - the subset's "Number" header rows (before the first record set) hold
+//    the number of instance rows kept.
 //  - a subset file that is the dataset itself (however named) is not
 //    written: "\nFile <subset> is the dataset <dataset> itself: the subset
 //    is not written."
@@ -77,6 +84,10 @@ class TInstanceSelection {
  public:
   enum TMode { kList, kOpen, kClosed };
   explicit TInstanceSelection(const std::string& text);
+  // False for a list with an item that is none of n, a-b, a-b:s (then it
+  // lists nothing); Problem says which item and why.
+  bool Valid() const { return problem.empty(); }
+  const std::string& Problem() const { return problem; }
   TMode Mode() const { return mode; }
   // Whether the list names id (list mode only).
   bool Lists(int id) const;
@@ -90,10 +101,18 @@ class TInstanceSelection {
   };
   TMode mode = kList;
   std::vector<TItem> items;
+  std::string problem;
 };
+
+// The check of a selection text, for callers that ask before they call
+// CreateSubset (the command line's usage error, a desktop dialog): true
+// when valid, else false with problem ("item "<item>": <why>", or that the
+// selection is empty).
+bool CheckInstanceSelection(const std::string& text, std::string& problem);
 
 struct TSubsetOutcome {
   bool datasetRead = false;  // the dataset file opened
+  bool selectionValid = true;  // false: the list was refused, nothing written
   bool written = false;
   int kept = 0;              // instance rows kept
   std::string message;

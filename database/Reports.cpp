@@ -7,11 +7,11 @@
 #include "Session.h"
 
 namespace {
-// A percentage as the report shows it: the number with two percent signs,
+// A percentage as the report shows it: the number with its percent sign,
 // or "n/a" when the divisor is 0.
 std::string Percent(double numerator, double divisor) {
   if (divisor == 0) return "n/a";
-  return Format("%.2f%%%%", 100.0 * numerator / divisor);
+  return Format("%.2f%%", 100.0 * numerator / divisor);
 }
 
 // The value of list at i, -1 (missing) beyond its end.
@@ -37,23 +37,13 @@ void CountReference(std::vector<TReferenceCount>& references, int reference, int
 
 void Show(TSession& session, const char* function, const std::string& text) {
   if (text.empty()) return;
-  session.ShowBox("Message", text);
-  session.LogMessage(function, LogTextOf(text));
+  session.ShowMessage(function, text);
 }
 }  // namespace
 
-std::string LogTextOf(const std::string& boxText) {
-  std::string text;
-  text.reserve(boxText.size());
-  for (size_t i = 0; i < boxText.size(); i++) {
-    text += boxText[i];
-    if (boxText[i] == '%' && i + 1 < boxText.size() && boxText[i + 1] == '%') i++;
-  }
-  return text;
-}
-
 std::string SetStatisticsText(const TCSVTable& dataset) {
   int n = 0, solved = 0, closed = 0, open = 0;
+  std::vector<int> unknown, contradictions;  // IDs
   long long sumLB = 0, sumUB = 0, timeLB = 0, timeUB = 0, timeOPT = 0;
   int maxLB = 0, maxUB = 0, maxOPT = 0;
   double deviationLB = 0, deviationUB = 0;
@@ -80,12 +70,17 @@ std::string SetStatisticsText(const TCSVTable& dataset) {
       CountReference(references, field(kColUBRef), 1);
       if (cpm > 0) deviationUB += static_cast<double>(ub - static_cast<long long>(cpm)) / cpm;
     }
-    if (lb < ub)
-      open++;
-    else
-      closed++;
+    // Open, closed and solved need both bounds; LB above UB is a
+    // contradiction, none of them.
+    const TBoundState state = BoundStateOf(dataset, r);
+    switch (state) {
+      case kBoundsUnknown: unknown.push_back(field(kColID)); break;
+      case kBoundsContradict: contradictions.push_back(field(kColID)); break;
+      case kBoundsOpen: open++; break;
+      case kBoundsClosed: closed++; break;
+    }
     if (opt > 0) {
-      solved++;
+      if (state == kBoundsOpen || state == kBoundsClosed) solved++;
       int t = field(kColOPTTime);
       timeOPT += t;
       if (t > maxOPT) maxOPT = t;
@@ -98,6 +93,12 @@ std::string SetStatisticsText(const TCSVTable& dataset) {
   text += Format("\n- Solved (exact proc.):\t%d (%s)", solved, Percent(solved, n).c_str());
   text += Format("\n- Closed (LB=UB):\t\t%d (%s)", closed, Percent(closed, n).c_str());
   text += Format("\n- Open (LB<UB):\t\t%d (%s)", open, Percent(open, n).c_str());
+  if (!unknown.empty())
+    text += Format("\n- Bounds not known (LB or UB):\t%d (%s): instances %s", static_cast<int>(unknown.size()),
+                   Percent(static_cast<double>(unknown.size()), n).c_str(), InstanceIdList(unknown).c_str());
+  if (!contradictions.empty())
+    text += Format("\n- Contradictions (LB>UB):\t%d (%s): instances %s", static_cast<int>(contradictions.size()),
+                   Percent(static_cast<double>(contradictions.size()), n).c_str(), InstanceIdList(contradictions).c_str());
   text += Format("\nAverage deviation over CPM:\n- Lower bound:\t\t%s\n- Upper bound:\t\t%s",
                  Percent(deviationLB, n).c_str(), Percent(deviationUB, n).c_str());
   text += Format("\nSum of lower bounds:\t%lld", sumLB);

@@ -9,6 +9,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "CommandRun.h"
 #include "TestPaths.h"
@@ -130,9 +131,10 @@ TEST_F(OpenResetCommands, OpenCompletesANewTemplate) {
   Outcome run = Orvanel("open new.csv");
   EXPECT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.out, "\nNew results:\n indicators calculated\nResults saved in new.csv\nSet statistics:\n"
-                     "Number of instances:\t2\n- Solved (exact proc.):\t0 (0.00%%)\n- Closed (LB=UB):\t\t2 (100.00%%)\n"
-                     "- Open (LB<UB):\t\t0 (0.00%%)\nAverage deviation over CPM:\n- Lower bound:\t\t0.00%%\n"
-                     "- Upper bound:\t\t0.00%%\nSum of lower bounds:\t0\nSum of upper bounds:\t0\n"
+                     "Number of instances:\t2\n- Solved (exact proc.):\t0 (0.00%)\n- Closed (LB=UB):\t\t0 (0.00%)\n"
+                     "- Open (LB<UB):\t\t0 (0.00%)\n- Bounds not known (LB or UB):\t2 (100.00%): instances 1, 2\n"
+                     "Average deviation over CPM:\n- Lower bound:\t\t0.00%\n"
+                     "- Upper bound:\t\t0.00%\nSum of lower bounds:\t0\nSum of upper bounds:\t0\n"
                      "Open time units:\t\t0 (n/a)\nAvg CPU lower bounds:\t0.000s (max 0.000s)\n"
                      "Avg CPU upper bounds:\t0.000s (max 0.000s)\nAvg CPU optimal sol.:\t0.000s (max 0.000s)\n");
   std::string text = ReadAll(Path("work/new.csv"));
@@ -173,4 +175,56 @@ TEST_F(OpenResetCommands, SaveFailingHalfWayLeavesTheOldFile) {
   EXPECT_EQ(ReadAll(dataset), before);
   EXPECT_FALSE(Contains(Listing("example"), ".tmp")) << "no temporary file is left";
   EXPECT_TRUE(Contains(Listing("example"), "50%s%d.csv\n"));
+}
+
+// "# RR" and "# NR" of a reset agree with the instance as `orvanel info`
+// reports it (renewable_resources, and resources minus those), with and
+// without the simplification: public multi-mode files (2 renewable, 2
+// non-renewable resources) and single-mode ones.
+TEST_F(OpenResetCommands, ResourceCountsAgreeWithInfo) {
+  REQUIRE_SHARED_DATA("psplib-mm/j10/j1010_1.mm");
+  REQUIRE_SHARED_DATA("psplib-sm/j30/j3010_1.sm");
+  const struct {
+    const char* format;
+    std::vector<std::string> files;
+  } sets[] = {{"mm", {"psplib-mm/j10/j1010_1.mm", "psplib-mm/j10/j1010_2.mm", "psplib-mm/j10/j1010_10.mm"}},
+              {"sm", {"psplib-sm/j30/j3010_1.sm", "psplib-sm/j30/j3010_2.sm"}}};
+  // The value of "key: value" in info's output.
+  auto value = [](const std::string& out, const std::string& key) {
+    const size_t at = out.find("\n" + key + ": ");
+    return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + key.size() + 3);
+  };
+  for (const auto& set : sets) {
+    for (const bool simplify : {true, false}) {
+      SCOPED_TRACE(std::string(set.format) + (simplify ? " simplified" : " as read"));
+      std::string text = std::string("Format;") + set.format + "\nID;Ref1;Ref2;Ref3\n";
+      for (size_t i = 0; i < set.files.size(); i++)
+        text += std::to_string(i + 1) + ";" + SharedDataPath(set.files[i]) + ";0;0\n";
+      WriteAll(Path("work/set.csv"), text);
+      Outcome run = Orvanel(std::string("reset set.csv") + (simplify ? "" : " --not-simplify"));
+      ASSERT_EQ(run.code, 0) << run.out << run.err;
+      const std::string dataset = ReadAll(Path("work/set.csv"));
+      for (size_t i = 0; i < set.files.size(); i++) {
+        SCOPED_TRACE(set.files[i]);
+        Outcome info = Orvanel("info " + Quote(SharedDataPath(set.files[i])) + (simplify ? " --simplify" : ""));
+        ASSERT_EQ(info.code, 0) << info.err;
+        const std::string out = "\n" + info.out;
+        const int resources = value(out, "resources"), renewable = value(out, "renewable_resources");
+        ASSERT_GT(resources, 0);
+        if (std::string(set.format) == "mm" && !simplify) {
+          EXPECT_EQ(renewable, 2);
+          EXPECT_EQ(resources, 4);
+        }
+        // Fields 23 (# RR) and 28 (# NR) of the instance's row.
+        const size_t at = dataset.find("\n" + std::to_string(i + 1) + ";");
+        ASSERT_NE(at, std::string::npos);
+        std::vector<std::string> fields;
+        std::stringstream row(dataset.substr(at + 1, dataset.find('\n', at + 1) - at - 1));
+        for (std::string field; std::getline(row, field, ';');) fields.push_back(field);
+        ASSERT_EQ(fields.size(), 34u);
+        EXPECT_EQ(fields[23], std::to_string(renewable));
+        EXPECT_EQ(fields[28], std::to_string(resources - renewable));
+      }
+    }
+  }
 }

@@ -179,3 +179,21 @@ TEST_F(UploadCommands, SubsetNeverOverwritesItsDatasetAndReplacesOnlyWithForce) 
   EXPECT_EQ(run.code, 0) << run.err;
   EXPECT_TRUE(Contains(ReadAll(Path("sub.csv")), "\n3;"));
 }
+
+// An invalid selection is a usage error naming the bad item; nothing is
+// written.  The subset's Number row holds the subset's count.
+TEST_F(UploadCommands, SubsetSelectionsAndTheNumberRow) {
+  const std::string dataset = Path("example/dataset.csv");
+  for (const std::string item : {"a-b", "", "3-1", "1-10:0", "-5", "2-"}) {
+    SCOPED_TRACE(item);
+    // "--" ends the options, so that "-5" is the selection.
+    Outcome run = Orvanel("subset " + Quote(dataset) + " " + Quote(Path("sub.csv")) + " -- " + Quote(item));
+    EXPECT_EQ(run.code, 2) << run.out << run.err;
+    EXPECT_TRUE(Contains(run.err, item.empty() ? "the selection is empty" : "item \"" + item + "\": ")) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(PathExists(Path("sub.csv")));
+  }
+  Outcome run = Orvanel("subset " + Quote(dataset) + " " + Quote(Path("sub.csv")) + " 2-4");
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_TRUE(Contains(ReadAll(Path("sub.csv")), "\nNumber;3\n")) << ReadAll(Path("sub.csv"));
+}

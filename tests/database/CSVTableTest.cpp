@@ -101,6 +101,48 @@ TEST(LoadCSVFile, LineBeyondTheLimitIsRefused) {
   std::fclose(file);
 }
 
+// A control character that no text table holds refuses the file as binary
+// data, naming line and column; tab, vertical tab, form feed, carriage
+// return and 0x1A (a DOS end-of-file mark) are text.
+TEST(LoadCSVFile, BinaryDataIsRefused) {
+  TSession session;
+  const struct {
+    std::string text;
+    std::string refusal;  // empty: accepted
+  } cases[] = {
+      {"a;b\n\tc\v;\fd\r\n\x1A", ""},
+      {std::string("a;b\nc\0d\n", 8), "line 2: byte 0x00 at column 2: binary data, not a text table"},
+      {"\x7f" "ELF\x02\x01", "line 1: byte 0x02 at column 5: binary data, not a text table"},
+      {"x\ny\nz;\x1b[0m", "line 3: byte 0x1B at column 3: binary data, not a text table"},
+      {"\xEF\xBB\xBF\x01", "line 1: byte 0x01 at column 1: binary data, not a text table"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.refusal);
+    std::string text = c.text;
+    FILE* file = fmemopen(&text[0], text.size(), "r");
+    TCSVTable table;
+    std::string refusal = "stale";
+    EXPECT_EQ(LoadCSVFile(session, table, file, ";", &refusal), c.refusal.empty());
+    EXPECT_EQ(refusal, c.refusal);
+    if (!c.refusal.empty()) {
+      EXPECT_EQ(table.count, 0);
+    }
+    ClearCSVTable(table);
+    std::fclose(file);
+  }
+}
+
+// A folder opened as a file reads nothing but a read error: refused, not
+// read as an empty table.
+TEST(LoadCSVFile, FolderIsRefused) {
+  TSession session;
+  const std::string folder = FixturePath("database/fixtures/datasets");
+  TCSVTable table;
+  std::string refusal;
+  EXPECT_FALSE(LoadCSVPath(session, table, folder, ";", &refusal));
+  EXPECT_EQ(refusal, folder + ":1: a folder, not a file");
+}
+
 TEST(LoadCSVFile, OtherSeparatorsAndAppending) {
   TSession session;
   EXPECT_EQ(ReadText(session, "Resource  1\t2 \n", " \t"), (Rows{{"Resource", "1", "2"}}));

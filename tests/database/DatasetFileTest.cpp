@@ -1,9 +1,12 @@
 // Acceptance and split of dataset files.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <strings.h>
+#include <sys/stat.h>
 #include <vector>
 
 #include "DatasetFile.h"
@@ -37,7 +40,8 @@ TEST(DatasetFile, AcceptanceAndSplit) {
       {"only-headers.csv", kFileAccepted, {"Title", "Description", "Number", "Format", "# Record sets:", "ID", "# Author(s)"}, {}, -1},
       // An empty line gives a row without fields, a header row of the view.
       {"decimal-comma.csv", kFileAccepted, {"Title", ""}, {"7"}, -1},
-      {"empty.csv", kFileAccepted, {}, {}, -1},
+      // An empty file is no dataset (it was once accepted and showed nothing).
+      {"empty.csv", kFileRefused, {}, {}, -1},
       // Every column header row is checked, the third one refuses.
       {"second-header-refused.csv", kFileRefused, {}, {}, 5},
       {"no-such-file.csv", kFileUnreadable, {}, {}, -1},
@@ -57,14 +61,61 @@ TEST(DatasetFile, AcceptanceAndSplit) {
       EXPECT_EQ(table.count, 0);
       ASSERT_EQ(host.boxes.size(), 1u);
       EXPECT_EQ(host.boxes[0].caption, "Dataset file format");
-      EXPECT_EQ(host.boxes[0].text,
-                "Dataset file is not in the correct format. \nYou can initiate a new dataset file with the New command.");
+      const std::string format =
+          "Dataset file is not in the correct format. \nYou can initiate a new dataset file with the New command.";
+      const std::string reason = split.refusal.empty() ? "" : split.refusal + "\n";
+      EXPECT_EQ(host.boxes[0].text, reason + format);
+      if (c.refusedRow < 0) {
+        EXPECT_EQ(split.refusal, FixturePath(std::string("database/fixtures/datasets/") + c.file) +
+                                     ": the file is empty: no dataset rows");
+      }
       EXPECT_TRUE(host.records.empty());
     } else {
       EXPECT_TRUE(host.boxes.empty());
     }
     ClearCSVTable(table);
   }
+}
+
+// What is no dataset at all is refused with a reason naming the file (and
+// the line): blank lines only, binary data, a folder.  Through a FILE* (as
+// the desktop reads) the name is the one given.
+TEST(DatasetFile, NoDatasetIsRefusedWithItsReason) {
+  static const char kBinary[] = "Title;x\nID;Ref1;Ref2;Ref3\n1;a\0b.rcp;0;0\n";
+  char pattern[] = "/tmp/orvanel-dataset-XXXXXX";
+  const std::string folder = mkdtemp(pattern);
+  const struct {
+    const char* name;
+    std::string text;
+    std::string reason;
+  } cases[] = {
+      {"blank.csv", "\n \n;;\r\n", folder + "/blank.csv: the file is empty: no dataset rows"},
+      {"binary.csv", std::string(kBinary, sizeof kBinary - 1),
+       folder + "/binary.csv:3: byte 0x00 at column 4: binary data, not a text table"},
+      {"folder", "", folder + "/folder:1: a folder, not a file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder + "/" + c.name;
+    if (c.reason.find("folder,") != std::string::npos) {
+      ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+    } else {
+      FILE* out = std::fopen(path.c_str(), "wb");
+      std::fwrite(c.text.data(), 1, c.text.size(), out);
+      std::fclose(out);
+    }
+    FakeHost host;
+    TSession session{&host};
+    TCSVTable table;
+    TRowSplit split;
+    EXPECT_EQ(ReadDatasetPath(session, path, table, split), kFileRefused);
+    EXPECT_EQ(split.refusal, c.reason);
+    EXPECT_EQ(table.count, 0);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].caption, "Dataset file format");
+    EXPECT_EQ(host.boxes[0].text.rfind(c.reason + "\nDataset file is not in the correct format.", 0), 0u);
+  }
+  std::system(("rm -rf '" + folder + "'").c_str());
 }
 
 TEST(DatasetFile, ViewsShowTheTableTexts) {

@@ -214,15 +214,17 @@ TEST_F(DatasetReset, CompletionOfACompleteDatasetWritesNothing) {
   ClearCSVTable(table);
 }
 
-TEST_F(DatasetReset, MultiModeCountsEveryResource) {
+// small.mm has one renewable and one non-renewable resource: "# RR" 1 and
+// "# NR" 1 (the two columns once read 2 and 0).
+TEST_F(DatasetReset, MultiModeCountsRenewableAndNonRenewableResources) {
   session.simplifyNetwork = false;
   std::string path = Copy("multimode.csv");
   InitiateLBUB(session, path, true);
   TCSVTable table;
   TRowSplit split;
   ASSERT_EQ(ReadDatasetPath(session, path, table, split), kFileAccepted);
-  EXPECT_STREQ(CSVField(table, 2, kColRenewable), "2");
-  EXPECT_STREQ(CSVField(table, 2, kColNonRenewable), "0");
+  EXPECT_STREQ(CSVField(table, 2, kColRenewable), "1");
+  EXPECT_STREQ(CSVField(table, 2, kColNonRenewable), "1");
   EXPECT_STREQ(CSVField(table, 2, kColModes), "2,000");
   EXPECT_STREQ(CSVField(table, 2, kColRFNonRenewable), "1,000");
   EXPECT_STREQ(CSVField(table, 2, kColActivities), "3");
@@ -380,7 +382,7 @@ TEST_F(DatasetReset, StatisticsAfterTheMessage) {
   EXPECT_EQ(host.boxes[1].text, expected);
   // The row of twelve fields is padded to 34 and is an instance from now
   // on: eleven instances, five of them solved.
-  EXPECT_EQ(expected.rfind("Set statistics:\nNumber of instances:\t11\n- Solved (exact proc.):\t5 (45.45%%)\n", 0), 0u);
+  EXPECT_EQ(expected.rfind("Set statistics:\nNumber of instances:\t11\n- Solved (exact proc.):\t5 (45.45%)\n", 0), 0u);
   ASSERT_EQ(host.records.size(), 2u);
   EXPECT_EQ(host.records[0].function, "InitiateLBUB");
   EXPECT_EQ(host.records[1].function, "SetStatistics");

@@ -86,24 +86,66 @@ TEST(InstanceSelection, Lists) {
   } cases[] = {
       {"1-1000:10;3;4", hundreds},
       {"5;3;5;1-3", {1, 2, 3, 5}},
-      {"10-1", {}},
-      {"1-4:0", {}},
-      {"1-4:-2", {}},
-      {"Open", {}},
-      {"CLOSED", {}},
-      {"", {}},
-      {"x;7;;2-3", {2, 3, 7}},
-      {" 8; 2- 3 ;1 -4", {1, 2, 3, 8}},  // blanks before numbers only
+      {" 8; 2- 3 ;1 -4 ", {1, 2, 3, 4, 8}},  // blanks around the numbers
       {"2-9:3", {2, 5, 8}},
+      {"2 - 9 : 3", {2, 5, 8}},
       {"4-4", {4}},
+      {"+4", {4}},
   };
-  for (const Case& c : cases) EXPECT_EQ(TInstanceSelection(c.text).Numbers(1000), c.numbers) << c.text;
-  // A huge range is clamped and never spelled out number by number.
-  EXPECT_EQ(TInstanceSelection("1-99999999999").Numbers(5), (std::vector<int>{1, 2, 3, 4, 5}));
+  for (const Case& c : cases) {
+    TInstanceSelection selection(c.text);
+    EXPECT_TRUE(selection.Valid()) << c.text << ": " << selection.Problem();
+    EXPECT_EQ(selection.Numbers(1000), c.numbers) << c.text;
+  }
+  // A huge range is never spelled out number by number.
+  EXPECT_EQ(TInstanceSelection("1-2147483647").Numbers(5), (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_TRUE(TInstanceSelection("1-2000000000").Lists(2000000000));
   EXPECT_EQ(TInstanceSelection("open").Mode(), TInstanceSelection::kOpen);
   EXPECT_EQ(TInstanceSelection("closed").Mode(), TInstanceSelection::kClosed);
-  EXPECT_EQ(TInstanceSelection("open ").Mode(), TInstanceSelection::kList);
-  EXPECT_TRUE(TInstanceSelection("1-2000000000").Lists(2000000000));
+}
+
+// A selection with an item that is none of n, a-b, a-b:s is refused, naming
+// the item: it once read as 0 (or as nothing) and the subset silently kept
+// fewer instances than asked for.
+TEST(InstanceSelection, InvalidItemsAreNamed) {
+  const std::string empty = "the selection is empty: give instance numbers (such as 1-4;10-20:2;7), open or closed";
+  struct Case {
+    const char* text;
+    std::string problem;
+  } cases[] = {
+      {"a-b", "item \"a-b\": not a number, a range a-b or a-b:s"},
+      {"", empty},
+      {"  ", empty},
+      {"3-1", "item \"3-1\": the range ends before it starts"},
+      {"1-10:0", "item \"1-10:0\": the step must be 1 or more"},
+      {"1-4:-2", "item \"1-4:-2\": the step must be 1 or more"},
+      {"-5", "item \"-5\": instance numbers start at 1"},
+      {"0", "item \"0\": instance numbers start at 1"},
+      {"2-", "item \"2-\": the range has no end"},
+      {"1-3:", "item \"1-3:\": the step is missing"},
+      {"1-x", "item \"1-x\": the end of the range is not a number"},
+      {"1-3:y", "item \"1-3:y\": the step is not a number"},
+      {"7;;2-3", "item \"\": an empty item"},
+      {"1;2;", "item \"\": an empty item"},
+      {"5x", "item \"5x\": not a number, a range a-b or a-b:s"},
+      {"1-3-5", "item \"1-3-5\": not a number, a range a-b or a-b:s"},
+      {"Open", "item \"Open\": not a number, a range a-b or a-b:s"},
+      {"open ", "item \"open \": not a number, a range a-b or a-b:s"},
+      {"1-99999999999", "item \"1-99999999999\": a number beyond 2147483647"},
+      {"4;x;6", "item \"x\": not a number, a range a-b or a-b:s"},
+  };
+  for (const Case& c : cases) {
+    TInstanceSelection selection(c.text);
+    EXPECT_FALSE(selection.Valid()) << c.text;
+    EXPECT_EQ(selection.Problem(), c.problem) << c.text;
+    EXPECT_TRUE(selection.Numbers(1000).empty()) << c.text;
+    std::string problem;
+    EXPECT_FALSE(CheckInstanceSelection(c.text, problem));
+    EXPECT_EQ(problem, c.problem);
+  }
+  std::string problem = "stale";
+  EXPECT_TRUE(CheckInstanceSelection("1-3", problem));
+  EXPECT_EQ(problem, "");
 }
 
 TEST_F(Generation, SubsetOfAList) {
@@ -125,25 +167,66 @@ TEST_F(Generation, SubsetOfAList) {
   EXPECT_TRUE(host.boxes.empty());
 }
 
+// "open" and "closed" take only rows with both bounds known (open LB < UB,
+// closed LB = UB); a row without them (4) and a row with LB above UB (3)
+// are in neither, and the message names them.
 TEST_F(Generation, SubsetKeywords) {
   WriteText(File("set.csv"),
             "Title;keywords\n1;a.rcp;0;0;10;1;0;12;1;0;0;0;0\n2;a.rcp;0;0;12;1;0;12;1;0;0;0;0\n"
             "\n3;a.rcp;0;0;13;1;0;12;1;0;0;0;0\n4;a.rcp;0;0;0;1;0;0;1;0;0;0;0\n5;a.rcp;0;0;5;1;0;6;1;0\n"
-            "0;a.rcp;0;0;5;1;0;6;1;0;0;0;0\n");
+            "0;a.rcp;0;0;5;1;0;6;1;0;0;0;0\n6;a.rcp;0;0;-1;-1;-1;20;1;0;0;0;0\n");
+  const std::string neither =
+      "\n2 instances without both bounds known (LB and UB above 0) are in neither the open nor the closed subset: 4, "
+      "6.\n1 instances have LB above UB, a contradiction, and are in neither the open nor the closed subset: 3.";
   struct Case {
     const char* list;
     std::vector<int> kept;
-  } cases[] = {{"open", {1, 3}}, {"closed", {2, 3, 4}}, {"Open", {}}, {"1-4:3", {1, 4}}};
+    bool named;  // the message names the rows in neither
+  } cases[] = {{"open", {1}, true}, {"closed", {2}, true}, {"1-4:3", {1, 4}, false}};
   for (const Case& c : cases) {
     TSubsetOutcome outcome = CreateSubset(session, File("set.csv"), File("sub.csv"), c.list);
     EXPECT_EQ(outcome.kept, static_cast<int>(c.kept.size())) << c.list;
     std::string text = ReadText(File("sub.csv"));
     EXPECT_EQ(KeptIds(text), c.kept) << c.list;
+    EXPECT_EQ(outcome.message.find(neither) != std::string::npos, c.named) << outcome.message;
     // Rows that are no instance rows stay: the title, the empty row, the
     // short row and the row of ID 0.
     EXPECT_EQ(text.rfind("Title;keywords\n", 0), 0u);
     EXPECT_NE(text.find("\n\n"), std::string::npos) << c.list;
     EXPECT_NE(text.find("5;a.rcp;0;0;5;1;0;6;1;0\n0;a.rcp;"), std::string::npos) << c.list;
+  }
+}
+
+// The subset's Number row holds its own count (it kept the whole set's);
+// a "Number" row inside the record sets is copied results data, left alone.
+TEST_F(Generation, SubsetNumberRowHoldsTheSubsetCount) {
+  std::string text = SubsetDataset(552);
+  text.insert(text.find("Format;"), "Number;552\n");
+  WriteText(File("set.csv"), text + "Number;552\n");
+  TSubsetOutcome outcome = CreateSubset(session, File("set.csv"), File("sub.csv"), "1-11");
+  EXPECT_EQ(outcome.kept, 11);
+  const std::string sub = ReadText(File("sub.csv"));
+  EXPECT_EQ(sub.rfind("Title;subset\nNumber;11\nFormat;rcp\n", 0), 0u) << sub;
+  EXPECT_NE(sub.find("\nID;1\n# Author(s);x\nNumber;552\n"), std::string::npos) << sub;
+  // The template's "Number;" (a row of one field) gets its value too.
+  WriteText(File("set.csv"), "Title;t\nNumber;\n" + SubsetDataset(3).substr(SubsetDataset(3).find("Format;")));
+  outcome = CreateSubset(session, File("set.csv"), File("sub2.csv"), "2-3");
+  EXPECT_EQ(ReadText(File("sub2.csv")).rfind("Title;t\nNumber;2\n", 0), 0u);
+}
+
+// An invalid selection writes nothing and says which item is wrong.
+TEST_F(Generation, InvalidSelectionWritesNothing) {
+  WriteText(File("set.csv"), SubsetDataset(5));
+  for (const char* list : {"a-b", "", "3-1", "1-10:0", "-5", "2-"}) {
+    TSubsetOutcome outcome = CreateSubset(session, File("set.csv"), File("sub.csv"), list);
+    EXPECT_FALSE(outcome.selectionValid) << list;
+    EXPECT_FALSE(outcome.written) << list;
+    EXPECT_FALSE(PathExists(File("sub.csv"))) << list;
+    EXPECT_EQ(outcome.message.rfind("\nThe selection " + std::string(list) + " is not valid: ", 0), 0u)
+        << outcome.message;
+    EXPECT_NE(outcome.message.find(*list != '\0' ? "item \"" + std::string(list) + "\"" : "the selection is empty"),
+              std::string::npos)
+        << outcome.message;
   }
 }
 
