@@ -20,5 +20,6 @@ void AddSatCommand(CLI::App& app);
 void AddOpenResetCommands(CLI::App& app);  // open, reset
 void AddUploadCommands(CLI::App& app);  // upload, check, generate, subset
 void AddBenchBoundsCommand(CLI::App& app);
+void AddImportTableCommand(CLI::App& app);
 
 #endif

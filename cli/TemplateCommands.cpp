@@ -8,32 +8,12 @@
 // cannot be written; 2 bad usage or DATASET unreadable.
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 
+#include "CommandFiles.h"
 #include "Commands.h"
 #include "DatasetFile.h"
 #include "Templates.h"
-
-namespace {
-// True when both names lead to the same existing file.
-bool SameFile(const std::string& a, const std::string& b) {
-  char* ra = realpath(a.c_str(), nullptr);
-  char* rb = realpath(b.c_str(), nullptr);
-  bool same = ra != nullptr && rb != nullptr && std::string(ra) == rb;
-  std::free(ra);
-  std::free(rb);
-  return same;
-}
-
-// True (with a line on stderr) when path exists and may not be replaced.
-bool Protected(const std::string& path, bool force) {
-  if (force || access(path.c_str(), F_OK) != 0) return false;
-  std::fprintf(stderr, "%s exists; use --force to replace it\n", path.c_str());
-  return true;
-}
-}  // namespace
 
 void AddTemplateCommands(CLI::App& app) {
   auto* newDataset = app.add_subcommand("new-dataset", "Write the template of a new dataset");

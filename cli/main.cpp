@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
   AddOpenResetCommands(app);
   AddUploadCommands(app);
   AddBenchBoundsCommand(app);
+  AddImportTableCommand(app);
 
   TerminalHost host;
   try {
