@@ -21,5 +21,6 @@ void AddOpenResetCommands(CLI::App& app);  // open, reset
 void AddUploadCommands(CLI::App& app);  // upload, check, generate, subset
 void AddBenchBoundsCommand(CLI::App& app);
 void AddImportTableCommand(CLI::App& app);
+void AddExportCommand(CLI::App& app);
 
 #endif

@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
   AddUploadCommands(app);
   AddBenchBoundsCommand(app);
   AddImportTableCommand(app);
+  AddExportCommand(app);
 
   TerminalHost host;
   try {
