@@ -22,5 +22,6 @@ void AddUploadCommands(CLI::App& app);  // upload, check, generate, subset
 void AddBenchBoundsCommand(CLI::App& app);
 void AddImportTableCommand(CLI::App& app);
 void AddExportCommand(CLI::App& app);
+void AddAuditCommand(CLI::App& app);
 
 #endif

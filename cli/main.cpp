@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
   AddBenchBoundsCommand(app);
   AddImportTableCommand(app);
   AddExportCommand(app);
+  AddAuditCommand(app);
 
   TerminalHost host;
   try {
