@@ -23,5 +23,6 @@ void AddBenchBoundsCommand(CLI::App& app);
 void AddImportTableCommand(CLI::App& app);
 void AddExportCommand(CLI::App& app);
 void AddAuditCommand(CLI::App& app);
+void AddBoundCommand(CLI::App& app);
 
 #endif

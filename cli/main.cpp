@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
   AddImportTableCommand(app);
   AddExportCommand(app);
   AddAuditCommand(app);
+  AddBoundCommand(app);
 
   TerminalHost host;
   try {
