@@ -192,8 +192,8 @@ class TAuditor {
         Add(kInstanceMissing, id, r, "the resource file " + resourcePath + " does not open");
       } else {
         Add(kInstanceNotLoading, id, r,
-            "the instance file " + path + " does not read as a " + FormatName(CurrentInstanceFormat()) +
-                " instance (the dataset's Format row)");
+            "the instance file " + path + " does not load as a " + FormatName(CurrentInstanceFormat()) +
+                " instance, the dataset's format");
       }
       return false;
     }
