@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "../tests/database/SerialScheduleSupport.h"
+#include "../tests/support/SerialScheduleSupport.h"
 #include "CSVTable.h"
 #include "InstanceFiles.h"
 #include "Ratio.h"

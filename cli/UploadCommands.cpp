@@ -11,7 +11,9 @@
 // orvanel check DATASET RESULTS ID: checks the solution of one instance with
 // its full listing and records its result as the desktop's Check solution
 // does.  Exit 0 the solution verified; 1 it did not, or the results file
-// holds no solution of that instance.
+// holds no solution of that instance.  --svg FILE also writes the picture
+// of the schedule, --violations prints every violation instead of the
+// listing (CheckPicture.h).
 //
 // orvanel generate DATASET FOLDER [--prefix PREFIX]: writes every instance
 // to FOLDER/<prefix><ID>.rcp (.mm multi-mode, .rcs copied); --not-simplify
@@ -30,6 +32,7 @@
 #include <cstdio>
 #include <string>
 
+#include "CheckPicture.h"
 #include "Commands.h"
 #include "DatasetFile.h"
 #include "Generation.h"
@@ -47,6 +50,7 @@ struct TOptions {
   std::string instancesDir, resourcesDir;
   int id = 0;
   bool noSolutions = false, psplib = false, quarx = false, notSimplify = false;
+  TPictureOptions picture;  // check only
 };
 
 // Reads and checks the dataset (and the results file when results is
@@ -89,14 +93,39 @@ void RunUpload(const TOptions& options, bool check) {
                   " Give the folder of its file with --instances-dir.",
                   " Give the folder of its resource file with --resources-dir.");
   if (options.notSimplify) simplifyNetwork = 0;
+  if (check && !PictureOutputAllowed(options.picture, {options.dataset, options.results})) {
+    commandExit = kExitUsage;
+    return;
+  }
   TCSVTable dataset, results;
   if (ReadInputs(options, dataset, &results)) {
-    OpenBusyDialog();
     TUploadOutcome outcome;
-    bool done = UploadResults(options.dataset, options.results, check || !options.noSolutions,
-                              check ? options.id : kUploadAll, !check && options.psplib, !check && options.quarx,
-                              &dataset, &results, &outcome);
-    CloseBusyDialog();
+    bool done = false;
+    // With a picture: built first, so that an SVG path naming the instance
+    // file is refused before the check records anything.
+    TSchedulePicture picture;
+    int pictured = 0;
+    auto upload = [&]() {
+      if (check && options.picture.Wanted())
+        pictured = PrepareCheckPicture(options.dataset, dataset, results, options.results, options.id,
+                                       options.picture, picture);
+      if (pictured == kExitUsage) return;
+      OpenBusyDialog();
+      done = UploadResults(options.dataset, options.results, check || !options.noSolutions,
+                           check ? options.id : kUploadAll, !check && options.psplib, !check && options.quarx,
+                           &dataset, &results, &outcome);
+      CloseBusyDialog();
+    };
+    if (check && options.picture.violations)
+      WithOutputOnStandardError([](void* run) { (*static_cast<decltype(upload)*>(run))(); }, &upload);
+    else
+      upload();
+    if (pictured == kExitUsage) {
+      commandExit = kExitUsage;
+      ClearCSVTable(dataset);
+      ClearCSVTable(results);
+      return;
+    }
     if (!check) {
       commandExit = done ? kExitDone : kExitFailed;
     } else {
@@ -105,6 +134,10 @@ void RunUpload(const TOptions& options, bool check) {
       else if (outcome.checkVerified < 0)
         std::fprintf(stderr, "%s holds no solution of instance %d to verify\n", options.results.c_str(), options.id);
       commandExit = outcome.checkVerified == 1 ? kExitDone : kExitFailed;
+      if (options.picture.Wanted()) {
+        if (pictured == 0) pictured = EmitCheckPicture(picture, options.picture);
+        if (pictured > commandExit) commandExit = pictured;
+      }
     }
   }
   ClearCSVTable(dataset);
@@ -174,6 +207,9 @@ void AddUploadCommands(CLI::App& app) {
   command->add_option("DATASET", check.dataset, "Dataset file")->required();
   command->add_option("RESULTS", check.results, "Results file")->required();
   command->add_option("ID", check.id, "Instance ID")->required();
+  command->add_option("--svg", check.picture.svg, "Also write the picture of the schedule to this SVG file");
+  command->add_flag("--violations", check.picture.violations,
+                    "Print every violation of the schedule, one per line (the listing goes to standard error)");
   AddFolderOptions(command, &check);
   command->callback([]() { RunUpload(check, true); });
 

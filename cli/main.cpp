@@ -4,17 +4,14 @@
 #include <CLI/CLI.hpp>
 
 #include "Commands.h"
+#include "OrvanelVersion.h"
 #include "TerminalHost.h"
-
-#ifndef ORVANEL_VERSION
-#define ORVANEL_VERSION "0.0"
-#endif
 
 int commandExit = kExitDone;
 
 int main(int argc, char** argv) {
   CLI::App app{"orvanel: maintain benchmark datasets of resource-constrained project scheduling instances"};
-  app.set_version_flag("--version", std::string("orvanel ") + ORVANEL_VERSION);
+  app.set_version_flag("--version", std::string("orvanel ") + ORVANEL_VERSION_TEXT);
   app.require_subcommand(0, 1);
   AddTableCommand(app);
   AddTemplateCommands(app);

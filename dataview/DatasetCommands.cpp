@@ -13,14 +13,25 @@
 #include "Prompts.h"
 #include "Templates.h"
 
+const char* const kNegativeInstancesText =
+    "The number of instances cannot be negative. Specify 0 or more instances for the new dataset.";
+
 void MyFrame::OnNewDataset(wxCommandEvent&) {
   wxString number, chosen;
-  if (Prompts().AskText(this, "Specify the number of instances for the new dataset.", "New dataset file", "100",
-                        wxEmptyString, number) &&
+  wxString proposed = "100";
+  int instances = -1;
+  // A negative number is refused and asked for again, with what was typed.
+  while (Prompts().AskText(this, "Specify the number of instances for the new dataset.", "New dataset file", proposed,
+                           wxEmptyString, number)) {
+    instances = ReadDecimal(number.utf8_string().c_str());
+    if (instances >= 0) break;
+    Prompts().Message(this, "New dataset file", kNegativeInstancesText);
+    proposed = number;
+  }
+  if (instances >= 0 &&
       Prompts().AskSaveFile(this, "Save dataset file", "CSV files (*.csv)|*.csv|Dataset files (*.csv)|*.csv", 1,
-                            chosen)) {
+                            NameOfPath(DialogFolder()), chosen)) {
     std::string path = PathOf(chosen);
-    int instances = ReadDecimal(number.utf8_string().c_str());
     // A template that cannot be written has been reported; the open
     // dataset stays what it was.
     if (NewDatasetFile(path, instances)) {
@@ -37,7 +48,7 @@ void MyFrame::OnNewDataset(wxCommandEvent&) {
 
 void MyFrame::OnDataset(wxCommandEvent&) {
   wxString chosen;
-  if (Prompts().AskOpenFile(this, "Open dataset file", "CSV files (*.csv)|*.csv", wxGetHomeDir(), chosen))
+  if (Prompts().AskOpenFile(this, "Open dataset file", "CSV files (*.csv)|*.csv", NameOfPath(DialogFolder()), chosen))
     OpenDatasetFile(PathOf(chosen));
   CloseBusyDialog();
 }

@@ -19,7 +19,9 @@
 #include <wx/textctrl.h>
 
 #include "Icons.h"
+#include "OrvanelVersion.h"
 #include "Prompts.h"
+#include "RowDetail.h"
 
 MyFrame* mainFrame = nullptr;
 
@@ -213,6 +215,9 @@ wxPanel* MyFrame::BuildPage(bool datasetPage) {
   wxBoxSizer* pageSizer = new wxBoxSizer(wxVERTICAL);
   pageSizer->Add(label, 0, wxEXPAND | wxALL, 5);
   pageSizer->Add(viewSizer, 1, wxEXPAND | wxALL, 5);
+  // The selected record in full: its ID stays in sight however far the
+  // wide view is scrolled, and a long solution can be read whole.
+  pageSizer->Add(new MyRowDetail(panel, views[header + 1]), 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
   pageSizer->Add(buttonSizer, 0, 0, 0);
   panel->SetSizer(pageSizer);
   return panel;
@@ -223,7 +228,7 @@ void MyFrame::OnQuit(wxCommandEvent&) { Close(true); }
 void MyFrame::OnAbout(wxCommandEvent&) {
   wxAboutDialogInfo info;
   info.SetName("Orvanel");
-  info.SetVersion("2017");
+  info.SetVersion(ORVANEL_VERSION_TEXT);
   info.SetDescription(
       "This tool can be used by researchers to upload new datasets and/or new solutions for (existing) datasets "
       "for the RCPSP and MMRCPSP.");

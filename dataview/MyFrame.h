@@ -103,6 +103,9 @@ class MyFrame : public wxFrame {
   const std::string& ResultsName() const;
   bool DatasetOpen() const;
   bool ResultsOpen() const;
+  // Where file dialogs start: the open dataset's folder (else the open
+  // results file's, else the home folder).
+  std::string DialogFolder() const;
 
   // --- dataset commands (DatasetCommands.cpp) ---
   void OnNewDataset(wxCommandEvent& event);
@@ -147,6 +150,10 @@ class MyFrame : public wxFrame {
 
   wxDECLARE_EVENT_TABLE();
 };
+
+// New dataset: the message when the number of instances is below 0 (the
+// prompt then comes again).
+extern const char* const kNegativeInstancesText;
 
 // The main window; parent of the busy dialog and the folder prompts.
 extern MyFrame* mainFrame;

@@ -8,6 +8,7 @@
 #include <wx/font.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
+#include <wx/utils.h>
 
 #include "DatasetFile.h"
 #include "EightBit.h"
@@ -20,6 +21,9 @@ const char* const resultsTitles[kResultsViewColumns] = {"ID", "Type", "Value", "
 // Column widths in pixels, and how many rows they are fitted to.
 const int kNarrowestColumn = 40;
 const int kWidestColumn = 400;
+// The solution of a result row may be long: its column takes up to this
+// much (the row's detail line shows the whole of it).
+const int kWidestSolutionColumn = 4000;
 const int kTitlePadding = 24;
 const int kCellPadding = 16;
 const int kFittedRows = 200;
@@ -76,7 +80,8 @@ void MyFrame::FitColumns(int n) {
       view->GetTextExtent(model->CellText(row, col), &textWidth, &textHeight, nullptr, nullptr, &font);
       width = std::max(width, textWidth + kCellPadding);
     }
-    column->SetWidth(std::min(std::max(width, kNarrowestColumn), kWidestColumn));
+    const bool solution = viewColumns[n] == kResultsViewColumns && col == kViewResSolution;
+    column->SetWidth(std::min(std::max(width, kNarrowestColumn), solution ? kWidestSolutionColumn : kWidestColumn));
   }
 }
 
@@ -139,5 +144,15 @@ void MyFrame::UpdateStatusTexts() {
 
 const std::string& MyFrame::DatasetName() const { return Model(0)->fileName; }
 const std::string& MyFrame::ResultsName() const { return Model(2)->fileName; }
+std::string MyFrame::DialogFolder() const {
+  const std::string& open = DatasetOpen() ? DatasetName() : ResultsName();
+  if (open.size() > 1) {
+    const std::size_t slash = open.find_last_of('/');
+    if (slash == std::string::npos) return PathOf(wxGetCwd());
+    return slash == 0 ? std::string("/") : open.substr(0, slash);
+  }
+  return PathOf(wxGetHomeDir());
+}
+
 bool MyFrame::DatasetOpen() const { return DatasetName().size() > 1; }
 bool MyFrame::ResultsOpen() const { return ResultsName().size() > 1; }

@@ -39,8 +39,8 @@ bool MyWxPrompts::AskText(wxWindow* parent, const wxString& message, const wxStr
 }
 
 bool MyWxPrompts::AskSaveFile(wxWindow* parent, const wxString& message, const wxString& wildcard, int filter,
-                              wxString& path) {
-  wxFileDialog dialog(parent, message, wxEmptyString, wxEmptyString, wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
+                              const wxString& folder, wxString& path) {
+  wxFileDialog dialog(parent, message, folder, wxEmptyString, wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
                       wxDefaultPosition, wxDefaultSize, "filedlg");
   dialog.SetFilterIndex(filter);
   if (dialog.ShowModal() != wxID_OK) return false;

@@ -27,10 +27,10 @@ class MyPrompts {
   // tool's icons (empty: none).
   virtual bool AskText(wxWindow* parent, const wxString& message, const wxString& caption,
                        const wxString& defaultText, const wxString& iconName, wxString& answer) = 0;
-  // A save dialog that asks before overwriting an existing file; filter is
-  // the preselected entry of wildcard.
+  // A save dialog that asks before overwriting an existing file, starting
+  // in folder; filter is the preselected entry of wildcard.
   virtual bool AskSaveFile(wxWindow* parent, const wxString& message, const wxString& wildcard, int filter,
-                           wxString& path) = 0;
+                           const wxString& folder, wxString& path) = 0;
   // An open dialog for an existing file, starting in folder.
   virtual bool AskOpenFile(wxWindow* parent, const wxString& message, const wxString& wildcard,
                            const wxString& folder, wxString& path) = 0;
@@ -47,7 +47,7 @@ class MyWxPrompts : public MyPrompts {
   bool AskText(wxWindow* parent, const wxString& message, const wxString& caption, const wxString& defaultText,
                const wxString& iconName, wxString& answer) override;
   bool AskSaveFile(wxWindow* parent, const wxString& message, const wxString& wildcard, int filter,
-                   wxString& path) override;
+                   const wxString& folder, wxString& path) override;
   bool AskOpenFile(wxWindow* parent, const wxString& message, const wxString& wildcard, const wxString& folder,
                    wxString& path) override;
   bool AskFolder(wxWindow* parent, const wxString& message, const wxString& start, wxString& folder) override;

@@ -15,6 +15,7 @@
 #include "Host.h"
 #include "Operations.h"
 #include "Prompts.h"
+#include "SolutionPicture.h"
 #include "Templates.h"
 
 namespace {
@@ -30,7 +31,7 @@ void MyFrame::OnNewResults(wxCommandEvent&) {
   }
   wxString chosen;
   if (Prompts().AskSaveFile(this, "Save results file", "CSV files (*.csv)|*.csv|Results files (*.csv)|*.csv", 1,
-                            chosen)) {
+                            NameOfPath(DialogFolder()), chosen)) {
     NewResultsFile(PathOf(chosen), datasetTable, Model(1)->Rows());
     UpdateStatusTexts();
   }
@@ -39,7 +40,7 @@ void MyFrame::OnNewResults(wxCommandEvent&) {
 
 void MyFrame::OnResults(wxCommandEvent&) {
   wxString chosen;
-  if (Prompts().AskOpenFile(this, "Open results file", "CSV files (*.csv)|*.csv", wxGetHomeDir(), chosen))
+  if (Prompts().AskOpenFile(this, "Open results file", "CSV files (*.csv)|*.csv", NameOfPath(DialogFolder()), chosen))
     OpenResultsFile(PathOf(chosen));
   CloseBusyDialog();
 }
@@ -102,8 +103,11 @@ void MyFrame::OnCheckSolution(wxCommandEvent&) {
   else if (!ResultsOpen())
     Prompts().Message(this, checkCaption, "It is required to open a results file first before check a solution.");
   else if (Prompts().AskText(this, "Specify the instance ID to check solution.", checkCaption, "1", "checkIcon",
-                             answer))
-    UploadResultsFile(CheckRequest(*this, ReadDecimal(answer.utf8_string().c_str())));
+                             answer)) {
+    const int instance = ReadDecimal(answer.utf8_string().c_str());
+    UploadResultsFile(CheckRequest(*this, instance));
+    ShowSolutionPicture(*this, instance, -1);
+  }
   CloseBusyDialog();
 }
 
@@ -129,8 +133,10 @@ void MyFrame::CheckSolutionOfRow(int row) {
       }
     }
     if (found && instance > 0) {
-      if (DatasetOpen())
+      if (DatasetOpen()) {
         UploadResultsFile(CheckRequest(*this, instance));
+        ShowSolutionPicture(*this, instance, results->TableRow(static_cast<unsigned>(row)));
+      }
       else
         Prompts().Message(this, checkCaption, noDatasetForCheck);
     }

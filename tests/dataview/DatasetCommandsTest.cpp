@@ -32,7 +32,7 @@ TEST_F(DatasetCommandsTest, NewWritesTheTemplateAndOpensIt) {
     const char* entered;
     int instances;
   };
-  const TCase cases[] = {{"100", 100}, {"no digits", 0}, {"3 instances", 3}, {"-4", 0}};
+  const TCase cases[] = {{"100", 100}, {"no digits", 0}, {"3 instances", 3}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.entered);
     std::string path = folder.File(std::string("new-") + std::to_string(c.instances) + ".csv");
@@ -110,6 +110,55 @@ TEST_F(DatasetCommandsTest, NewThatCannotBeCreatedKeepsTheOpenDataset) {
   EXPECT_EQ(frame->DatasetName(), open);
   EXPECT_EQ(DatasetStatus(), "Dataset " + open + " loaded.");
   EXPECT_EQ(ShownRows(1), 5);
+}
+
+TEST_F(DatasetCommandsTest, NewRefusesANegativeNumberAndAsksAgain) {
+  std::string path = folder.File("new-2.csv");
+  prompts->Answer("text", "-5");
+  prompts->Answer("text", "2");
+  prompts->Answer("save", NameOfPath(path));
+  Button(ID_NEW_DATASET);
+  ASSERT_EQ(prompts->asked.size(), 3u);
+  EXPECT_EQ(prompts->asked[0].defaultText, "100");
+  EXPECT_EQ(prompts->asked[1].kind, "text");
+  EXPECT_EQ(prompts->asked[1].defaultText, "-5");  // what was typed, to correct
+  ASSERT_EQ(prompts->messages.size(), 2u);
+  EXPECT_EQ(prompts->messages[0].caption, "New dataset file");
+  EXPECT_EQ(prompts->messages[0].text, kNegativeInstancesText);
+  EXPECT_EQ(ReadFileLines(path).size(), 8u);
+  EXPECT_EQ(ShownRows(1), 2);
+
+  // Cancelled after a refusal: nothing is written.
+  prompts->asked.clear();
+  prompts->messages.clear();
+  prompts->Answer("text", "-1");
+  prompts->Cancel("text");
+  Button(ID_NEW_DATASET);
+  EXPECT_EQ(prompts->asked.size(), 2u);
+  EXPECT_EQ(prompts->messages.size(), 1u);
+  EXPECT_EQ(frame->DatasetName(), path);
+}
+
+TEST_F(DatasetCommandsTest, FileDialogsStartInTheOpenDatasetsFolder) {
+  std::string path = Copy("dataset.csv");
+  OpenDataset(path);
+  EXPECT_EQ(prompts->asked.back().folder, wxGetHomeDir());  // nothing open yet
+  OpenDataset(path);
+  EXPECT_EQ(prompts->asked.back().folder, NameOfPath(folder.path));
+  prompts->Cancel("open");
+  Menu(ID_OPEN_RESULTS);
+  EXPECT_EQ(prompts->asked.back().folder, NameOfPath(folder.path));
+  prompts->Cancel("save");
+  Menu(ID_NEW_RESULTS);
+  EXPECT_EQ(prompts->asked.back().kind, "save");
+  EXPECT_EQ(prompts->asked.back().folder, NameOfPath(folder.path));
+  prompts->Cancel("text");
+  Menu(ID_NEW_DATASET);
+  prompts->asked.clear();
+  prompts->Answer("text", "1");
+  prompts->Cancel("save");
+  Menu(ID_NEW_DATASET);
+  EXPECT_EQ(prompts->asked.back().folder, NameOfPath(folder.path));
 }
 
 TEST_F(DatasetCommandsTest, OpenShowsTheDatasetAndCompletesIt) {

@@ -10,6 +10,7 @@
 
 #include "DatasetFile.h"
 #include "GuiTest.h"
+#include "OrvanelVersion.h"
 #include "Icons.h"
 
 namespace {
@@ -207,7 +208,8 @@ TEST_F(GuiTest, AboutBox) {
   ASSERT_EQ(prompts->abouts.size(), 1u);
   const wxAboutDialogInfo& info = prompts->abouts[0];
   EXPECT_EQ(info.GetName(), "Orvanel");
-  EXPECT_EQ(info.GetVersion(), "2017");
+  // The build's one version, the one "orvanel --version" prints.
+  EXPECT_EQ(info.GetVersion(), ORVANEL_VERSION_TEXT);
   EXPECT_EQ(info.GetDescription(),
             "This tool can be used by researchers to upload new datasets and/or new solutions for (existing) "
             "datasets for the RCPSP and MMRCPSP.");

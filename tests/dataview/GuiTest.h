@@ -64,8 +64,8 @@ class ScriptedPrompts : public MyPrompts {
     return Take("text", answer);
   }
   bool AskSaveFile(wxWindow* parent, const wxString& message, const wxString& wildcard, int filter,
-                   wxString& path) override {
-    asked.push_back({"save", parent, message, wxString(), wxString(), wxString(), wildcard, wxString(), filter});
+                   const wxString& folder, wxString& path) override {
+    asked.push_back({"save", parent, message, wxString(), wxString(), wxString(), wildcard, folder, filter});
     return Take("save", path);
   }
   bool AskOpenFile(wxWindow* parent, const wxString& message, const wxString& wildcard, const wxString& folder,

@@ -1,0 +1,81 @@
+// The picture of one submitted schedule: loads the instance of its dataset
+// row, runs the violation pass on the results row and builds the chart.
+#include "SchedulePicture.h"
+
+#include <cstring>
+#include <memory>
+
+#include "DatasetFile.h"
+#include "Host.h"
+#include "InstanceFiles.h"
+#include "ResultsFile.h"
+#include "rcpsp/CRCPSP.h"
+
+bool CarriesSolution(const TCSVTable& results, int g) {
+  if (g < 0 || g >= results.count || CSVFieldCount(results, g) <= kResSolution) return false;
+  const char* type = CSVField(results, g, kResType);
+  return std::strcmp(type, "optimal") == 0 || std::strcmp(type, "heuristic") == 0;
+}
+
+namespace {
+
+// The dataset row of instance id, -1 when none.
+int DatasetRow(const TCSVTable& dataset, int id) {
+  for (int r = 0; r < dataset.count; r++)
+    if (IsInstanceRow(dataset, r) && ReadDecimal(CSVField(dataset, r, kColID)) == id) return r;
+  return -1;
+}
+}  // namespace
+
+int ResultRowInstance(const TCSVTable& dataset, const TCSVTable& results, int g) {
+  if (g < 0 || g >= results.count) return 0;
+  const char* name = CSVField(results, g, kResID);
+  const int id = ReadDecimal(name);
+  if (id >= 1) return id;
+  // A single-file instance named by its file, as the upload matches it.
+  for (int r = 0; r < dataset.count; r++)
+    if (IsInstanceRow(dataset, r) && std::strcmp(CSVField(dataset, r, kColRef1), name) == 0 &&
+        std::strcmp(CSVField(dataset, r, kColRef2), "0") == 0 && std::strcmp(CSVField(dataset, r, kColRef3), "0") == 0)
+      return ReadDecimal(CSVField(dataset, r, kColID));
+  return 0;
+}
+
+int FindSolutionRow(const TCSVTable& dataset, const TCSVTable& results, int id) {
+  if (id < 1) return -1;
+  for (int g = 0; g < results.count; g++)
+    if (CarriesSolution(results, g) && ResultRowInstance(dataset, results, g) == id) return g;
+  return -1;
+}
+
+bool BuildSchedulePicture(const std::string& datasetFile, TCSVTable& dataset, const TCSVTable& results, int g,
+                          TSchedulePicture& picture) {
+  picture = TSchedulePicture();
+  picture.resultsRow = g;
+  picture.instance = ResultRowInstance(dataset, results, g);
+  const int row = DatasetRow(dataset, picture.instance);
+  if (row < 0) {
+    picture.problem = Format("Results row %d names no instance of the dataset.", g + 1);
+    return false;
+  }
+  std::unique_ptr<CRCPSP> engine(new CRCPSP());
+  std::string path;
+  bool loaded = false;
+  const int id = LoadInstance(datasetFile, *engine, row, &picture.ref1, &path, &dataset, &loaded);
+  if (id <= 0 || !loaded) {
+    picture.problem = Format("Instance %d from set %s cannot be open.", picture.instance, datasetFile.c_str());
+    return false;
+  }
+  if (!path.empty()) picture.inputs.push_back(path);
+  std::vector<std::string> fields;
+  for (int k = 0; k < CSVFieldCount(results, g); k++) fields.push_back(CSVField(results, g, k));
+  picture.check = CheckSubmittedSchedule(*engine, fields);
+  const std::string verdict =
+      picture.check.Feasible()
+          ? std::string("feasible")
+          : Format("%d violation%s", static_cast<int>(picture.check.violations.size()),
+                   picture.check.violations.size() == 1 ? "" : "s");
+  picture.chart = BuildScheduleChart(
+      *engine, picture.check,
+      Format("Instance %d (%s), results row %d: %s", picture.instance, picture.ref1.c_str(), g + 1, verdict.c_str()));
+  return true;
+}

@@ -1,0 +1,54 @@
+// The picture of one submitted schedule: the instance of a dataset row,
+// the solution of a results row, every violation and the chart drawn from
+// them (engines/schedule: ScheduleViolations.h, ScheduleChart.h).
+//
+// It stands beside the verification: VerifyUpperBound keeps its messages
+// and verdict; the picture reads the same row again on an instance of its
+// own and shows all that is wrong with it.
+//
+// FindSolutionRow(dataset, results, id): the results row the picture of
+// instance id shows: the first result row (more than 4 fields) of type
+// "optimal" or "heuristic" that names id (by number, or by the Ref1 of a
+// single-file instance row, as the upload matches them); -1 when none.
+//
+// BuildSchedulePicture(datasetFile, dataset, results, resultsRow, picture)
+//  - resultsRow: a row of results; its field 0 names the instance as above;
+//  - the instance is loaded with LoadInstance (InstanceFiles.h) from
+//    dataset, which may ask for folders through the host;
+//  - true when the instance loaded: picture then holds the check, the chart
+//    (titled "Instance <id> (<Ref1>), results row <g + 1>: <verdict>") and
+//    the file names read; false (picture.problem says why) otherwise.
+// Shows no message; never throws; no wx.
+#ifndef ORVANEL_SCHEDULEPICTURE_H
+#define ORVANEL_SCHEDULEPICTURE_H
+
+#include <string>
+#include <vector>
+
+#include "CSVTable.h"
+#include "schedule/ScheduleChart.h"
+#include "schedule/ScheduleViolations.h"
+
+struct TSchedulePicture {
+  int instance = 0;        // the instance ID
+  int resultsRow = -1;
+  std::string ref1;        // the instance's file as the dataset names it
+  std::vector<std::string> inputs;  // files read: the instance (and resource) file
+  TScheduleCheck check;
+  TScheduleChart chart;
+  std::string problem;     // why there is no picture
+};
+
+// Whether results row g is a result row of type "optimal" or "heuristic"
+// with solution fields.
+bool CarriesSolution(const TCSVTable& results, int g);
+
+int FindSolutionRow(const TCSVTable& dataset, const TCSVTable& results, int id);
+
+// The instance ID a results row names (0 when none).
+int ResultRowInstance(const TCSVTable& dataset, const TCSVTable& results, int resultsRow);
+
+bool BuildSchedulePicture(const std::string& datasetFile, TCSVTable& dataset, const TCSVTable& results, int resultsRow,
+                          TSchedulePicture& picture);
+
+#endif

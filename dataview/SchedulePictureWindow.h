@@ -1,0 +1,89 @@
+// The picture of a checked schedule in the desktop: a window beside the
+// main window with the chart of ScheduleDrawing.h (Gantt chart, resource
+// profiles, non-renewable totals, arrows and shaded overloads) and, under
+// it, every violation in words.
+//
+//  - The chart scrolls both ways; "Zoom in" / "Zoom out" (or Ctrl and the
+//    mouse wheel, or + and -) change the time scale, "Taller rows" /
+//    "Thinner rows" the row pitch (down to 3 pixels: bars stay one pixel
+//    apart), "Fit" fits the time axis to the window.
+//  - Selecting a violation in the list scrolls the chart to it.
+//  - One picture window per main window: a new check replaces its content.
+//
+// MyChartPainter draws the chart's calls with a wxDC, so that a window, a
+// bitmap (tests, screenshots) and the SVG writer show the same picture.
+#ifndef ORVANEL_SCHEDULEPICTUREWINDOW_H
+#define ORVANEL_SCHEDULEPICTUREWINDOW_H
+
+#include <wx/bitmap.h>
+#include <wx/frame.h>
+#include <wx/scrolwin.h>
+
+#include "schedule/ScheduleDrawing.h"
+
+class wxDC;
+class wxListBox;
+class wxStaticText;
+
+class MyChartPainter : public TChartPainter {
+ public:
+  explicit MyChartPainter(wxDC& dc) : dc(dc) {}
+  void Rect(double x, double y, double w, double h, TRgb fill, const char* role) override;
+  void Frame(double x, double y, double w, double h, TRgb colour, double lineWidth, const char* role) override;
+  void Line(double x1, double y1, double x2, double y2, TRgb colour, double lineWidth, bool dashed,
+            const char* role) override;
+  void Triangle(const double xs[3], const double ys[3], TRgb fill, const char* role) override;
+  void Text(double x, double y, const std::string& text, TRgb colour, double size, bool bold,
+            const char* role) override;
+
+ private:
+  wxDC& dc;
+};
+
+// The whole chart drawn into a new bitmap of the layout's size.
+wxBitmap RenderScheduleChart(const TScheduleChart& chart, const TChartLayout& layout);
+
+class MyChartCanvas : public wxScrolledCanvas {
+ public:
+  MyChartCanvas(wxWindow* parent, const TScheduleChart& chart);
+  void SetChart(const TScheduleChart& chart);
+  const TScheduleChart& Chart() const { return chart; }
+  const TChartLayout& Layout() const { return layout; }
+  void Zoom(double factor);
+  void SetRowHeight(int height);
+  void FitWidth();
+  // Scrolls so that the point (x, y) of the layout is in sight.
+  void ShowPoint(double x, double y);
+
+ private:
+  TScheduleChart chart;
+  TChartLayout layout;
+  double pxPerTime = 1;
+  int rowHeight = 12;
+
+  void Relayout();
+  void OnPaint(wxPaintEvent& event);
+  void OnWheel(wxMouseEvent& event);
+  void OnKey(wxKeyEvent& event);
+};
+
+class MySchedulePicture : public wxFrame {
+ public:
+  MySchedulePicture(wxWindow* parent, const TScheduleChart& chart);
+  void SetChart(const TScheduleChart& chart);
+  MyChartCanvas* canvas = nullptr;
+  wxListBox* violations = nullptr;
+  wxStaticText* summary = nullptr;
+
+ private:
+  void OnViolation(wxCommandEvent& event);
+  void FillList();
+};
+
+// Shows chart in parent's picture window (window name "schedulePicture"),
+// creating it beside parent when there is none; returns the window.
+MySchedulePicture* ShowSchedulePicture(wxWindow* parent, const TScheduleChart& chart);
+// parent's picture window, or null.
+MySchedulePicture* FindSchedulePicture(wxWindow* parent);
+
+#endif

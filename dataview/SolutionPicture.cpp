@@ -1,0 +1,34 @@
+// The picture of a checked solution, built from the main window's tables.
+#include "SolutionPicture.h"
+
+#include <wx/log.h>
+
+#include "EightBit.h"
+#include "Host.h"
+#include "MyFrame.h"
+#include "SchedulePicture.h"
+#include "SchedulePictureWindow.h"
+
+bool ShowSolutionPicture(MyFrame& frame, int instance, int resultsRow) {
+  if (!frame.DatasetOpen() || instance < 1) return false;
+  int row = resultsRow;
+  if (!CarriesSolution(frame.resultsTable, row) ||
+      ResultRowInstance(frame.datasetTable, frame.resultsTable, row) != instance)
+    row = FindSolutionRow(frame.datasetTable, frame.resultsTable, instance);
+  if (row < 0) return false;
+  TSchedulePicture picture;
+  // Silent: the check has asked for the instance's folder where it had to
+  // (its answer is kept for the dataset); a second prompt for the picture
+  // would only repeat a question the person has cancelled.
+  THost* host = SetHost(nullptr);
+  const bool built = BuildSchedulePicture(frame.DatasetName(), frame.datasetTable, frame.resultsTable, row, picture);
+  SetHost(host);
+  if (!built) return false;
+  ShowSchedulePicture(&frame, picture.chart);
+  const int count = static_cast<int>(picture.check.violations.size());
+  if (count == 0)
+    wxLogMessage("Schedule picture of instance %d: no violations.", instance);
+  else
+    wxLogMessage("Schedule picture of instance %d: %d violations.", instance, count);
+  return true;
+}

@@ -1,0 +1,273 @@
+// The picture of a checked schedule in the desktop: rendered to an image and
+// checked for its essentials (one bar per activity, red where the fixture
+// overloads its resource, a red arrow where it breaks a precedence); opened
+// beside the main window by the check (menu and double click); the detail
+// line of a selected row.  Screenshots of the main window and of the
+// pictures are written beside the test program as artifacts.
+#include <cstdlib>
+#include <memory>
+
+#include <wx/dataview.h>
+#include <wx/image.h>
+#include <wx/listbox.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+
+#include "EightBit.h"
+#include "GuiTest.h"
+#include "RowDetail.h"
+#include "SchedulePicture.h"
+#include "SchedulePictureWindow.h"
+#include "TestPaths.h"
+#include "rcpsp/CRCPSP.h"
+
+namespace {
+// Four activities on one resource of 3 (Patterson): 1 (3 instants, 2 units)
+// before 3 (2 instants, 1 unit); 2 (2 instants, 2 units) and 4 (1, 1) free.
+const char* const kFour = "6 1\n3\n0 0 4 2 3 4 5\n3 2 1 4\n2 2 1 6\n2 1 1 6\n1 1 1 6\n0 0 0\n";
+// Row 1 breaks the precedence 2 -> 4 (3 starts at 1, 1 ends at 3) and
+// overloads the resource from 0 to 2; row 2 is feasible.
+const char* const kBroken = "1;heuristic;5;0;0;0;0;1;4;5";
+const char* const kFeasible = "2;heuristic;5;0;0;0;3;3;0;5";
+
+bool IsRed(const wxImage& image, int x, int y) {
+  if (x < 0 || y < 0 || x >= image.GetWidth() || y >= image.GetHeight()) return false;
+  return image.GetRed(x, y) > 180 && image.GetGreen(x, y) < 60 && image.GetBlue(x, y) < 60;
+}
+
+bool Is(const wxImage& image, int x, int y, TRgb c) {
+  return image.GetRed(x, y) == c.r && image.GetGreen(x, y) == c.g && image.GetBlue(x, y) == c.b;
+}
+
+int RedIn(const wxImage& image, int x0, int y0, int x1, int y1) {
+  int red = 0;
+  for (int y = y0; y < y1; y++)
+    for (int x = x0; x < x1; x++) red += IsRed(image, x, y) ? 1 : 0;
+  return red;
+}
+
+void SavePng(const wxImage& image, const std::string& name) {
+  if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxImage::AddHandler(new wxPNGHandler);
+  EXPECT_TRUE(image.SaveFile(name, wxBITMAP_TYPE_PNG)) << name;
+}
+
+// The screen where window lies, as an artifact (needs ImageMagick).
+void Screenshot(wxWindow* window, const std::string& name) {
+  if (std::system("command -v import >/dev/null 2>&1") != 0) return;
+  window->Raise();
+  window->Update();
+  Settle(300);
+  const wxRect r = window->GetScreenRect();
+  const std::string command = "import -window root -crop " + std::to_string(r.width) + "x" + std::to_string(r.height) +
+                              "+" + std::to_string(std::max(0, r.x)) + "+" + std::to_string(std::max(0, r.y)) +
+                              " +repage " + name + " 2>/dev/null";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+class SchedulePictureTest : public GuiTest {
+ protected:
+  TempFolder folder;
+  void Files() {
+    WriteFileText(folder.File("four.rcp"), kFour);
+    // Absolute instance paths: the test program runs in another folder.
+    WriteFileText(folder.File("set.csv"), "Title;pictures\nFormat;rcp\nID;Ref1;Ref2;Ref3\n1;" + folder.File("four.rcp") +
+                                              ";0;0;0;0;0;0;0;0;0;0;0\n2;" + folder.File("four.rcp") +
+                                              ";0;0;0;0;0;0;0;0;0;0;0\n");
+    WriteFileText(folder.File("results.csv"), "# Author(s);test\nID;Type;Value;Time;Solution\n" + std::string(kBroken) +
+                                                  "\n" + kFeasible + "\n");
+  }
+  void Activate(int view, int row) {
+    wxDataViewCtrl* control = frame->views[view];
+    wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_ACTIVATED, control, Model(view)->GetItem(row));
+    control->ProcessWindowEvent(event);
+  }
+  void TearDown() override {
+    if (frame != nullptr)
+      if (MySchedulePicture* picture = FindSchedulePicture(frame)) picture->Destroy();
+    GuiTest::TearDown();
+  }
+};
+
+TEST_F(SchedulePictureTest, TheRenderedPictureShowsBarsOverloadAndArrow) {
+  Files();
+  TCSVTable dataset, results;
+  LoadCSVPath(dataset, folder.File("set.csv"), ";");
+  LoadCSVPath(results, folder.File("results.csv"), ";");
+  TSchedulePicture picture;
+  ASSERT_TRUE(BuildSchedulePicture(folder.File("set.csv"), dataset, results, 2, picture)) << picture.problem;
+  const TScheduleChart& chart = picture.chart;
+  ASSERT_EQ(chart.violations.size(), 2u);
+  const TChartLayout layout = LayoutScheduleChart(chart, 40, 16, false);
+  const wxImage image = RenderScheduleChart(chart, layout).ConvertToImage();
+  SavePng(image, "schedule-picture-infeasible.png");
+
+  // One bar per activity: the bar colour at the middle of each bar, and in
+  // each row exactly one run of it.
+  ASSERT_EQ(chart.bars.size(), 4u);
+  for (const TChartBar& bar : chart.bars) {
+    const int y = static_cast<int>(layout.RowTop(bar.activity) + layout.barHeight / 2);
+    const int x = static_cast<int>((layout.X(bar.start) + layout.X(bar.finish)) / 2);
+    EXPECT_TRUE(Is(image, x, y, ModeColour(1)) || Is(image, x + 3, y + 2, ModeColour(1))) << "activity " << bar.activity;
+    // Runs of the bar colour along the row; the label inside a bar (a gap
+    // of a few pixels) does not split it.
+    int runs = 0, last = -100;
+    for (int px = 0; px < image.GetWidth(); px++) {
+      if (!Is(image, px, y, ModeColour(1))) continue;
+      if (px - last > 12) runs++;
+      last = px;
+    }
+    EXPECT_EQ(runs, 1) << "activity " << bar.activity;
+  }
+  // Red in the profile where the resource is overloaded (0 to 2), none
+  // where it is not (3 to 5).
+  ASSERT_EQ(layout.profileTops.size(), 1u);
+  const int top = static_cast<int>(layout.profileTops[0]);
+  const int bottom = static_cast<int>(layout.profileTops[0] + layout.profileHeight);
+  EXPECT_GT(RedIn(image, static_cast<int>(layout.X(0)) + 2, top, static_cast<int>(layout.X(2)) - 2, bottom), 100);
+  EXPECT_EQ(RedIn(image, static_cast<int>(layout.X(3)) + 2, top, static_cast<int>(layout.X(5)) - 2, bottom), 0);
+  // The arrow from the end of activity 2 (index 1, at 3) to the start of
+  // activity 4 (index 3, at 1): red along its middle.
+  ASSERT_EQ(chart.arrows.size(), 1u);
+  const double xa = layout.X(3), ya = layout.RowMiddle(1, 4), xb = layout.X(1), yb = layout.RowMiddle(3, 4);
+  const int mx = static_cast<int>((xa + xb) / 2), my = static_cast<int>((ya + yb) / 2);
+  EXPECT_GT(RedIn(image, mx - 2, my - 2, mx + 3, my + 3), 0);
+  // Nothing red in the Gantt rows of the feasible activity 5 outside the arrow.
+  TSchedulePicture feasible;
+  ASSERT_TRUE(BuildSchedulePicture(folder.File("set.csv"), dataset, results, 3, feasible)) << feasible.problem;
+  const TChartLayout calm = LayoutScheduleChart(feasible.chart, 40, 16, false);
+  const wxImage fine = RenderScheduleChart(feasible.chart, calm).ConvertToImage();
+  SavePng(fine, "schedule-picture-feasible.png");
+  EXPECT_EQ(RedIn(fine, 0, 0, fine.GetWidth(), fine.GetHeight()), 0);
+  ClearCSVTable(dataset);
+  ClearCSVTable(results);
+}
+
+TEST_F(SchedulePictureTest, ACheckOpensThePictureBesideTheMainWindow) {
+  Files();
+  OpenDataset(folder.File("set.csv"));
+  OpenResults(folder.File("results.csv"));
+  Screenshot(frame, "orvanel-main-window-dataset.png");
+  // Double click on the broken row.
+  uploadCalls.clear();
+  Activate(3, 0);
+  ASSERT_EQ(uploadCalls.size(), 1u);  // the check still runs
+  EXPECT_EQ(uploadCalls[0].instance, 1);
+  MySchedulePicture* picture = FindSchedulePicture(frame);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_TRUE(picture->IsShown());
+  // Beside the main window where the screen has room, else at the
+  // screen's right edge: never over the main window's left part.
+  const wxRect shown = picture->GetScreenRect();
+  EXPECT_GT(shown.GetLeft(), frame->GetScreenRect().GetLeft() + 200);
+  ASSERT_EQ(picture->violations->GetCount(), 2u);
+  EXPECT_EQ(picture->violations->GetString(0), "Activity 4 starts at 1, before its predecessor 2 finishes at 3.");
+  EXPECT_NE(LogText().find("Schedule picture of instance 1: 2 violations."), std::string::npos) << LogText();
+  // Choosing a violation scrolls to it; zooming keeps the bars apart.
+  picture->violations->SetSelection(1);
+  wxCommandEvent chosen(wxEVT_LISTBOX, picture->violations->GetId());
+  chosen.SetInt(1);
+  chosen.SetEventObject(picture->violations);
+  picture->violations->ProcessWindowEvent(chosen);
+  picture->canvas->SetRowHeight(1);
+  EXPECT_EQ(picture->canvas->Layout().rowHeight, 3);
+  EXPECT_LT(picture->canvas->Layout().barHeight, 3);
+  picture->canvas->SetRowHeight(16);
+  picture->canvas->Zoom(4);
+  Screenshot(picture, "schedule-window-infeasible.png");
+
+  // The menu check of instance 2 shows its feasible schedule in the same window.
+  prompts->Answer("text", "2");
+  Menu(ID_CHECK_SOLUTION);
+  EXPECT_EQ(FindSchedulePicture(frame), picture);
+  ASSERT_EQ(picture->violations->GetCount(), 1u);
+  EXPECT_EQ(picture->violations->GetString(0), "No violations: the schedule is feasible.");
+  EXPECT_TRUE(picture->GetTitle().EndsWith("feasible"));
+  Screenshot(picture, "schedule-window-feasible.png");
+
+  // An instance without a solution row: no picture change, the check runs.
+  uploadCalls.clear();
+  prompts->Answer("text", "3");
+  Menu(ID_CHECK_SOLUTION);
+  EXPECT_EQ(uploadCalls.size(), 1u);
+  EXPECT_EQ(picture->violations->GetString(0), "No violations: the schedule is feasible.");
+}
+
+TEST_F(SchedulePictureTest, ThePictureOfThreeHundredActivitiesStaysReadable) {
+  // A chain-free project of 300 activities of 1 .. 5 instants, one after
+  // the other on a resource of 1: every row has its bar.
+  CRCPSP engine;
+  engine.SetActivities(300);
+  engine.SetResources(1);
+  engine.SetAvailability(1, 1);
+  std::vector<std::string> row = {"1", "heuristic", "", "0", "0"};
+  long long t = 0;
+  for (int a = 1; a <= 300; a++) {
+    engine.SetDuration(a, 1 + a % 5);
+    engine.SetRequest(a, 1, 1);
+    row.push_back(std::to_string(t));
+    t += 1 + a % 5;
+  }
+  row.push_back(std::to_string(t));
+  row[2] = std::to_string(t);
+  engine.Prepare();
+  TScheduleCheck check = CheckSubmittedSchedule(engine, row);
+  ASSERT_TRUE(check.Feasible()) << ViolationLines(check);
+  TScheduleChart chart = BuildScheduleChart(engine, check, "300 activities");
+  MySchedulePicture* picture = ShowSchedulePicture(frame, chart);
+  Settle(100);
+  const TChartLayout& layout = picture->canvas->Layout();
+  // Thin rows that stay apart, a scrollable canvas.
+  EXPECT_LE(layout.rowHeight, 8);
+  EXPECT_LT(layout.barHeight, layout.rowHeight);
+  EXPECT_GT(picture->canvas->GetVirtualSize().y, picture->canvas->GetClientSize().y);
+  picture->canvas->FitWidth();
+  EXPECT_LE(picture->canvas->Layout().X(chart.timeTo), picture->canvas->GetClientSize().x);
+  const wxImage image = RenderScheduleChart(chart, LayoutScheduleChart(chart, 1, 4, false)).ConvertToImage();
+  SavePng(image, "schedule-picture-300.png");
+  const TChartLayout small = LayoutScheduleChart(chart, 1, 4, false);
+  int rows = 0;
+  for (const TChartBar& bar : chart.bars) {
+    const int y = static_cast<int>(small.RowTop(bar.activity) + 1);
+    const int x = static_cast<int>((small.X(bar.start) + small.X(bar.finish)) / 2);
+    const bool found = Is(image, x, y, ModeColour(1));
+    rows += found ? 1 : 0;
+    EXPECT_TRUE(found) << "activity " << bar.activity << " at " << x << "," << y << ": " << int(image.GetRed(x, y))
+                       << " " << int(image.GetGreen(x, y)) << " " << int(image.GetBlue(x, y));
+  }
+  EXPECT_EQ(chart.bars.size(), 300u) << check.activities << " " << chart.activities;
+  EXPECT_EQ(rows, 300);
+}
+
+TEST_F(SchedulePictureTest, TheSelectedRowIsShownWholeUnderTheRecordsView) {
+  Files();
+  OpenDataset(folder.File("set.csv"));
+  OpenResults(folder.File("results.csv"));
+  // The detail lines of both pages.
+  std::vector<MyRowDetail*> details;
+  for (wxWindow* window : {frame->views[1]->GetParent(), frame->views[3]->GetParent()})
+    for (wxWindow* child : window->GetChildren())
+      if (MyRowDetail* detail = dynamic_cast<MyRowDetail*>(child)) details.push_back(detail);
+  ASSERT_EQ(details.size(), 2u);
+  for (int view : {1, 3}) {
+    wxDataViewCtrl* control = frame->views[view];
+    control->Select(Model(view)->GetItem(1));
+    wxDataViewEvent event(wxEVT_DATAVIEW_SELECTION_CHANGED, control, Model(view)->GetItem(1));
+    control->ProcessWindowEvent(event);
+  }
+  const std::string dataset = details[0]->GetValue().utf8_string();
+  EXPECT_EQ(dataset.rfind("ID 2 (" + folder.File("four.rcp") + "): Ref2 0; Ref3 0; LB value 0", 0), 0u) << dataset;
+  EXPECT_EQ(details[1]->GetValue(), "ID 2, heuristic, value 5, time 0\nSolution: 0 0 3 3 0 5 ");
+  // A new file empties them.
+  OpenResults(folder.File("results.csv"));
+  EXPECT_EQ(details[1]->GetValue(), "");
+
+  // A long solution gets a column wider than the others may be.
+  std::string longRow = "1;heuristic;5;0";
+  for (int k = 0; k < 300; k++) longRow += ";" + std::to_string(1000 + k);
+  WriteFileText(folder.File("long.csv"), "# Author(s);test\nID;Type;Value;Time;Solution\n" + longRow + "\n");
+  OpenResults(folder.File("long.csv"));
+  frame->notebook->SetSelection(1);  // a hidden view reports no widths
+  Settle(200);
+  EXPECT_GT(frame->views[3]->GetColumn(kViewResSolution)->GetWidth(), 400);
+}
+}  // namespace
