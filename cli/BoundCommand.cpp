@@ -25,12 +25,9 @@
 #include "DatasetBounds.h"
 #include "DatasetFile.h"
 #include "Host.h"
+#include "OrvanelVersion.h"
 #include "ResultsWriter.h"
 #include "TerminalHost.h"
-
-#ifndef ORVANEL_VERSION
-#define ORVANEL_VERSION "0.0"
-#endif
 
 namespace {
 struct TBoundCommandOptions {
@@ -95,7 +92,7 @@ void Run(const TBoundCommandOptions& o) {
   }
   ClearCSVTable(dataset);
 
-  const std::string program = std::string("orvanel ") + ORVANEL_VERSION;
+  const std::string program = std::string("orvanel ") + ORVANEL_VERSION_TEXT;
   TResultsHeader header;
   header.authors = program;
   header.reference = program + " bound: root bound of the lower-bound cascade, type " + std::to_string(o.type);
