@@ -10,15 +10,6 @@
 #include "SchedulePicture.h"
 #include "schedule/ScheduleDrawing.h"
 
-bool SameFile(const std::string& path, const std::string& input) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  if (fs::exists(path, error) && fs::exists(input, error)) return fs::equivalent(path, input, error);
-  const fs::path a = fs::absolute(path, error).lexically_normal();
-  const fs::path b = fs::absolute(input, error).lexically_normal();
-  return a == b;
-}
-
 bool PictureOutputAllowed(const TPictureOptions& options, const std::vector<std::string>& inputs) {
   if (options.svg.empty()) return true;
   for (const std::string& input : inputs)

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "CSVTable.h"
+#include "CommandFiles.h"
 #include "SchedulePicture.h"
 
 struct TPictureOptions {
@@ -23,10 +24,6 @@ struct TPictureOptions {
   bool violations = false;
   bool Wanted() const { return !svg.empty() || violations; }
 };
-
-// True when path names the same file as one of inputs (existing files by
-// identity, others by their absolute, normalised path).
-bool SameFile(const std::string& path, const std::string& input);
 
 // Before the check: refuses an SVG path that is the dataset or the results
 // file; false (with the message on standard error) when refused.

@@ -1,19 +1,20 @@
 #include "CommandFiles.h"
 
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <unistd.h>
 
 #include "Commands.h"
 #include "DatasetFile.h"
 
-bool SameFile(const std::string& a, const std::string& b) {
-  char* ra = realpath(a.c_str(), nullptr);
-  char* rb = realpath(b.c_str(), nullptr);
-  bool same = ra != nullptr && rb != nullptr && std::string(ra) == rb;
-  std::free(ra);
-  std::free(rb);
-  return same;
+bool SameFile(const std::string& path, const std::string& input) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (fs::exists(path, error) && fs::exists(input, error)) return fs::equivalent(path, input, error);
+  const fs::path a = fs::absolute(path, error).lexically_normal();
+  const fs::path b = fs::absolute(input, error).lexically_normal();
+  return a == b;
 }
 
 bool Protected(const std::string& path, bool force) {

@@ -8,8 +8,9 @@
 
 #include "CSVTable.h"
 
-// True when both names lead to the same existing file.
-bool SameFile(const std::string& a, const std::string& b);
+// True when path names the same file as input (existing files by
+// identity, others by their absolute, normalised path).
+bool SameFile(const std::string& path, const std::string& input);
 
 // True (with a line on stderr) when path exists and may not be replaced.
 bool Protected(const std::string& path, bool force);
