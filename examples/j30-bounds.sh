@@ -32,7 +32,7 @@ rm -rf "$work" && mkdir -p "$work" && cd "$work"
   printf '# Record sets:\n'
 } >j30.csv
 "$tool" reset j30.csv >reset.txt
-echo "== dataset j30.csv: $(grep -c '^[0-9]' j30.csv) instances reset"
+echo "== dataset j30.csv: $id instances reset"
 
 # 2. The published optima, turned into a results file and recorded (no
 #    schedules come with a table: --no-solutions).
@@ -45,7 +45,7 @@ echo "== optima recorded: $(grep -c '^[0-9]' optima.csv) results"
 #    recorded optimum: the upload would refuse it.
 "$tool" bound j30.csv -o bounds.csv --jobs 2
 "$tool" upload j30.csv bounds.csv >upload-bounds.txt
-echo "== bounds uploaded: $(head -1 upload-bounds.txt; sed -n 2p upload-bounds.txt)"
+echo "== bounds uploaded: $(grep -v '^$' upload-bounds.txt | head -1)"
 
 # 4. The audit: exit 0 only when the dataset holds no contradiction.
 "$tool" audit j30.csv
