@@ -34,26 +34,27 @@ void Run(const TExportOptions& o) {
     ClearCSVTable(dataset);
     return;
   }
-  std::string text;
-  TExportOutcome outcome = csv ? ExportCsv(dataset, text) : ExportJson(dataset, BaseName(o.dataset), text);
+  TExportOutcome outcome;
+  auto write = [&](FILE* file) {
+    outcome = csv ? ExportCsv(dataset, file) : ExportJson(dataset, BaseName(o.dataset), file);
+    return outcome.written;
+  };
+  bool written;
+  if (output == "-") {
+    written = write(stdout) && std::fflush(stdout) == 0;
+  } else {
+    written = WriteFileSafely(output, write);
+    if (written)
+      std::fprintf(stderr, "%d instances%s written to %s\n", outcome.instances,
+                   csv ? "" : (" and " + std::to_string(outcome.recordSets) + " record sets").c_str(),
+                   output.c_str());
+  }
   if (outcome.notNumbers > 0)
     std::fprintf(stderr, "%d fields are no number and are written as %s; the first: row %d, column %s (\"%s\")\n",
                  outcome.notNumbers, csv ? "empty fields" : "null", outcome.firstNotNumberRow + 1,
                  kDatasetColumnNames[outcome.firstNotNumberColumn < kDatasetColumns ? outcome.firstNotNumberColumn : 0],
                  CSVField(dataset, outcome.firstNotNumberRow, outcome.firstNotNumberColumn));
   ClearCSVTable(dataset);
-  bool written;
-  if (output == "-") {
-    written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
-  } else {
-    written = WriteFileSafely(output, [&](FILE* file) {
-      return std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    });
-    if (written)
-      std::fprintf(stderr, "%d instances%s written to %s\n", outcome.instances,
-                   csv ? "" : (" and " + std::to_string(outcome.recordSets) + " record sets").c_str(),
-                   output.c_str());
-  }
   if (!written) std::fprintf(stderr, "%s cannot be written\n", output.c_str());
   commandExit = written ? kExitDone : kExitFailed;
 }

@@ -1,6 +1,7 @@
 // Writing a dataset as JSON and CSV.
 #include "DatasetExport.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -67,10 +68,34 @@ int Utf8Length(const unsigned char* p) {
   return n;
 }
 
+// ", \"<name>\": " of an indicator column (no ", " before the first), made
+// once: a large export writes each of them once per row.
+const std::string& IndicatorKey(int column) {
+  static const std::vector<std::string> keys = [] {
+    std::vector<std::string> made(kDatasetColumns);
+    for (int k = kColSumPT; k < kDatasetColumns; k++) {
+      if (k > kColSumPT) made[k] = ", ";
+      AppendJsonString(made[k], kDatasetColumnNames[k]);
+      made[k] += ": ";
+    }
+    return made;
+  }();
+  return keys[column];
+}
+
 class TWriter {
  public:
-  TWriter(const TCSVTable& table, std::string& out, TExportOutcome& outcome)
-      : table(table), out(out), outcome(outcome) {}
+  TWriter(const TCSVTable& table, std::string& out, FILE* file, TExportOutcome& outcome)
+      : table(table), out(out), file(file), outcome(outcome) {}
+
+  // Streamed to a file: the text so far goes out once it is large (and at
+  // the end), so that a large export never holds its whole text.
+  void Flush(bool end) {
+    const std::size_t kChunk = 1 << 16;
+    if (file == nullptr || (!end && out.size() < kChunk)) return;
+    if (!out.empty() && std::fwrite(out.data(), 1, out.size(), file) != out.size()) outcome.written = false;
+    out.clear();
+  }
 
   // The number in field column of row, or false (counted when the text is
   // no number; a missing field is not counted).
@@ -159,9 +184,7 @@ class TWriter {
     }
     out += ", \"indicators\": {";
     for (int k = kColSumPT; k < kDatasetColumns; k++) {
-      if (k > kColSumPT) out += ", ";
-      AppendJsonString(out, kDatasetColumnNames[k]);
-      out += ": ";
+      out += IndicatorKey(k);
       JsonNumber(row, k);
     }
     out += "}}";
@@ -261,6 +284,7 @@ class TWriter {
  private:
   const TCSVTable& table;
   std::string& out;
+  FILE* file;
   TExportOutcome& outcome;
 };
 
@@ -307,6 +331,11 @@ void AppendJsonString(std::string& out, const char* text) {
   static const char* const kHex = "0123456789abcdef";
   out += '"';
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p;) {
+    // Plain characters go in one piece.
+    const unsigned char* plain = p;
+    while (*p >= 0x20 && *p < 0x80 && *p != '"' && *p != '\\') p++;
+    if (p > plain) out.append(reinterpret_cast<const char*>(plain), p - plain);
+    if (*p == '\0') break;
     const unsigned char c = *p;
     if (c == '"' || c == '\\') {
       out += '\\';
@@ -339,9 +368,10 @@ void AppendJsonString(std::string& out, const char* text) {
   out += '"';
 }
 
-TExportOutcome ExportJson(const TCSVTable& dataset, const std::string& name, std::string& out) {
+namespace {
+TExportOutcome WriteJson(const TCSVTable& dataset, const std::string& name, std::string& out, FILE* file) {
   TExportOutcome outcome;
-  TWriter writer(dataset, out, outcome);
+  TWriter writer(dataset, out, file, outcome);
   std::string title, description, format;
   out += "{";
   writer.JsonText("dataset", &name);
@@ -356,6 +386,7 @@ TExportOutcome ExportJson(const TCSVTable& dataset, const std::string& name, std
     if (!IsInstanceRow(dataset, r)) continue;
     out += outcome.instances++ ? ",\n" : "\n";
     writer.JsonInstance(r);
+    writer.Flush(false);
   }
   out += outcome.instances ? "\n  ],\n  \"record_sets\": [" : "],\n  \"record_sets\": [";
   for (int r = 0; r < dataset.count;) {
@@ -368,12 +399,13 @@ TExportOutcome ExportJson(const TCSVTable& dataset, const std::string& name, std
     r = writer.JsonRecordSet(r, number);
   }
   out += outcome.recordSets ? "\n  ]}\n" : "]}\n";
+  writer.Flush(true);
   return outcome;
 }
 
-TExportOutcome ExportCsv(const TCSVTable& dataset, std::string& out) {
+TExportOutcome WriteCsv(const TCSVTable& dataset, std::string& out, FILE* file) {
   TExportOutcome outcome;
-  TWriter writer(dataset, out, outcome);
+  TWriter writer(dataset, out, file, outcome);
   out += "ID,File,Resource file,Resource block,CPM";
   for (const TBoundColumns& bound : kBounds) {
     for (const char* part : {" value", " time", " ref"}) {
@@ -391,6 +423,25 @@ TExportOutcome ExportCsv(const TCSVTable& dataset, std::string& out) {
     if (!IsInstanceRow(dataset, r)) continue;
     outcome.instances++;
     writer.CsvInstance(r);
+    writer.Flush(false);
   }
+  writer.Flush(true);
   return outcome;
+}
+}  // namespace
+
+TExportOutcome ExportJson(const TCSVTable& dataset, const std::string& name, std::string& out) {
+  return WriteJson(dataset, name, out, nullptr);
+}
+
+TExportOutcome ExportCsv(const TCSVTable& dataset, std::string& out) { return WriteCsv(dataset, out, nullptr); }
+
+TExportOutcome ExportJson(const TCSVTable& dataset, const std::string& name, FILE* file) {
+  std::string buffer;
+  return WriteJson(dataset, name, buffer, file);
+}
+
+TExportOutcome ExportCsv(const TCSVTable& dataset, FILE* file) {
+  std::string buffer;
+  return WriteCsv(dataset, buffer, file);
 }

@@ -45,6 +45,7 @@
 #ifndef ORVANEL_DATASETEXPORT_H
 #define ORVANEL_DATASETEXPORT_H
 
+#include <cstdio>
 #include <string>
 
 #include "CSVTable.h"
@@ -54,12 +55,17 @@ struct TExportOutcome {
   int recordSets = 0;
   int notNumbers = 0;  // fields written as null because they are no number
   int firstNotNumberRow = -1, firstNotNumberColumn = -1;  // 0-based, -1 none
+  bool written = true;  // streamed to a file: every write succeeded
 };
 
 // Appends the export of dataset to out.  name is the dataset's name as
 // written in the JSON ("dataset").
 TExportOutcome ExportJson(const TCSVTable& dataset, const std::string& name, std::string& out);
 TExportOutcome ExportCsv(const TCSVTable& dataset, std::string& out);
+// The same, written to an open file as it is made (a large dataset's
+// export is never held whole in memory).
+TExportOutcome ExportJson(const TCSVTable& dataset, const std::string& name, FILE* file);
+TExportOutcome ExportCsv(const TCSVTable& dataset, FILE* file);
 
 // The JSON text of a string (quotes included), as described above.
 void AppendJsonString(std::string& out, const char* text);

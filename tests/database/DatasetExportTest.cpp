@@ -2,6 +2,7 @@
 // and the whole text of a small dataset in both forms.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "DatasetExport.h"
@@ -97,6 +98,18 @@ TEST(DatasetExport, SmallDatasetAsJsonAndCsv) {
             "1,\"j30/j301,1.sm\",,,38,43,120,2,43,7,2,43,9,2,158,30,1.400,0.331,0.276,0.482,0.010,0.705,0.393,4,0.250,"
             "1.000,0.398,0.456,0,,0.000,0.000,0.000,1.000\n"
             "2,morph.rcp,res.txt,B1,,54,0,CPM,176,0,Sum PT,,,,,,,,,,,,,,,,,,,,,,,\n");
+
+  // Streamed to a file, the same texts.
+  for (bool asJson : {true, false}) {
+    FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE((asJson ? ExportJson(table, "set.csv", file) : ExportCsv(table, file)).written);
+    std::rewind(file);
+    std::string streamed;
+    for (int c; (c = std::fgetc(file)) != EOF;) streamed += static_cast<char>(c);
+    std::fclose(file);
+    EXPECT_EQ(streamed, asJson ? json : csv);
+  }
   ClearCSVTable(table);
 }
 
