@@ -8,8 +8,8 @@
 // with that option; --no-instances leaves out every check that needs the
 // instance files.
 // Exit 0 nothing found; 1 something found (usable as a check in a
-// benchmark repository's CI) or the dataset was refused; 2 bad usage or an
-// unreadable dataset.
+// benchmark repository's CI), the dataset has no instance rows, or it was
+// refused; 2 bad usage or an unreadable dataset.
 #include <cstdio>
 #include <string>
 
@@ -42,6 +42,12 @@ void Run(const TAuditCommandOptions& o) {
     std::fputs(text.c_str() + 1, stdout);  // without the leading line feed
     std::fputc('\n', stdout);
     commandExit = report.Clean() ? kExitDone : kExitFailed;
+    if (report.instances == 0) {
+      // Nothing audited is no clean bill: a CI check must not pass on it.
+      std::fprintf(stderr, "%s has no instance rows (13 or more fields, an ID above 0): nothing to audit\n",
+                   o.dataset.c_str());
+      commandExit = kExitFailed;
+    }
   }
   ClearCSVTable(dataset);
 }

@@ -84,6 +84,15 @@ void Run(const TImportTableOptions& o) {
     ClearCSVTable(dataset);
     return;
   }
+  if (table.rows.empty() && table.problems.empty()) {
+    std::fprintf(stderr,
+                 "%s holds no table rows: expected a solution list (rows \"parameter, instance, makespan, ...\"), a "
+                 "\"problem,optimum\" CSV, or a CSV whose columns --columns names\n",
+                 o.table.c_str());
+    ClearCSVTable(dataset);
+    commandExit = kExitFailed;
+    return;
+  }
   TImportOptions options;
   options.set = o.set;
   options.authors = o.author;
@@ -152,6 +161,9 @@ void Run(const TImportTableOptions& o) {
     std::printf("Record it with: orvanel upload %s %s --no-solutions\n", o.dataset.c_str(), path.c_str());
   }
   if (files == 0) std::printf("No results file written: no row could be used\n");
+  if (outcome.rowsUsed == 0 && !outcome.instancesWithoutRow.empty())
+    std::printf("No row names an instance of the dataset (its first is %s): is the table about this set?\n",
+                outcome.instancesWithoutRow[0].file.c_str());
   if (commandExit == kExitUsage) return;
   commandExit = written && outcome.unused.empty() && files > 0 ? kExitDone : kExitFailed;
 }
