@@ -128,7 +128,19 @@ TEST_F(BoundsInOut, BoundGivesTheSameBoundsForAnyJobsAndNoneAboveTheOptimum) {
   EXPECT_TRUE(Contains(missing.out, "5 of 6 instances bounded")) << missing.out;
   EXPECT_TRUE(Contains(missing.out, "Instances without a bound:\n  instance 6 (instances/absent.sm): the instance ")) << missing.out;
   EXPECT_EQ(run.Orvanel("bound " + Path("example/dataset.csv") + " -o " + Path("x.csv") + " --type 10").code, 2);
+  EXPECT_FALSE(PathExists(run.Path("x.csv")));
   EXPECT_EQ(run.Orvanel("bound " + Path("example/dataset.csv") + " -o " + Path("x.csv") + " --jobs 0").code, 2);
+}
+
+TEST_F(BoundsInOut, BoundShowsItsProgressOnATerminal) {
+  if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1) to give a terminal";
+  // script(1) runs the command on a pseudo-terminal.
+  ASSERT_TRUE(run.Shell("script -qefc " +
+                        Quote(Quote(ORVANEL_BINARY) + " bound " + Path("example/dataset.csv") + " -o " + Path("t.csv")) +
+                        " /dev/null >" + Path("terminal.txt")));
+  const std::string shown = ReadAll(run.Path("terminal.txt"));
+  EXPECT_TRUE(Contains(shown, "Bounding: 0 of 6 instances done\r\033[K")) << shown;
+  EXPECT_TRUE(Contains(shown, "6 of 6 instances bounded")) << shown;
 }
 
 TEST_F(BoundsInOut, ExportReadBackByAJsonParserGivesTheDatasetsFigures) {
@@ -207,6 +219,12 @@ TEST_F(BoundsInOut, AuditReportsEachContradictionOnceAndExitsOne) {
   EXPECT_EQ(Occurrences(r.out, "\ninstance "), 9) << r.out;
   EXPECT_EQ(Occurrences(r.out, "\nrecord set "), 1) << r.out;
   EXPECT_EQ(ReadAll(run.Path("data/contradictions.csv")), before);
+
+  // A dataset without instance rows is no clean bill.
+  WriteAll(run.Path("empty.csv"), "Title;nothing yet\n1;a.sm;0;0\n");
+  r = run.Orvanel("audit " + Path("empty.csv"));
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(Contains(r.err, "has no instance rows")) << r.err;
 }
 
 TEST_F(BoundsInOut, TheExampleAfterTheReadmeJobAuditsClean) {
