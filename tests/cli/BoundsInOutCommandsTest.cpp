@@ -242,3 +242,17 @@ TEST_F(BoundsInOut, TheExampleAfterTheReadmeJobAuditsClean) {
   EXPECT_EQ(r.code, 1) << r.out;
   EXPECT_TRUE(Contains(r.out, "instance 1 (line 6): upper bound 37 (reference 1) below the critical path 38")) << r.out;
 }
+
+TEST_F(BoundsInOut, TheEndToEndScriptOnJ30) {
+  REQUIRE_SHARED_DATA("psplib-sm/j30-optimum.csv");
+  const std::string script = std::string(ORVANEL_SOURCE_DIR) + "/examples/j30-bounds.sh";
+  ASSERT_TRUE(run.Shell("bash " + Quote(script) + " " + Quote(ORVANEL_BINARY) + " " + Quote(SharedDataPath("")) + " " +
+                        Path("j30") + " >" + Path("script.txt") + " 2>&1"))
+      << ReadAll(run.Path("script.txt"));
+  const std::string shown = ReadAll(run.Path("script.txt"));
+  EXPECT_TRUE(Contains(shown, "480 of 480 instances bounded")) << shown;
+  EXPECT_TRUE(Contains(shown, "480 instances (480 loaded from their files), 1 record sets: no contradiction found.\n"))
+      << shown;
+  EXPECT_TRUE(PathExists(run.Path("j30/j30.json")));
+  EXPECT_TRUE(PathExists(run.Path("j30/j30-export.csv")));
+}
