@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "CommandRun.h"
+#include "CommandFolder.h"
 #include "TestPaths.h"
 
 namespace {

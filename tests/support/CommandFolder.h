@@ -1,7 +1,7 @@
 // Running the orvanel tool as a user does, for the command-line tests: a
 // scratch folder with a "work" folder to run from, file texts, quoting.
-#ifndef ORVANEL_COMMANDRUN_H
-#define ORVANEL_COMMANDRUN_H
+#ifndef ORVANEL_COMMANDFOLDER_H
+#define ORVANEL_COMMANDFOLDER_H
 
 #include <gtest/gtest.h>
 
