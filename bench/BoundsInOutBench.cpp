@@ -19,6 +19,7 @@
 #include "InstanceFiles.h"
 #include "Ratio.h"
 #include "SafeFile.h"
+#include "Session.h"
 
 namespace {
 // A dataset of the j60 files (empty without the public data).
@@ -46,17 +47,17 @@ void BoundJ60(benchmark::State& state, int jobs) {
   FILE* f = std::fopen(path.c_str(), "w");
   std::fputs(J60Dataset().c_str(), f);
   std::fclose(f);
+  TSession session;
   TCSVTable table;
-  LoadCSVPath(table, path, ";");
+  LoadCSVPath(session, table, path, ";");
   TBoundOptions options;
   options.jobs = jobs;
   long long sum = 0;
   for (auto _ : state)
-    for (const TInstanceBound& b : BoundDataset(path, table, options)) sum += b.value;
+    for (const TInstanceBound& b : BoundDataset(session, path, table, options)) sum += b.value;
   benchmark::DoNotOptimize(sum);
   state.counters["instances"] = static_cast<double>(table.count - 2);
   ClearCSVTable(table);
-  ForgetInstanceFiles();
   std::remove(path.c_str());
 }
 void BoundJ60Jobs1(benchmark::State& state) { BoundJ60(state, 1); }
@@ -65,10 +66,11 @@ void BoundJ60Jobs2(benchmark::State& state) { BoundJ60(state, 2); }
 void Export100k(benchmark::State& state, bool json) {
   const std::string out = TempFile();
   std::size_t bytes = 0;
+  TSession session;
   for (auto _ : state) {
     TCSVTable table;
-    LoadCSVPath(table, CompleteDataset(), ";");
-    WriteFileSafely(out, [&](FILE* file) {
+    LoadCSVPath(session, table, CompleteDataset(), ";");
+    WriteFileSafely(session, out, [&](FILE* file) {
       return (json ? ExportJson(table, "complete.csv", file) : ExportCsv(table, file)).written;
     });
     ClearCSVTable(table);
@@ -85,8 +87,9 @@ void ExportJson100k(benchmark::State& state) { Export100k(state, true); }
 void ExportCsv100k(benchmark::State& state) { Export100k(state, false); }
 
 void ExportRead100kTable(benchmark::State& state) {
+  TSession session;
   TCSVTable table;
-  for (auto _ : state) LoadCSVPath(table, CompleteDataset(), ";");
+  for (auto _ : state) LoadCSVPath(session, table, CompleteDataset(), ";");
   state.counters["rows"] = table.count;
   ClearCSVTable(table);
 }

@@ -16,7 +16,6 @@
 #include "Audit.h"
 #include "CommandFiles.h"
 #include "Commands.h"
-#include "Host.h"
 #include "TerminalHost.h"
 
 namespace {
@@ -26,18 +25,19 @@ struct TAuditCommandOptions {
 };
 
 void Run(const TAuditCommandOptions& o) {
-  const std::string home = FolderOf(o.dataset);
-  FolderHost host(o.instancesDir.empty() ? home : o.instancesDir, o.resourcesDir.empty() ? home : o.resourcesDir,
-                  " Give the folder of its file with --instances-dir.",
-                  " Give the folder of its resource file with --resources-dir.");
+  TTerminalSession terminal;
+  TSession& session = terminal.session;
+  UseInstanceFolders(terminal, o.dataset, o.instancesDir, o.resourcesDir,
+                     " Give the folder of its file with --instances-dir.",
+                     " Give the folder of its resource file with --resources-dir.");
+  session.simplifyNetwork = !o.notSimplify;
   TCSVTable dataset;
-  if (ReadDatasetForCommand(o.dataset, dataset)) {
+  if (ReadDatasetForCommand(session, o.dataset, dataset)) {
     TAuditOptions options;
-    options.simplify = !o.notSimplify;
     options.loadInstances = !o.noInstances;
-    OpenBusyDialog();
-    TAuditReport report = AuditDataset(o.dataset, dataset, options);
-    CloseBusyDialog();
+    session.OpenBusyDialog();
+    TAuditReport report = AuditDataset(session, o.dataset, dataset, options);
+    session.CloseBusyDialog();
     std::string text = report.Text(o.dataset);
     std::fputs(text.c_str() + 1, stdout);  // without the leading line feed
     std::fputc('\n', stdout);

@@ -24,8 +24,8 @@
 #include "Commands.h"
 #include "DatasetBounds.h"
 #include "DatasetFile.h"
-#include "Host.h"
 #include "OrvanelVersion.h"
+#include "OutputFiles.h"
 #include "ResultsWriter.h"
 #include "TerminalHost.h"
 
@@ -55,33 +55,39 @@ std::string Duration(double seconds) {
 }
 
 void Run(const TBoundCommandOptions& o) {
-  if (OutputIsInput(o.output, {o.dataset})) return;
-  if (Protected(o.output, o.force)) {
+  if (OutputIsInput(o.output, o.dataset, "dataset")) {
+    commandExit = kExitUsage;
+    return;
+  }
+  if (ExistsWithoutForce(o.output, o.force)) {
     commandExit = kExitFailed;
     return;
   }
-  const std::string home = FolderOf(o.dataset);
-  FolderHost host(o.instancesDir.empty() ? home : o.instancesDir, o.resourcesDir.empty() ? home : o.resourcesDir,
-                  " Give the folder of its file with --instances-dir.",
-                  " Give the folder of its resource file with --resources-dir.");
+  // One session for the command, used from this thread only: the workers
+  // get loaded engines, never the session.
+  TTerminalSession terminal;
+  TSession& session = terminal.session;
+  UseInstanceFolders(terminal, o.dataset, o.instancesDir, o.resourcesDir,
+                     " Give the folder of its file with --instances-dir.",
+                     " Give the folder of its resource file with --resources-dir.");
   TCSVTable dataset;
-  if (!ReadDatasetForCommand(o.dataset, dataset)) {
+  if (!ReadDatasetForCommand(session, o.dataset, dataset)) {
     ClearCSVTable(dataset);
     return;
   }
   TBoundOptions options;
   options.type = o.type;
   options.jobs = o.jobs;
-  options.progress = [](int done, int total, double left) {
+  options.progress = [&session](int done, int total, double left) {
     std::string message = Format("Bounding: %d of %d instances done", done, total);
     if (left >= 0 && done < total) message += ", " + Duration(left) + " left";
-    UpdateProgress(total > 0 ? static_cast<int>(1000LL * done / total) : 1000, message);
+    session.UpdateProgress(total > 0 ? static_cast<int>(1000LL * done / total) : 1000, message);
   };
-  OpenBusyDialog();
+  session.OpenBusyDialog();
   const auto start = std::chrono::steady_clock::now();
-  std::vector<TInstanceBound> bounds = BoundDataset(o.dataset, dataset, options);
+  std::vector<TInstanceBound> bounds = BoundDataset(session, o.dataset, dataset, options);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  CloseBusyDialog();
+  session.CloseBusyDialog();
 
   std::vector<TResultLine> lines;
   int above = 0;
@@ -118,7 +124,7 @@ void Run(const TBoundCommandOptions& o) {
     commandExit = kExitFailed;
     return;
   }
-  if (!WriteResultsFile(o.output, header, lines)) {
+  if (!WriteResultsFile(session, o.output, header, lines)) {
     std::fprintf(stderr, "%s cannot be written\n", o.output.c_str());
     commandExit = kExitFailed;
     return;

@@ -13,7 +13,9 @@
 #include "Commands.h"
 #include "DatasetExport.h"
 #include "DatasetFile.h"
+#include "OutputFiles.h"
 #include "SafeFile.h"
+#include "TerminalHost.h"
 
 namespace {
 struct TExportOptions {
@@ -28,9 +30,14 @@ std::string BaseName(const std::string& path) {
 void Run(const TExportOptions& o) {
   const bool csv = !o.csv.empty();
   const std::string output = csv ? o.csv : o.json.empty() ? "-" : o.json;
-  if (output != "-" && OutputIsInput(output, {o.dataset})) return;
+  if (output != "-" && OutputIsInput(output, o.dataset, "dataset")) {
+    commandExit = kExitUsage;
+    return;
+  }
+  TTerminalSession terminal;
+  TSession& session = terminal.session;
   TCSVTable dataset;
-  if (!ReadDatasetForCommand(o.dataset, dataset)) {
+  if (!ReadDatasetForCommand(session, o.dataset, dataset)) {
     ClearCSVTable(dataset);
     return;
   }
@@ -43,7 +50,7 @@ void Run(const TExportOptions& o) {
   if (output == "-") {
     written = write(stdout) && std::fflush(stdout) == 0;
   } else {
-    written = WriteFileSafely(output, write);
+    written = WriteFileSafely(session, output, write);
     if (written)
       std::fprintf(stderr, "%d instances%s written to %s\n", outcome.instances,
                    csv ? "" : (" and " + std::to_string(outcome.recordSets) + " record sets").c_str(),

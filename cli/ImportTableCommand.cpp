@@ -28,7 +28,9 @@
 #include "CommandFiles.h"
 #include "Commands.h"
 #include "DatasetFile.h"
+#include "OutputFiles.h"
 #include "TableImport.h"
+#include "TerminalHost.h"
 
 namespace {
 struct TImportTableOptions {
@@ -77,10 +79,15 @@ const char* LayoutName(const TBoundTable& table) {
 }
 
 void Run(const TImportTableOptions& o) {
-  if (OutputIsInput(o.output, {o.dataset, o.table})) return;
+  if (OutputIsInput(o.output, o.dataset, "dataset") || OutputIsInput(o.output, o.table, "table")) {
+    commandExit = kExitUsage;
+    return;
+  }
+  TTerminalSession terminal;
+  TSession& session = terminal.session;
   TCSVTable dataset;
   TBoundTable table;
-  if (!ReadDatasetForCommand(o.dataset, dataset) || !ReadTable(o, table)) {
+  if (!ReadDatasetForCommand(session, o.dataset, dataset) || !ReadTable(o, table)) {
     ClearCSVTable(dataset);
     return;
   }
@@ -146,11 +153,16 @@ void Run(const TImportTableOptions& o) {
   for (const TImportFile& file : outcome.files) {
     if (file.lines.empty()) continue;
     const std::string path = NumberedResultsName(o.output, ++k, files);
-    if ((path != o.output && OutputIsInput(path, {o.dataset, o.table})) || Protected(path, o.force)) {
+    if (path != o.output && (OutputIsInput(path, o.dataset, "dataset") || OutputIsInput(path, o.table, "table"))) {
+      commandExit = kExitUsage;
       written = false;
       continue;
     }
-    if (!WriteResultsFile(path, file.header, file.lines)) {
+    if (ExistsWithoutForce(path, o.force)) {
+      written = false;
+      continue;
+    }
+    if (!WriteResultsFile(session, path, file.header, file.lines)) {
       std::fprintf(stderr, "%s cannot be written\n", path.c_str());
       written = false;
       continue;

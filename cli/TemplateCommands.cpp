@@ -10,10 +10,11 @@
 #include <cstdio>
 #include <string>
 
-#include "CommandFiles.h"
 #include "Commands.h"
 #include "DatasetFile.h"
+#include "OutputFiles.h"
 #include "Templates.h"
+#include "TerminalHost.h"
 
 void AddTemplateCommands(CLI::App& app) {
   auto* newDataset = app.add_subcommand("new-dataset", "Write the template of a new dataset");
@@ -25,11 +26,12 @@ void AddTemplateCommands(CLI::App& app) {
       ->check(CLI::Range(0, INT_MAX));
   newDataset->add_flag("-f,--force", forceDataset, "Replace FILE when it exists");
   newDataset->callback([]() {
-    if (Protected(datasetFile, forceDataset)) {
+    if (ExistsWithoutForce(datasetFile, forceDataset)) {
       commandExit = kExitFailed;
       return;
     }
-    commandExit = NewDatasetFile(datasetFile, instances) ? kExitDone : kExitFailed;
+    TTerminalSession terminal;
+    commandExit = NewDatasetFile(terminal.session, datasetFile, instances) ? kExitDone : kExitFailed;
   });
 
   auto* newResults = app.add_subcommand("new-results", "Write a results template for the instances of a dataset");
@@ -39,18 +41,18 @@ void AddTemplateCommands(CLI::App& app) {
   newResults->add_option("FILE", resultsFile, "Results file to create")->required();
   newResults->add_flag("-f,--force", forceResults, "Replace FILE when it exists");
   newResults->callback([]() {
-    if (SameFile(dataset, resultsFile)) {
-      std::fprintf(stderr, "%s is the dataset itself; choose another results file\n", resultsFile.c_str());
+    if (OutputIsInput(resultsFile, dataset, "dataset")) {
       commandExit = kExitUsage;
       return;
     }
-    if (Protected(resultsFile, forceResults)) {
+    if (ExistsWithoutForce(resultsFile, forceResults)) {
       commandExit = kExitFailed;
       return;
     }
+    TTerminalSession terminal;
     TCSVTable table;
     TRowSplit split;
-    TFileCheck check = ReadDatasetPath(dataset, table, split);
+    TFileCheck check = ReadDatasetPath(terminal.session, dataset, table, split);
     if (check == kFileUnreadable) {
       std::fprintf(stderr, "cannot read %s\n", dataset.c_str());
       commandExit = kExitUsage;
@@ -59,7 +61,7 @@ void AddTemplateCommands(CLI::App& app) {
                    split.refusedRow + 1);
       commandExit = kExitFailed;
     } else {
-      commandExit = NewResultsFile(resultsFile, table, split.recordRows) ? kExitDone : kExitFailed;
+      commandExit = NewResultsFile(terminal.session, resultsFile, table, split.recordRows) ? kExitDone : kExitFailed;
     }
     ClearCSVTable(table);
   });

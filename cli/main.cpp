@@ -5,7 +5,6 @@
 
 #include "Commands.h"
 #include "OrvanelVersion.h"
-#include "TerminalHost.h"
 
 int commandExit = kExitDone;
 
@@ -27,7 +26,6 @@ int main(int argc, char** argv) {
   AddAuditCommand(app);
   AddBoundCommand(app);
 
-  TerminalHost host;
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -10,8 +10,8 @@
 
 #include "DatasetFile.h"
 #include "DerivedColumns.h"
-#include "Host.h"
 #include "InstanceFiles.h"
+#include "Session.h"
 #include "rcpsp/CRCPSP.h"
 
 const char* const kAuditKindNames[kAuditKinds] = {
@@ -83,8 +83,9 @@ bool FileOpens(const std::string& path) {
 
 class TAuditor {
  public:
-  TAuditor(const std::string& datasetFile, TCSVTable& table, const TAuditOptions& options, TAuditReport& report)
-      : datasetFile(datasetFile), table(table), options(options), report(report) {}
+  TAuditor(TSession& session, const std::string& datasetFile, TCSVTable& table, const TAuditOptions& options,
+           TAuditReport& report)
+      : session(session), datasetFile(datasetFile), table(table), options(options), report(report) {}
 
   void Run() {
     FindRecordSets();
@@ -93,7 +94,7 @@ class TAuditor {
     for (int r = 0; r < rows; r++) {
       if (rows > 99 && static_cast<long long>(r) * 1000 / rows > shown) {
         shown++;
-        UpdateProgress(shown, Format("Auditing line %d of %d", r, rows));
+        session.UpdateProgress(shown, Format("Auditing line %d of %d", r, rows));
       }
       if (IsInstanceRow(table, r)) Instance(r);
     }
@@ -181,24 +182,24 @@ class TAuditor {
   bool Load(int r, int id, TDerivedColumns& fresh) {
     bool whole = false;
     std::string path;
-    LoadInstance(datasetFile, engine, r, nullptr, &path, &table, &whole);
+    LoadInstance(session, datasetFile, engine, r, nullptr, &path, &table, &whole);
     if (!whole) {
       const char* resources = Text(r, kColRef2);
       const std::string resourcePath =
-          resources[0] == '/' ? std::string(resources) : ResourceFolderPrefix() + resources;
+          resources[0] == '/' ? std::string(resources) : session.instanceFiles.resourcePrefix + resources;
       if (!FileOpens(path)) {
         Add(kInstanceMissing, id, r, "the instance file " + path + " does not open");
       } else if (std::strcmp(resources, "0") != 0 && !FileOpens(resourcePath)) {
         Add(kInstanceMissing, id, r, "the resource file " + resourcePath + " does not open");
       } else {
         Add(kInstanceNotLoading, id, r,
-            "the instance file " + path + " does not load as a " + FormatName(CurrentInstanceFormat()) +
+            "the instance file " + path + " does not load as a " + FormatName(session.instanceFiles.format) +
                 " instance, the dataset's format");
       }
       return false;
     }
     report.loaded++;
-    fresh = ComputeDerivedColumns(engine, options.simplify);
+    fresh = ComputeDerivedColumns(engine, session.simplifyNetwork);
     return true;
   }
 
@@ -257,6 +258,7 @@ class TAuditor {
         Add(kUnusedRecordSet, entry.first, entry.second[0], "no bound of the dataset refers to it", true);
   }
 
+  TSession& session;
   const std::string& datasetFile;
   TCSVTable& table;
   const TAuditOptions& options;
@@ -282,14 +284,15 @@ std::string TAuditReport::Text(const std::string& name, int limit) const {
   return text;
 }
 
-TAuditReport AuditDataset(const std::string& datasetFile, TCSVTable& dataset, const TAuditOptions& options) {
+TAuditReport AuditDataset(TSession& session, const std::string& datasetFile, TCSVTable& dataset,
+                          const TAuditOptions& options) {
   TAuditReport report;
-  TAuditor(datasetFile, dataset, options, report).Run();
+  TAuditor(session, datasetFile, dataset, options, report).Run();
   return report;
 }
 
-void ShowAudit(const std::string& datasetFile, const TAuditReport& report) {
+void ShowAudit(TSession& session, const std::string& datasetFile, const TAuditReport& report) {
   std::string name = datasetFile.substr(datasetFile.rfind('/') + 1);
-  ShowMessage(kFunction, report.Text(name, kShownFindings));
-  if (static_cast<int>(report.findings.size()) > kShownFindings) LogMessage(kFunction, report.Text(name));
+  session.ShowMessage(kFunction, report.Text(name, kShownFindings));
+  if (static_cast<int>(report.findings.size()) > kShownFindings) session.LogMessage(kFunction, report.Text(name));
 }

@@ -1,7 +1,7 @@
 // The audit of a dataset: every contradiction the dataset holds, found
 // without changing it.
 //
-// AuditDataset(datasetFile, dataset, options) walks the instance rows
+// AuditDataset(session, datasetFile, dataset, options) walks the instance rows
 // (IsInstanceRow of DatasetFile.h) and the record sets ("ID;<n>" rows) of
 // the table and reports, each finding with the instance ID (or record set
 // number), its line in the file and the figures:
@@ -31,17 +31,18 @@
 // A bound is known when its value is above 0.  The trivial bound is the
 // fresh one when the instance loads, else the "CPM" column.
 //
-// Instances are loaded with LoadInstance (InstanceFiles.h), folders asked
-// through the host as by every operation; the instance files are not
-// written, nor is the dataset.  options.simplify: the instance is simplified
-// first, as by a reset with the same option (the figures of "# Act" and the
-// resource columns depend on it).  options.loadInstances false leaves out
-// everything that needs the instance files.  Progress: the busy dialog
-// (opened by the caller) with "Auditing line %d of %d".
+// Instances are loaded with LoadInstance (InstanceFiles.h), with the
+// session's folders and prompts as by every operation; the instance files
+// are not written, nor is the dataset.  The session's simplifyNetwork: the
+// instance is simplified first, as by a reset with the same option (the
+// figures of "# Act" and the resource columns depend on it).
+// options.loadInstances false leaves out everything that needs the
+// instance files.  Progress: the session's busy dialog (opened by the
+// caller) with "Auditing line %d of %d".
 //
-// ShowAudit shows the report's text under "AuditDataset": the box holds
-// the summary and the first kShownFindings findings, the log record all of
-// them.  No wx.
+// ShowAudit shows the report's text through the session under
+// "AuditDataset": the box holds the summary and the first kShownFindings
+// findings, the log record all of them.  No wx.
 #ifndef ORVANEL_AUDIT_H
 #define ORVANEL_AUDIT_H
 
@@ -49,6 +50,8 @@
 #include <vector>
 
 #include "CSVTable.h"
+
+class TSession;
 
 enum TAuditKind {
   kLowerAboveUpper,
@@ -75,7 +78,6 @@ struct TAuditFinding {
 };
 
 struct TAuditOptions {
-  bool simplify = true;
   bool loadInstances = true;
 };
 
@@ -93,7 +95,8 @@ struct TAuditReport {
 
 const int kShownFindings = 30;
 
-TAuditReport AuditDataset(const std::string& datasetFile, TCSVTable& dataset, const TAuditOptions& options);
-void ShowAudit(const std::string& datasetFile, const TAuditReport& report);
+TAuditReport AuditDataset(TSession& session, const std::string& datasetFile, TCSVTable& dataset,
+                          const TAuditOptions& options);
+void ShowAudit(TSession& session, const std::string& datasetFile, const TAuditReport& report);
 
 #endif

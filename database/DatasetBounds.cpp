@@ -127,7 +127,7 @@ class TBoundPool {
 };
 }  // namespace
 
-std::vector<TInstanceBound> BoundDataset(const std::string& datasetFile, TCSVTable& dataset,
+std::vector<TInstanceBound> BoundDataset(TSession& session, const std::string& datasetFile, TCSVTable& dataset,
                                          const TBoundOptions& options) {
   std::vector<TInstanceBound> results;
   for (int r = 0; r < dataset.count; r++) {
@@ -162,7 +162,7 @@ std::vector<TInstanceBound> BoundDataset(const std::string& datasetFile, TCSVTab
     CRCPSP* engine = pool.Take(report);
     bool loaded = false;
     std::string path;
-    LoadInstance(datasetFile, *engine, entry.row, nullptr, &path, &dataset, &loaded);
+    LoadInstance(session, datasetFile, *engine, entry.row, nullptr, &path, &dataset, &loaded);
     if (!loaded) {
       entry.reason = "the instance " + path + " did not load";
     } else if (engine->satEngine.Variables() > 0) {

@@ -2,7 +2,7 @@
 // cascade's root bound (CRCPSP::RootBound) per instance row, on several
 // threads.
 //
-// BoundDataset(datasetFile, dataset, options) answers one entry per
+// BoundDataset(session, datasetFile, dataset, options) answers one entry per
 // instance row (IsInstanceRow of DatasetFile.h), in row order:
 //  - bounded: the instance loaded and its bound is value, proved in cpuMs
 //    milliseconds of CPU time (the cascade only, not the reading);
@@ -14,10 +14,11 @@
 // an engine of its own (reset by the load) and bounded there alone.
 //
 // Threads: the calling thread loads the instances one after the other
-// (LoadInstance, InstanceFiles.h, with its folder prompts through the host)
+// (LoadInstance, InstanceFiles.h, with the session's folders and prompts)
 // and hands each loaded engine to one of options.jobs worker threads,
-// which run only the engine's cascade; the host is called from the
-// calling thread only.  options.progress (optional) is called from the
+// which run only the engine's cascade: the session (one thread per
+// session) and its host are used from the calling thread only, and no
+// engine is in two threads' hands at once.  options.progress (optional) is called from the
 // calling thread with the instances done, their number and the estimated
 // seconds left (-1 before the first is done), a few times a second at
 // most.
@@ -31,6 +32,8 @@
 #include <vector>
 
 #include "CSVTable.h"
+
+class TSession;
 
 struct TInstanceBound {
   int row = 0;         // 0-based row of the dataset table
@@ -48,7 +51,7 @@ struct TBoundOptions {
   std::function<void(int done, int total, double secondsLeft)> progress;
 };
 
-std::vector<TInstanceBound> BoundDataset(const std::string& datasetFile, TCSVTable& dataset,
+std::vector<TInstanceBound> BoundDataset(TSession& session, const std::string& datasetFile, TCSVTable& dataset,
                                          const TBoundOptions& options);
 
 #endif

@@ -37,8 +37,9 @@ bool WriteResults(FILE* file, const TResultsHeader& header, const std::vector<TR
   return std::ferror(file) == 0;
 }
 
-bool WriteResultsFile(const std::string& path, const TResultsHeader& header, const std::vector<TResultLine>& lines) {
-  return WriteFileSafely(path, [&](FILE* file) { return WriteResults(file, header, lines); });
+bool WriteResultsFile(TSession& session, const std::string& path, const TResultsHeader& header,
+                      const std::vector<TResultLine>& lines) {
+  return WriteFileSafely(session, path, [&](FILE* file) { return WriteResults(file, header, lines); });
 }
 
 std::string TodayText() {

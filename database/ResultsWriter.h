@@ -17,8 +17,9 @@
 //  - Header texts are data: a ";" in them becomes "," and line breaks and
 //    tabs become blanks, so that each stays one field of one line; an
 //    empty text is written as "unknown" (no field may be empty).
-//  - WriteResultsFile writes through WriteFileSafely: the file at path is
-//    either the complete new file or left byte for byte as it was.
+//  - WriteResultsFile writes through WriteFileSafely (the session's file
+//    system): the file at path is either the complete new file or left
+//    byte for byte as it was.
 //  - Shows nothing; never throws.
 #ifndef ORVANEL_RESULTSWRITER_H
 #define ORVANEL_RESULTSWRITER_H
@@ -26,6 +27,8 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
+class TSession;
 
 struct TResultsHeader {
   std::string authors, reference, date, hardware, stopCriteria, submissionDate;
@@ -48,7 +51,8 @@ struct TResultLine {
 std::string HeaderFieldText(const std::string& text);
 
 bool WriteResults(FILE* file, const TResultsHeader& header, const std::vector<TResultLine>& lines);
-bool WriteResultsFile(const std::string& path, const TResultsHeader& header, const std::vector<TResultLine>& lines);
+bool WriteResultsFile(TSession& session, const std::string& path, const TResultsHeader& header,
+                      const std::vector<TResultLine>& lines);
 
 // Today's date as YYYY-MM-DD (local time), for submission dates.
 std::string TodayText();

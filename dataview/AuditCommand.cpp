@@ -2,25 +2,23 @@
 // (AuditDataset, Audit.h), shown in a box and written to the log.  The
 // dataset is not changed; instance files are found as by Reset (the
 // folder prompt when one does not open), and simplified first unless
-// "not Simplify" is checked, so that the audit compares with what a Reset
-// with the same option writes.
+// "not Simplify" is checked (the session's simplifyNetwork), so that the
+// audit compares with what a Reset with the same option writes.
 #include "MyFrame.h"
 
 #include "Audit.h"
-#include "Host.h"
+#include "Session.h"
 #include "Prompts.h"
 
 void MyFrame::OnAudit(wxCommandEvent&) {
   if (!DatasetOpen()) {
     Prompts().Message(this, "Command Audit Dataset.", "It is required to open a dataset first before audit it.");
-    CloseBusyDialog();
+    session.CloseBusyDialog();
     return;
   }
-  OpenBusyDialog();
-  TAuditOptions options;
-  options.simplify = !notSimplify;
+  session.OpenBusyDialog();
   const std::string path = DatasetName();
-  TAuditReport report = AuditDataset(path, datasetTable, options);
-  ShowAudit(path, report);
-  CloseBusyDialog();
+  TAuditReport report = AuditDataset(session, path, datasetTable, TAuditOptions());
+  ShowAudit(session, path, report);
+  session.CloseBusyDialog();
 }

@@ -25,7 +25,7 @@ bool HavePython() { return std::system("python3 -c 'import json, csv' >/dev/null
 }  // namespace
 
 TEST_F(BoundsInOut, ImportListsEveryRowItCannotUseAndExitsOne) {
-  CommandOutcome r = run.Orvanel("import-table " + Path("example/dataset.csv") + " " + Fixture("tables/faults.csv") +
+  Outcome r = run.Orvanel("import-table " + Path("example/dataset.csv") + " " + Fixture("tables/faults.csv") +
                                  " -o " + Path("optima.csv"));
   EXPECT_EQ(r.code, 1) << r.out << r.err;
   const std::string table = FixturePath("cli/fixtures/tables/faults.csv");
@@ -64,7 +64,7 @@ TEST_F(BoundsInOut, ImportListsEveryRowItCannotUseAndExitsOne) {
 }
 
 TEST_F(BoundsInOut, ImportGivesEachAuthorItsOwnResultsFile) {
-  CommandOutcome r = run.Orvanel("import-table " + Path("example/dataset.csv") + " " + Fixture("tables/authors.txt") +
+  Outcome r = run.Orvanel("import-table " + Path("example/dataset.csv") + " " + Fixture("tables/authors.txt") +
                                  " -o " + Path("best.csv"));
   EXPECT_EQ(r.code, 0) << r.out << r.err;
   EXPECT_TRUE(Contains(r.out, "Written " + run.Path("best-1.csv") + ": 2 results of Kolisch and Sprecher")) << r.out;
@@ -81,7 +81,7 @@ TEST_F(BoundsInOut, ImportThePublicListAndUploadIt) {
                         " && { printf 'Format;mm\\nID;Ref1;Ref2;Ref3\\n'; ls | sort -V | awk '{printf \"%d;j10/%s;0;0;"
                         "0;0;0;0;0;0;0;0;0\\n\", NR, $0}'; } >" +
                         Path("j10.csv")));
-  CommandOutcome r = run.Orvanel("import-table " + Path("j10.csv") + " " + Quote(SharedDataPath("psplib-mm/j10opt.mm")) +
+  Outcome r = run.Orvanel("import-table " + Path("j10.csv") + " " + Quote(SharedDataPath("psplib-mm/j10opt.mm")) +
                                  " -o " + Path("j10-optima.csv"));
   EXPECT_EQ(r.code, 0) << r.out << r.err;
   EXPECT_TRUE(Contains(r.out, "536 rows used, 0 not used, 104 marked infeasible\n")) << r.out;
@@ -95,10 +95,10 @@ TEST_F(BoundsInOut, ImportThePublicListAndUploadIt) {
 }
 
 TEST_F(BoundsInOut, BoundGivesTheSameBoundsForAnyJobsAndNoneAboveTheOptimum) {
-  CommandOutcome one = run.Orvanel("bound " + Path("example/dataset.csv") + " -o " + Path("one.csv"));
+  Outcome one = run.Orvanel("bound " + Path("example/dataset.csv") + " -o " + Path("one.csv"));
   EXPECT_EQ(one.code, 0) << one.out << one.err;
   EXPECT_EQ(one.err, "");  // no progress line off a terminal
-  CommandOutcome two = run.Orvanel("bound " + Path("example/dataset.csv") + " -o " + Path("two.csv") + " --jobs 2");
+  Outcome two = run.Orvanel("bound " + Path("example/dataset.csv") + " -o " + Path("two.csv") + " --jobs 2");
   EXPECT_EQ(two.code, 0) << two.out << two.err;
   EXPECT_TRUE(Contains(one.out, "6 of 6 instances bounded (cascade type 9, 1 thread)")) << one.out;
   const std::string a = ReadAll(run.Path("one.csv")), b = ReadAll(run.Path("two.csv"));
@@ -117,13 +117,13 @@ TEST_F(BoundsInOut, BoundGivesTheSameBoundsForAnyJobsAndNoneAboveTheOptimum) {
   EXPECT_EQ(values(a), "1;lower bound;43\n2;lower bound;73\n3;lower bound;54\n4;lower bound;84\n"
                        "5;lower bound;77\n6;lower bound;57\n");
   // None above the known optima: the upload accepts them (nothing new).
-  CommandOutcome up = run.Orvanel("upload " + Path("example/dataset.csv") + " " + Path("one.csv"));
+  Outcome up = run.Orvanel("upload " + Path("example/dataset.csv") + " " + Path("one.csv"));
   EXPECT_EQ(up.code, 0) << up.out;
   EXPECT_TRUE(Contains(up.out, "Nothing changed")) << up.out;
 
   // An instance that does not load has no bound, and says so.
   ASSERT_TRUE(run.Shell("sed -i 's#instances/j3046_5.sm#instances/absent.sm#' " + Path("example/dataset.csv")));
-  CommandOutcome missing = run.Orvanel("bound " + Path("example/dataset.csv") + " -o " + Path("one.csv") + " --force");
+  Outcome missing = run.Orvanel("bound " + Path("example/dataset.csv") + " -o " + Path("one.csv") + " --force");
   EXPECT_EQ(missing.code, 1);
   EXPECT_TRUE(Contains(missing.out, "5 of 6 instances bounded")) << missing.out;
   EXPECT_TRUE(Contains(missing.out, "Instances without a bound:\n  instance 6 (instances/absent.sm): the instance ")) << missing.out;
@@ -150,7 +150,7 @@ TEST_F(BoundsInOut, ExportReadBackByAJsonParserGivesTheDatasetsFigures) {
   ASSERT_EQ(run.Orvanel("upload " + Path("example/dataset.csv") + " " + Path("example/results.csv")).code, 0);
   ASSERT_TRUE(run.Shell("sed -i 's/^# Author(s);Orvanel example/# Author(s);\"Orvanel\" \\\\example/' " +
                         Path("example/dataset.csv")));
-  CommandOutcome r = run.Orvanel("export " + Path("example/dataset.csv") + " --json " + Path("out.json"));
+  Outcome r = run.Orvanel("export " + Path("example/dataset.csv") + " --json " + Path("out.json"));
   ASSERT_EQ(r.code, 0) << r.err;
   r = run.Orvanel("export " + Path("example/dataset.csv") + " --csv " + Path("out.csv"));
   ASSERT_EQ(r.code, 0) << r.err;
@@ -207,7 +207,7 @@ TEST_F(BoundsInOut, AuditReportsEachContradictionOnceAndExitsOne) {
                         Quote(fixtures + "/upload/sub/j301_1.sm") + " " + Path("data/upload/sub") + " && cp " +
                         Quote(fixtures + "/instances/chain3.rcp") + " " + Path("data/instances")));
   const std::string before = ReadAll(run.Path("data/contradictions.csv"));
-  CommandOutcome r = run.Orvanel("audit " + Path("data/contradictions.csv"));
+  Outcome r = run.Orvanel("audit " + Path("data/contradictions.csv"));
   EXPECT_EQ(r.code, 1) << r.out << r.err;
   EXPECT_TRUE(Contains(r.out, "10 instances (8 loaded from their files), 2 record sets: 10 findings\n")) << r.out;
   for (const char* kind : {"lower bound above upper bound", "optimum outside the bounds",
@@ -230,7 +230,7 @@ TEST_F(BoundsInOut, AuditReportsEachContradictionOnceAndExitsOne) {
 TEST_F(BoundsInOut, TheExampleAfterTheReadmeJobAuditsClean) {
   ASSERT_EQ(run.Orvanel("reset " + Path("example/dataset.csv")).code, 0);
   ASSERT_EQ(run.Orvanel("upload " + Path("example/dataset.csv") + " " + Path("example/results.csv")).code, 0);
-  CommandOutcome r = run.Orvanel("audit " + Path("example/dataset.csv"));
+  Outcome r = run.Orvanel("audit " + Path("example/dataset.csv"));
   EXPECT_EQ(r.code, 0) << r.out << r.err;
   EXPECT_TRUE(Contains(r.out, "6 instances (6 loaded from their files), 1 record sets: no contradiction found.\n"))
       << r.out;

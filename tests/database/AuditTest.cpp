@@ -15,17 +15,17 @@
 namespace {
 class Audit : public ::testing::Test {
  protected:
-  FreshModule fresh;
   FakeHost host;
-};
+  TSession session{&host};
 
-TAuditReport AuditFile(const std::string& path, const TAuditOptions& options = TAuditOptions()) {
-  TCSVTable table;
-  EXPECT_TRUE(LoadCSVPath(table, path, ";"));
-  TAuditReport report = AuditDataset(path, table, options);
-  ClearCSVTable(table);
-  return report;
-}
+  TAuditReport AuditFile(const std::string& path, const TAuditOptions& options = TAuditOptions()) {
+    TCSVTable table;
+    EXPECT_TRUE(LoadCSVPath(session, table, path, ";"));
+    TAuditReport report = AuditDataset(session, path, table, options);
+    ClearCSVTable(table);
+    return report;
+  }
+};
 }  // namespace
 
 TEST_F(Audit, OneContradictionOfEachKind) {
@@ -53,7 +53,7 @@ TEST_F(Audit, OneContradictionOfEachKind) {
   EXPECT_EQ(ReadText(path), before);  // nothing written
 
   // The box shows the summary and the findings; the log holds the same.
-  ShowAudit(path, report);
+  ShowAudit(session, path, report);
   ASSERT_EQ(host.boxes.size(), 1u);
   EXPECT_EQ(host.boxes[0].text.rfind("\nAudit of contradictions.csv: 10 instances (8 loaded from their files), 2 "
                                      "record sets: 10 findings\n 1 lower bound above upper bound\n",
@@ -90,16 +90,14 @@ TEST_F(Audit, TheExampleIsCleanAsShippedAndAfterResetAndUpload) {
   EXPECT_EQ(report.Text("dataset.csv"),
             "\nAudit of dataset.csv: 6 instances (6 loaded from their files), 1 record sets: no contradiction found.");
 
-  InitiateLBUB("dataset.csv", true);
-  ASSERT_TRUE(UploadResults("dataset.csv", "results.csv", true, kUploadAll, false, false));
+  InitiateLBUB(session, "dataset.csv", true);
+  ASSERT_TRUE(UploadResults(session, "dataset.csv", "results.csv", true, kUploadAll, false, false));
   report = AuditFile("dataset.csv");
   EXPECT_TRUE(report.Clean()) << report.Text("dataset.csv");
 
   // Reset without simplifying: the audit agrees when told the same.
-  simplifyNetwork = 0;
-  InitiateLBUB("dataset.csv", true);
-  TAuditOptions options;
-  options.simplify = false;
-  report = AuditFile("dataset.csv", options);
+  session.simplifyNetwork = false;
+  InitiateLBUB(session, "dataset.csv", true);
+  report = AuditFile("dataset.csv");
   EXPECT_TRUE(report.Clean()) << report.Text("dataset.csv");
 }

@@ -41,8 +41,8 @@ struct TExpected {
 
 class PublishedTables : public ::testing::Test {
  protected:
-  FreshModule fresh;
   FakeHost host;
+  TSession session{&host};
   ScratchFolder scratch;
 
   // Imports table for the set in folder, uploads it into a dataset of the
@@ -97,12 +97,12 @@ class PublishedTables : public ::testing::Test {
 
     ASSERT_EQ(outcome.files.size(), 1u);
     const std::string resultsPath = scratch / "results.csv";
-    ASSERT_TRUE(WriteResultsFile(resultsPath, outcome.files[0].header, outcome.files[0].lines));
+    ASSERT_TRUE(WriteResultsFile(session, resultsPath, outcome.files[0].header, outcome.files[0].lines));
     ClearCSVTable(dataset);
-    ASSERT_TRUE(UploadResults(datasetPath, resultsPath, false, kUploadAll, false, false));
+    ASSERT_TRUE(UploadResults(session, datasetPath, resultsPath, false, kUploadAll, false, false));
 
     TCSVTable uploaded;
-    ASSERT_TRUE(LoadCSVPath(uploaded, datasetPath, ";"));
+    ASSERT_TRUE(LoadCSVPath(session, uploaded, datasetPath, ";"));
     int compared = 0;
     for (int r = 0; r < uploaded.count; r++) {
       if (!IsInstanceRow(uploaded, r)) continue;

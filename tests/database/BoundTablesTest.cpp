@@ -266,7 +266,8 @@ TEST(ResultsWriter, HeaderTextsStayOneFieldOfOneLine) {
   ScratchFolder scratch;
   TResultsHeader header;
   header.authors = "X; Y";
-  ASSERT_TRUE(WriteResultsFile(scratch / "r.csv", header, {{3, kTypeLowerBound, 40, 12}}));
+  TSession session;
+  ASSERT_TRUE(WriteResultsFile(session, scratch / "r.csv", header, {{3, kTypeLowerBound, 40, 12}}));
   EXPECT_EQ(ReadText(scratch / "r.csv"),
             "# Author(s);X, Y\n# Reference;unknown\n# Date;unknown\n# Hardware / software;unknown\n"
             "# Stop criteria;unknown\n# Submission date;unknown\nID;Type;Value;Time;Solution\n3;lower bound;40;12\n");

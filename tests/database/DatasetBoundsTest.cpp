@@ -17,21 +17,21 @@
 namespace {
 class DatasetBounds : public ::testing::Test {
  protected:
-  FreshModule fresh;
   FakeHost host;
-};
+  TSession session{&host};
 
-std::vector<TInstanceBound> Bound(const std::string& path, const std::string& text, int jobs, int type = 9) {
-  WriteText(path, text);
-  TCSVTable table;
-  TableFromText(table, text);
-  TBoundOptions options;
-  options.jobs = jobs;
-  options.type = type;
-  std::vector<TInstanceBound> bounds = BoundDataset(path, table, options);
-  ClearCSVTable(table);
-  return bounds;
-}
+  std::vector<TInstanceBound> Bound(const std::string& path, const std::string& text, int jobs, int type = 9) {
+    WriteText(path, text);
+    TCSVTable table;
+    TableFromText(table, text);
+    TBoundOptions options;
+    options.jobs = jobs;
+    options.type = type;
+    std::vector<TInstanceBound> bounds = BoundDataset(session, path, table, options);
+    ClearCSVTable(table);
+    return bounds;
+  }
+};
 
 // A sample of the public j30 set (every step-th parameter) with the
 // published optima; empty without the public data.
@@ -125,7 +125,7 @@ TEST_F(DatasetBounds, ProgressFromTheCallingThreadEndsAtAll) {
   TBoundOptions options;
   options.jobs = 2;
   options.progress = [&calls](int done, int total, double) { calls.push_back({done, total}); };
-  std::vector<TInstanceBound> bounds = BoundDataset(scratch / "d.csv", table, options);
+  std::vector<TInstanceBound> bounds = BoundDataset(session, scratch / "d.csv", table, options);
   ClearCSVTable(table);
   ASSERT_FALSE(calls.empty());
   EXPECT_EQ(calls.back(), std::make_pair(5, 5));

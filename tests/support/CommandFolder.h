@@ -1,37 +1,17 @@
-// Running the orvanel tool as a user does, for the command-line tests: a
-// scratch folder with a "work" folder to run from, file texts, quoting.
+// A scratch folder to run the orvanel tool in, for the command-line tests
+// that need files of their own around the run (file texts, quoting and the
+// run itself: CommandRun.h).
 #ifndef ORVANEL_COMMANDFOLDER_H
 #define ORVANEL_COMMANDFOLDER_H
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
-inline std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-inline void WriteAll(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
-
-// The text as one shell word.
-inline std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-inline bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+#include "CommandRun.h"
 
 // How often part occurs in text.
 inline int Occurrences(const std::string& text, const std::string& part) {
@@ -39,11 +19,6 @@ inline int Occurrences(const std::string& text, const std::string& part) {
   for (std::size_t p = text.find(part); p != std::string::npos; p = text.find(part, p + part.size())) n++;
   return n;
 }
-
-struct CommandOutcome {
-  int code;
-  std::string out, err;
-};
 
 // A scratch folder holding "work" (the folder commands run from, with no
 // instance file in it); removed with everything in it.
@@ -70,11 +45,8 @@ class CommandFolder {
 
   // Runs orvanel with the arguments (already quoted) from "work"; standard
   // output goes through a pipe, as in a script.
-  CommandOutcome Orvanel(const std::string& arguments) const {
-    const std::string command = "cd " + Quote(Path("work")) + " && ( " + Quote(ORVANEL_BINARY) + " " + arguments +
-                                " 2>" + Quote(Path(".err")) + " ) | cat >" + Quote(Path(".out"));
-    const int status = std::system(("bash -c " + Quote("set -o pipefail; " + command)).c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(Path(".out")), ReadAll(Path(".err"))};
+  Outcome Orvanel(const std::string& arguments) const {
+    return RunShell(folder, "cd " + Quote(Path("work")) + " && " + Program() + " " + arguments);
   }
 
  private:
