@@ -1,8 +1,9 @@
 // orvanel convert IN OUT --to psplib|patterson|dimacs [--from FORMAT]:
 // loads one instance and writes it in another layout (OUT is replaced only
 // when written completely, and never when it is IN itself, however named).
-// Exit 0 written; 1 IN does not load in its format, or OUT cannot be
-// written; 2 bad usage, OUT is IN, or IN does not open.
+// Exit 0 written; 1 IN does not load in its format (its reason
+// "IN:LINE: ..." on stderr), or OUT cannot be written; 2 bad usage, OUT is
+// IN, or IN does not open.
 #include <cctype>
 #include <cstdio>
 #include <string>

@@ -2,8 +2,11 @@
 // loads one instance and prints its size, bounds and indicators, one
 // "key: value" line each; with --bound-type also "root_bound: X", the
 // lower-bound cascade of type T (0 to 9) at the root.
-// Exit 0 printed; 1 the file does not load in the format; 2 bad usage or a
-// file that does not open.
+// Exit 0 printed; 1 the file does not load in the format (the reason
+// "FILE:LINE: ..." follows "cannot read FILE as FORMAT" on stderr); 2 bad
+// usage or a file that does not open.  An instance that loads but has no
+// feasible schedule still prints, after one "warning: FILE: ..." line per
+// reason on stderr (activities numbered as in the file).
 //
 // Also holds the instance format names shared with orvanel convert.
 #include <cctype>
@@ -79,7 +82,8 @@ int ChooseInstanceFormat(const std::string& file, const std::string& given, cons
 }
 
 // Loads file into engine with the format code; sets commandExit and prints
-// the reason when it does not load.
+// "cannot read FILE as FORMAT" with the reader's reason when it does not
+// load.
 bool LoadInstanceFile(CRCPSP& engine, const std::string& file, int format) {
   FILE* in = std::fopen(file.c_str(), "r");
   if (in == nullptr) {
@@ -88,10 +92,12 @@ bool LoadInstanceFile(CRCPSP& engine, const std::string& file, int format) {
     return false;
   }
   engine.SetParameter(0, format);
+  engine.SetSourceName(file);
   bool loaded = engine.Load(in);
   std::fclose(in);
   if (!loaded) {
-    std::fprintf(stderr, "cannot read %s as %s\n", file.c_str(), InstanceFormatName(format));
+    std::fprintf(stderr, "cannot read %s as %s\n%s\n", file.c_str(), InstanceFormatName(format),
+                 engine.LoadError().c_str());
     commandExit = kExitFailed;
   }
   return loaded;
@@ -130,6 +136,13 @@ void AddInfoCommand(CLI::App& app) {
     }
     CRCPSP engine;
     if (!LoadInstanceFile(engine, file, code)) return;
+    // Well formed but without a feasible schedule: said before anything
+    // changes the instance, in the file's own numbering.
+    TVector<TInfeasibility> reasons;
+    engine.Infeasibilities(reasons);
+    const int offset = engine.FileActivityNumber(0);
+    for (int k = 0; k < reasons.count; k++)
+      std::fprintf(stderr, "warning: %s: %s\n", file.c_str(), engine.InfeasibilityText(reasons.items[k], offset).c_str());
     if (simplify) SimplifyInstance(engine);
     // The bounds as prepared, before the resource strength changes modes.
     const int criticalPath = engine.criticalPathLength, capacity = engine.capacityLowerBound,

@@ -5,9 +5,13 @@
 //   s UNSATISFIABLE
 //   s UNKNOWN        the search stopped at its backtrack limit and the local
 //                    search did not repair it
-// Exit codes 10, 20 and 0 for the three answers; 2 when the file cannot be
-// read.  The model printed is checked against every constraint of the file
-// as read, so a model that fails the check is never printed.
+// Exit codes 10, 20 and 0 for the three answers; 1 when the file is
+// malformed ("FILE:LINE: reason" on stderr: see TVANTIK::ReadChecked; a
+// literal beyond the declared variables is one of them, the count is not
+// extended); 2 when the file cannot be opened or the usage is wrong.  A
+// clause count other than the problem line's is a warning on stderr.  The
+// model printed is checked against every constraint of the file as read,
+// so a model that fails the check is never printed.
 #include <cstdio>
 #include <string>
 
@@ -47,18 +51,16 @@ int Solve(const std::string& path, int trace) {
   TSetOfSetsSAT original;
   engine.SetTraceLevel(trace);
   engine.acceptCnf = true;
+  engine.checkedReading = true;
+  engine.SetSourceName(path);
   engine.originalConstraints = &original;
   bool loaded = engine.Load(file);
   std::fclose(file);
+  for (const std::string& warning : engine.loadWarnings) std::fprintf(stderr, "%s\n", warning.c_str());
   if (!loaded) {
-    std::fprintf(stderr, "cannot read %s: %s\n", path.c_str(), engine.loadError);
-    return kExitUsage;
+    std::fprintf(stderr, "cannot read %s\n%s\n", path.c_str(), engine.LoadError().c_str());
+    return kExitFailed;
   }
-  if (!engine.headerFound) {
-    std::fprintf(stderr, "cannot read %s: no \"p cnf\", \"p sat\" or \"p satk\" line\n", path.c_str());
-    return kExitUsage;
-  }
-  if (engine.malformedCount > 0) std::printf("c %d malformed constraints ignored\n", static_cast<int>(engine.malformedCount));
   int result = engine.Run();
   std::fflush(stdout);
   if (trace > 0) std::printf("\n");

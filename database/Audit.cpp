@@ -192,9 +192,13 @@ class TAuditor {
       } else if (std::strcmp(resources, "0") != 0 && !FileOpens(resourcePath)) {
         Add(kInstanceMissing, id, r, "the resource file " + resourcePath + " does not open");
       } else {
+        // The reader's reason names the file and the line.
+        const std::string format = FormatName(session.instanceFiles.format);
         Add(kInstanceNotLoading, id, r,
-            "the instance file " + path + " does not load as a " + FormatName(session.instanceFiles.format) +
-                " instance, the dataset's format");
+            engine.LoadError().empty()
+                ? "the instance file " + path + " does not load as a " + format + " instance, the dataset's format"
+                : "the instance file does not load as a " + format + " instance, the dataset's format: " +
+                      engine.LoadError());
       }
       return false;
     }

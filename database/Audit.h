@@ -22,7 +22,8 @@
 //  - kInstanceMissing: an instance file (or its resource file) that does
 //    not open;
 //  - kInstanceNotLoading: an instance file that opens but does not load,
-//    with the reason;
+//    with the reader's reason ("FILE:LINE: ...") after the dataset's
+//    format;
 //  - kDerivedColumn: a column from "CPM" to "# Modes" that differs from a
 //    fresh computation as the reset makes it (DerivedColumns.h; reals to
 //    within 0.001), or a bound credited to "CPM", "Capacity LB" or

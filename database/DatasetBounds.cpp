@@ -164,7 +164,9 @@ std::vector<TInstanceBound> BoundDataset(TSession& session, const std::string& d
     std::string path;
     LoadInstance(session, datasetFile, *engine, entry.row, nullptr, &path, &dataset, &loaded);
     if (!loaded) {
-      entry.reason = "the instance " + path + " did not load";
+      // The reader's reason ("FILE:LINE: ...") when the file opened.
+      entry.reason = engine->LoadError().empty() ? "the instance " + path + " did not load"
+                                                 : "the instance did not load: " + engine->LoadError();
     } else if (engine->satEngine.Variables() > 0) {
       entry.reason = "the instance has a satisfiability part: its activities are optional, no bound over all of "
                      "them holds";

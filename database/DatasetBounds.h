@@ -7,7 +7,9 @@
 //  - bounded: the instance loaded and its bound is value, proved in cpuMs
 //    milliseconds of CPU time (the cascade only, not the reading);
 //  - otherwise reason says why there is no bound: the instance did not
-//    load (its file is missing or does not read), or it has a
+//    load (its file or resource file is missing: "the instance <path> did
+//    not load"; the reader refused it: "the instance did not load:
+//    FILE:LINE: ..." with the reader's reason), or it has a
 //    satisfiability part (its activities are optional, so a bound over all
 //    of them does not hold for it).
 // The values do not depend on options.jobs: each instance is loaded into

@@ -202,6 +202,9 @@ TResetOutcome InitiateLBUB(TSession& session, const std::string& datasetFile, bo
     if (LoadInstance(session, datasetFile, engine, r, nullptr, nullptr, &table, &loaded) < 1) continue;
     if (!loaded) {
       outcome.instancesNotLoaded++;
+      if (!engine.LoadError().empty())
+        session.LogMessage(kFunction,
+                           Format("\nInstance %s not loaded: ", CSVField(table, r, kColID)) + engine.LoadError());
       continue;
     }
     TRowWriter(table, r, engine, reset, session.simplifyNetwork, outcome).Write();

@@ -23,7 +23,9 @@
 // Every instance row ends with at least 34 fields ("-1" appended).  Each
 // instance is loaded with LoadInstance (InstanceFiles.h) in the session; a row whose
 // instance cannot be loaded (file missing after a cancelled prompt, a file
-// the reader refuses, a missing resource file) is left as it is.
+// the reader refuses, a missing resource file) is left as it is; a refused
+// file is logged with the reader's reason (LogMessage under InitiateLBUB,
+// "\nInstance <ID> not loaded: FILE:LINE: ...").
 //
 // Progress: with more than 99 rows the session's busy dialog (opened by the caller)
 // advances in thousandths of the rows with "Processing line %d of %d".

@@ -182,6 +182,7 @@ int LoadInstance(TSession& session, const std::string& datasetFile, CRCPSP& engi
     if (instanceFile != nullptr) *instanceFile = name;
     if (instancePath != nullptr) *instancePath = path;
     if (RefuseLongPath(session, path)) break;
+    engine.SetSourceName(path);  // names the file in the reason of a failed load
     FILE* file = std::fopen(path.c_str(), "r");
     if (file != nullptr) {
       engine.SetParameter(0, s.format);

@@ -18,7 +18,9 @@
 // instance: its morphology file was read by the engine's Load and its
 // resource file, when it names one, was available.  When loaded is false
 // the engine is left empty (N = 0), so that no caller mistakes the previous
-// instance for this one.
+// instance for this one; when its morphology file opened but was refused,
+// engine.LoadError() holds the reader's reason naming the path tried ("" when
+// no file opened).
 //
 // Files: the morphology file is the morphology folder prefix followed by
 // field 1 ("Ref1"); a field starting with "/" is used as it stands.  When

@@ -63,6 +63,7 @@ bool BuildSchedulePicture(TSession& session, const std::string& datasetFile, TCS
   const int id = LoadInstance(session, datasetFile, *engine, row, &picture.ref1, &path, &dataset, &loaded);
   if (id <= 0 || !loaded) {
     picture.problem = Format("Instance %d from set %s cannot be open.", picture.instance, datasetFile.c_str());
+    if (!engine->LoadError().empty()) picture.problem += "\n" + engine->LoadError();  // the reader's reason
     return false;
   }
   if (!path.empty()) picture.inputs.push_back(path);

@@ -17,7 +17,9 @@
 //    dataset, which may ask for folders through the session's host;
 //  - true when the instance loaded: picture then holds the check, the chart
 //    (titled "Instance <id> (<Ref1>), results row <g + 1>: <verdict>") and
-//    the file names read; false (picture.problem says why) otherwise.
+//    the file names read; false (picture.problem says why, with the
+//    reader's reason "FILE:LINE: ..." on a line of its own when the file
+//    opened but was refused) otherwise.
 // Shows no message; never throws; no wx.
 #ifndef ORVANEL_SCHEDULEPICTURE_H
 #define ORVANEL_SCHEDULEPICTURE_H

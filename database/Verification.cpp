@@ -80,6 +80,18 @@ class TVerification {
     TVector<int> order;  // the activity of each start-time field
 
     if (multi && sat) return Fail(MultiModeSatisfiabilityText(id), false);
+    // A well-formed instance without any feasible schedule: its reason,
+    // not the first activity that happens not to fit.  (With a
+    // satisfiability part the realization decides which activities count.)
+    if (!sat) {
+      TVector<TInfeasibility> reasons;
+      engine.Infeasibilities(reasons);
+      if (reasons.count > 0) {
+        std::string message = std::string(kErrorRule) + Format("\nInstance %d has no feasible schedule:", id);
+        for (int k = 0; k < reasons.count; k++) message += "\n" + engine.InfeasibilityText(reasons.items[k], 1);
+        return Fail(message, false);
+      }
+    }
     if (multi) {
       if (fields != 2 * n + 6)
         return Fail(Format("Schedule of instance %d does not have %d modes and %d start times (have in total %d), "
@@ -354,7 +366,9 @@ bool VerifyUpperBound(TSession& session, bool& failed, const std::string& datase
   // A row whose files did not load leaves an empty engine: nothing to check
   // the solution against.
   if (id <= 0 || !loaded) {
-    Show(session, Format("Instance %d from set %s cannot be open.", instanceID, datasetFile.c_str()));
+    std::string text = Format("Instance %d from set %s cannot be open.", instanceID, datasetFile.c_str());
+    if (!engine.LoadError().empty()) text += "\n" + engine.LoadError();
+    Show(session, text);
     return false;
   }
   static const TCSVRow kNoRow;

@@ -52,7 +52,13 @@
 //    their earliest start (PlaceEarliest) before a later realized one;
 //  - Value against the makespan (no message).
 // A multi-mode instance that also has a satisfiability part has no
-// solution layout: it fails with MultiModeSatisfiabilityText.
+// solution layout: it fails with MultiModeSatisfiabilityText.  An instance
+// without a satisfiability part that has no feasible schedule at all
+// (CRCPSP::Infeasibilities) fails before any check with "\n=====...\n
+// Instance <id> has no feasible schedule:" and one line per reason
+// (activities numbered as in the results row, 1 for the source).  An
+// instance that did not load adds the reader's reason ("FILE:LINE: ...")
+// on a line after "cannot be open.".
 //
 // Never shows a dialog itself, never throws; no wx.  The message text has
 // no length limit.

@@ -18,8 +18,30 @@
 //    availabilities has R entries; multi-mode rows have mode count (times
 //    R) entries.  The removals keep these rules.
 //  - Load answers false and leaves an empty instance (N = 0, R = 0,
-//    single-mode) when the file cannot be read in the chosen format.
-//    Readers never trust a count in a file: an instance above
+//    single-mode) when the file cannot be read in the chosen format, and
+//    LoadError() then holds one reason "NAME:LINE: what was expected and
+//    what was found", NAME being the name given by SetSourceName before
+//    the load ("input" when none was given); after a successful load
+//    LoadError() is empty.  Reset keeps both the name and the reason.
+//  - Readers refuse what the model cannot hold rather than repair it: a
+//    successor or predecessor outside the activities of the file; an arc
+//    that does not run from a lower to a higher number (cycles and
+//    self-loops included; the reason names the arc); a successor or
+//    predecessor listed twice for one activity; a negative duration,
+//    request or availability; a header count that disagrees with the
+//    records that follow; a record cut short or a section missing; a
+//    token that is no number where a number is required; a value beyond
+//    the 32-bit range.  What real files need is kept: decimal PSPLIB
+//    values are truncated, a Patterson successor count of 0 means no
+//    successor, blank lines, CRLF line ends and a missing final line end
+//    are fine, and a DIMACS edge u-v with u >= v, or one listed again, is
+//    counted but adds no arc (an undirected graph may list its edges
+//    either way).  So a loaded network never holds an arc twice.
+//  - A well-formed file whose instance has no feasible schedule (an
+//    activity that requests more of a renewable resource in every mode
+//    than is available; non-renewable requests no mode choice can meet)
+//    loads; Infeasibilities() says why no schedule exists.
+//  - Readers never trust a count in a file: an instance above
 //    kMaxActivities real activities, kMaxResources resources or
 //    kMaxModes modes per activity, or one announcing more activities (or
 //    request cells) than the rest of the file could hold, fails to load.
@@ -38,7 +60,10 @@
 //                      the readers' arc building, the kept rows
 //   Parameters.cpp     Reset with the registration of parameters,
 //                      indicators and trace levels; Indicator, Stop, Info
-//   Load.cpp           Load and Import: format dispatch, preparation
+//   Load.cpp           Load and Import: format dispatch, preparation,
+//                      the reason of a failed load
+//   Feasibility.cpp    Infeasibilities: why a loaded instance has no
+//                      feasible schedule
 //   TextInput.h/.cpp   token and line reading shared by the readers
 //   ReadPsplib.cpp     PSPLIB single- and multi-mode reader (format 0)
 //   ReadPatterson.cpp  Patterson reader (formats 1 and -1)
@@ -85,6 +110,25 @@
 
 class CSchedule;
 class TTokenStream;
+struct TReadError;
+
+// Why an instance that loaded has no feasible schedule:
+//  - activity a (1 .. N), mode 0: every mode of a requests at least need
+//    units of renewable resource, whose availability is below it;
+//  - activity a, mode m: a has no mode that fits every renewable resource
+//    although no single resource explains it; one entry per mode, naming
+//    a resource that mode m overloads;
+//  - activity 0: the non-renewable resource's smallest total (every
+//    activity in its mode of least request) is need, above availability.
+// The non-renewable check looks at each resource alone: a mode choice
+// that only two resources together rule out is not seen.
+struct TInfeasibility {
+  int activity = 0;
+  int mode = 0;
+  int resource = 0;
+  long long need = 0;
+  int availability = 0;
+};
 
 // The transitive precedence relation among the activities as a triangular
 // bit matrix: one bit per unordered pair {i, j}, i < j, at bit number
@@ -188,6 +232,36 @@ class CRCPSP : public TEngine {
   bool Load(FILE* file) override;       // slot 27: format = parameter 0
   bool Save(FILE* file) override;       // slot 28: format = parameter 1
   bool Import(FILE* file) override;     // slot 29: same as Load
+
+  // --- load reasons (Load.cpp) ---------------------------------------------
+  // The name the reason of a failed load gives the file (its path, as the
+  // caller opened it).  Setting it also forgets the reason of the last
+  // failed load, so that a caller that could not even open the next file
+  // finds no stale reason.
+  void SetSourceName(const std::string& name);
+  const std::string& SourceName() const { return sourceName; }
+  // "NAME:LINE: reason" of the last failed Load; empty after a successful
+  // one (and before any).
+  const std::string& LoadError() const { return loadError; }
+  // The number a file gives activity a: one more in the layouts that list
+  // the dummy source as 1 (PSPLIB, Patterson, combined), a otherwise.
+  int FileActivityNumber(int a);
+
+  // --- feasibility (Feasibility.cpp) ---------------------------------------
+  // Every reason why the instance as loaded has no feasible schedule
+  // (empty when none is seen): per real activity and renewable resource
+  // whose smallest request over the activity's modes exceeds the
+  // availability, then per non-renewable resource whose smallest total
+  // (each activity in its mode of least request) exceeds it.
+  void Infeasibilities(TVector<TInfeasibility>& reasons) const;
+  // One reason as text, activity a named a + offset:
+  //   "activity 6 requests 12 units of renewable resource 2 in every mode,
+  //   above its availability of 10" (single-mode without "in every
+  //   mode"); "activity 6 fits in none of its modes: mode 2 requests 12
+  //   units of renewable resource 1, above its availability of 10"; "the
+  //   modes of least request need 55 units of non-renewable resource 3 in
+  //   total, above its availability of 42".
+  std::string InfeasibilityText(const TInfeasibility& reason, int offset) const;
   void Show(FILE* file) override;       // slot 30: listing of bestSchedule
   const char* Info(int item) override;  // slot 31
 
@@ -361,6 +435,18 @@ class CRCPSP : public TEngine {
   bool ReadCombined(FILE* file);
 
  private:
+  // Load reasons: the file's name for them, the reason of the last failed
+  // load, and the line at which the reader starts (the Patterson part of a
+  // combined file starts inside it).
+  std::string sourceName;
+  std::string loadError;
+  int startLine = 1;
+  // Makes error the load's reason ("NAME:LINE: text"); false.
+  bool Refuse(const TReadError& error);
+  // The same for a reason without a line ("NAME: text").
+  bool Refuse(const std::string& text);
+  // The name reasons give the file.
+  const char* NameForReasons() const { return sourceName.empty() ? "input" : sourceName.c_str(); }
   // Writers.
   void WritePsplib(FILE* file);
   void WritePatterson(FILE* file);
@@ -371,13 +457,22 @@ class CRCPSP : public TEngine {
   // would have, without searching the long rows of the dummies per arc.
   void AppendArc(int a, int b);
   void LinkDummies();
-  // The availabilities and records of a Patterson file, as far as the
-  // file goes.
-  void ReadPattersonRecords(TTokenStream& in, int total, int resources);
+  // The availabilities and records of a Patterson file; false with the
+  // reason in error when one is missing or wrong.
+  bool ReadPattersonRecords(TTokenStream& in, int total, int resources, TReadError& error);
+  // The PSPLIB reader on the whole text of a file (ended in place line by
+  // line); false with the reason in error.  largestModeCount is the
+  // largest mode count of its precedence table.
+  bool ReadPsplibText(std::string& text, TReadError& error);
+  int largestModeCount = 0;
+  // The lines of a DIMACS graph; false with the reason in error.
+  bool ReadDimacsLines(FILE* file, TReadError& error);
   // Whether a reader may set up n real activities and r resources; bytes
   // is what is left of the file (negative when unknown) and
-  // bytesPerActivity the least an activity takes in it.
-  static bool Fits(long long n, long long r, long long bytes, long long bytesPerActivity);
+  // bytesPerActivity the least an activity takes in it.  When not, error
+  // says why, at line.
+  static bool Fits(long long n, long long r, long long bytes, long long bytesPerActivity, TReadError& error,
+                   int line);
   void ClearConstraintNames();
   // Empties sets, keeping its rows (emptied) for reuse.
   void ReleaseRows(TSetOfSets<int>& sets);

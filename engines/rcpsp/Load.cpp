@@ -1,12 +1,17 @@
 // Load and Import: the reader chosen by parameter 0 (LoadFormat), then the
-// preparation of the instance; a failed read leaves an empty instance.
+// preparation of the instance; a failed read leaves an empty instance and
+// its reason.
 #include "rcpsp/CRCPSP.h"
+#include "rcpsp/TextInput.h"
 
 bool CRCPSP::Load(FILE* file) {
   TLong format = Parameter(0);
   if (format >= 0) Reset();
+  loadError.clear();
   bool read = false;
-  if (file != nullptr) {
+  if (file == nullptr) {
+    Refuse("no file to read");
+  } else {
     switch (format) {
       case -1:
       case 1: read = ReadPatterson(file); break;
@@ -17,22 +22,59 @@ bool CRCPSP::Load(FILE* file) {
       case 5: read = ReadOpenShop(file); break;
       case 6: read = ReadBoctor(file); break;
       case 7: read = ReadCombined(file); break;
-      default: read = false; break;
+      default: Refuse("unknown load format " + std::to_string(format) + " (0 to 7 are read)"); break;
     }
   }
   if (!read) {
+    // Every reader says why it fails; this stands in should one not.
+    if (loadError.empty()) Refuse("the file does not load in format " + std::to_string(format));
     Reset();
     return false;
   }
+  loadError.clear();
   if (format >= 0) Prepare();
   return true;
 }
 
 bool CRCPSP::Import(FILE* file) { return Load(file); }
 
-bool CRCPSP::Fits(long long n, long long r, long long bytes, long long bytesPerActivity) {
-  if (n < 0 || n > kMaxActivities || r < 0 || r > kMaxResources) return false;
-  if (n * (r > 0 ? r : 1) > kMaxRequestCells) return false;
-  if (bytes >= 0 && bytesPerActivity > 0 && n > bytes / bytesPerActivity) return false;
+void CRCPSP::SetSourceName(const std::string& name) {
+  sourceName = name;
+  loadError.clear();
+}
+
+bool CRCPSP::Refuse(const TReadError& error) {
+  if (loadError.empty())
+    loadError = std::string(NameForReasons()) + ":" + std::to_string(error.Failed() ? error.line : 1) + ": " +
+                (error.Failed() ? error.text : std::string("the file cannot be read"));
+  return false;
+}
+
+bool CRCPSP::Refuse(const std::string& text) {
+  if (loadError.empty()) loadError = std::string(NameForReasons()) + ": " + text;
+  return false;
+}
+
+int CRCPSP::FileActivityNumber(int a) {
+  const TLong format = Parameter(0);
+  return format == 0 || format == 1 || format == 7 || format == -1 ? a + 1 : a;
+}
+
+bool CRCPSP::Fits(long long n, long long r, long long bytes, long long bytesPerActivity, TReadError& error,
+                  int line) {
+  if (n < 0) return error.Say(line, "the file announces %lld activities", n);
+  if (r < 0) return error.Say(line, "the file announces %lld resources", r);
+  if (n > kMaxActivities)
+    return error.Say(line, "the file announces %lld activities; at most %d are read", n, kMaxActivities);
+  if (r > kMaxResources)
+    return error.Say(line, "the file announces %lld resources; at most %d are read", r, kMaxResources);
+  if (n * (r > 0 ? r : 1) > kMaxRequestCells)
+    return error.Say(line, "%lld activities with %lld resources are more than the %lld requests read", n, r,
+                     kMaxRequestCells);
+  // Small counts cost nothing; a large one must come with the bytes to
+  // back it.
+  if (n > 64 && bytes >= 0 && bytesPerActivity > 0 && n > bytes / bytesPerActivity)
+    return error.Say(line, "the file announces %lld activities but holds only %lld bytes after its header", n,
+                     bytes);
   return true;
 }

@@ -2,19 +2,24 @@
 // "<satk>" and "</satk>", whose comment lines carry constraint names,
 // group boundaries and the multiply factor, followed after "<rcpsp>" by a
 // Patterson project.  Lines are read whole, so long constraint lines reach
-// the satisfiability engine unbroken.
+// the satisfiability engine unbroken.  Both parts are read as strictly as
+// files of their own, and a reason names the combined file's line.
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "rcpsp/CRCPSP.h"
 #include "rcpsp/TextInput.h"
+#include "sat/TVANTIK.h"
 
 namespace {
-// Reads lines until one contains tag; false at the end of the file.
-bool SkipTo(FILE* file, const char* tag, std::string& line) {
-  while (ReadLine(file, line))
+// Reads lines until one contains tag, counting them in number; false at
+// the end of the file.
+bool SkipTo(FILE* file, const char* tag, std::string& line, int& number) {
+  while (ReadLine(file, line)) {
+    number++;
     if (line.find(tag) != std::string::npos) return true;
+  }
   return false;
 }
 
@@ -41,17 +46,27 @@ const char* SecondPiece(std::string& text) {
 
 bool CRCPSP::ReadCombined(FILE* file) {
   std::string line, model;
-  if (!SkipTo(file, "<satk>", line)) return false;
+  TReadError error;
+  int number = 0;
+  if (!SkipTo(file, "<satk>", line, number)) {
+    error.Say(number, "the file ends without a \"<satk>\" line");
+    return Refuse(error);
+  }
+  const int modelLine = number + 1;
   satEngine.SetParameter(0, 0);
-  bool closed = false;
+  bool closed = false, content = false;
   while (ReadLine(file, line)) {
+    number++;
     if (line.find("</satk>") != std::string::npos) {
       closed = true;
       break;
     }
+    // Comment lines go along too, so that the model's line numbers are
+    // the file's; its reader passes over them.
+    model += line;
+    model += '\n';
     if (line.empty() || line[0] != 'c') {
-      model += line;
-      model += '\n';
+      content = content || line.find_first_not_of(" \t\r") != std::string::npos;
       continue;
     }
     // Every "[name]" on a comment line names a constraint.
@@ -73,19 +88,40 @@ bool CRCPSP::ReadCombined(FILE* file) {
       constraintGroups.Add(second != nullptr ? ParseInt(second) : 0);
     }
   }
-  if (!closed || !SkipTo(file, "<rcpsp>", line)) return false;
+  if (!closed) {
+    error.Say(number, "the file ends without the \"</satk>\" line that closes the satisfiability part");
+    return Refuse(error);
+  }
+  if (!SkipTo(file, "<rcpsp>", line, number)) {
+    error.Say(number, "the file ends without a \"<rcpsp>\" line before the project");
+    return Refuse(error);
+  }
 
   AddConstraintName("0|0", 3);
   if (constraintGroups.count > 0 && constraintGroups.Last() == 0) constraintGroups.Last() = constraintNames.count;
   for (int k : {3, 4, 5, 6, 7, 9}) satEngine.SetParameter(k, 0);
   // Below level 2 the embedded engine keeps whatever level it was given.
   if (TraceLevel() >= 2) satEngine.SetTraceLevel(TraceLevel() - 1);
-  std::vector<char> text(model.begin(), model.end());
-  text.push_back('\0');
-  if (!satEngine.Parse(text.data(), false)) return false;
+  satEngine.acceptCnf = false;
+  satEngine.SetSourceName(NameForReasons());
+  if (content) {
+    // The model is read as strictly as any file: a text that is not one
+    // is refused where it goes wrong.
+    if (!satEngine.ReadChecked(model.data(), model.size(), modelLine)) {
+      loadError = satEngine.LoadError();
+      return false;
+    }
+  } else {
+    // Comments only: an instance without a satisfiability model.
+    std::vector<char> text(model.begin(), model.end());
+    text.push_back('\0');
+    satEngine.Parse(text.data(), false);
+  }
 
   SetParameter(0, -1);
+  startLine = number + 1;
   bool read = Load(file);
+  startLine = 1;
   SetParameter(0, 7);
   return read;
 }

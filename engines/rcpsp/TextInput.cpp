@@ -40,6 +40,7 @@ bool TTokenStream::Next() {
     if (c == EOF) return false;
     if (c == '\n') {
       lineStart = true;
+      line++;
       continue;
     }
     if (c == ' ' || c == '\t' || c == '\r') {
@@ -53,13 +54,21 @@ bool TTokenStream::Next() {
     break;
   }
   lineStart = false;
+  tokenLine = line;
   int length = 0;
+  truncated = false;
   while (c != EOF && c != ' ' && c != '\t' && c != '\r' && c != '\n') {
-    if (length < static_cast<int>(sizeof text) - 1) text[length++] = static_cast<char>(c);
+    if (length < static_cast<int>(sizeof text) - 1)
+      text[length++] = c == '\0' ? kNulStandIn : static_cast<char>(c);
+    else
+      truncated = true;
     c = std::getc(file);
   }
   text[length] = '\0';
-  if (c == '\n') lineStart = true;
+  if (c == '\n') {
+    lineStart = true;
+    line++;
+  }
   return true;
 }
 
@@ -79,21 +88,142 @@ void TTokenStream::SkipLine() {
   int c;
   do c = std::getc(file);
   while (c != EOF && c != '\n');
+  if (c == '\n') line++;
   lineStart = true;
+}
+
+bool TTokenStream::Integer(int& value, long long min, long long max, TReadError& error, const char* what, ...) {
+  va_list arguments;
+  va_start(arguments, what);
+  bool ok = Number(value, min, max, false, error, what, arguments);
+  va_end(arguments);
+  return ok;
+}
+
+bool TTokenStream::Decimal(int& value, long long min, long long max, TReadError& error, const char* what, ...) {
+  va_list arguments;
+  va_start(arguments, what);
+  bool ok = Number(value, min, max, true, error, what, arguments);
+  va_end(arguments);
+  return ok;
+}
+
+namespace {
+std::string Formatted(const char* format, va_list arguments) {
+  char buffer[256];
+  std::vsnprintf(buffer, sizeof buffer, format, arguments);
+  return buffer;
+}
+}  // namespace
+
+bool TTokenStream::Number(int& value, long long min, long long max, bool decimal, TReadError& error,
+                          const char* what, va_list arguments) {
+  if (!Next()) return error.Say(tokenLine, "the file ends where %s was expected", Formatted(what, arguments).c_str());
+  long long v = 0;
+  bool number = !truncated && (decimal ? DecimalToken(text, v) : IntegerToken(text, v));
+  if (!number) {
+    const std::string expected = Formatted(what, arguments);
+    return error.Say(tokenLine, "expected %s, found %s", expected.c_str(), Quoted(text).c_str());
+  }
+  if (v < min || v > max)
+    return error.Say(tokenLine, "%s", RangeReason(Formatted(what, arguments), v, min, max).c_str());
+  value = static_cast<int>(v);
+  return true;
+}
+
+std::string RangeReason(const std::string& what, long long value, long long min, long long max) {
+  char buffer[320];
+  if (value > 2147483647LL || value < -2147483648LL)
+    std::snprintf(buffer, sizeof buffer, "%s is beyond the 32-bit range", what.c_str());
+  else if (value < 0 && min == 0)
+    std::snprintf(buffer, sizeof buffer, "%s is %lld: it cannot be negative", what.c_str(), value);
+  else if (max >= 2147483647LL)
+    std::snprintf(buffer, sizeof buffer, "%s is %lld: it must be at least %lld", what.c_str(), value, min);
+  else
+    std::snprintf(buffer, sizeof buffer, "%s is %lld, outside %lld..%lld", what.c_str(), value, min, max);
+  return buffer;
+}
+
+bool TReadError::Say(int at, const char* format, ...) {
+  if (Failed()) return false;
+  char buffer[512];
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(buffer, sizeof buffer, format, arguments);
+  va_end(arguments);
+  line = at > 0 ? at : 1;
+  text = buffer;
+  return false;
+}
+
+std::string Quoted(const char* token) {
+  std::string quoted = "\"";
+  int k = 0;
+  for (; token[k] != '\0' && k < 24; k++) {
+    unsigned char c = static_cast<unsigned char>(token[k]);
+    quoted += c >= 32 && c < 127 ? static_cast<char>(c) : '?';
+  }
+  if (token[k] != '\0') quoted += "...";
+  return quoted + "\"";
+}
+
+namespace {
+// Digits from p on into value (saturated at 4e18); the number of digits.
+int Digits(const char*& p, long long& value) {
+  int count = 0;
+  for (; *p >= '0' && *p <= '9'; p++, count++)
+    if (value < 400000000000000000LL) value = value * 10 + (*p - '0');
+  return count;
+}
+}  // namespace
+
+bool IntegerToken(const char* text, long long& value) {
+  const char* p = text;
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  long long v = 0;
+  if (Digits(p, v) == 0 || *p != '\0') return false;
+  value = negative ? -v : v;
+  return true;
+}
+
+bool DecimalToken(const char* text, long long& value) {
+  if (IntegerToken(text, value)) return true;
+  // Only what a decimal fraction is made of: no hexadecimal, no words.
+  const char* p = text;
+  if (*p == '+' || *p == '-') p++;
+  long long whole = 0;
+  int digits = Digits(p, whole);
+  if (*p == '.') {
+    p++;
+    long long fraction = 0;
+    digits += Digits(p, fraction);
+  }
+  if (digits == 0) return false;
+  if (*p == 'e' || *p == 'E') {
+    p++;
+    if (*p == '+' || *p == '-') p++;
+    long long exponent = 0;
+    if (Digits(p, exponent) == 0) return false;
+  }
+  if (*p != '\0') return false;
+  double v = std::strtod(text, nullptr);
+  if (!std::isfinite(v) || v >= 4e18 || v <= -4e18) {
+    value = v < 0 ? -4000000000000000000LL : 4000000000000000000LL;
+    return true;
+  }
+  value = static_cast<long long>(v);  // truncates toward zero
+  return true;
 }
 
 bool ReadLine(FILE* file, std::string& line) {
   line.clear();
-  char buffer[4096];
+  int c;
   bool any = false;
-  while (std::fgets(buffer, sizeof buffer, file) != nullptr) {
+  while ((c = std::getc(file)) != EOF) {
     any = true;
-    std::size_t length = std::char_traits<char>::length(buffer);
-    if (length > 0 && buffer[length - 1] == '\n') {
-      line.append(buffer, length - 1);
-      return true;
-    }
-    line.append(buffer, length);
+    if (c == '\n') return true;
+    line += c == '\0' ? kNulStandIn : static_cast<char>(c);
   }
   return any;
 }
@@ -101,7 +231,10 @@ bool ReadLine(FILE* file, std::string& line) {
 void ReadRest(FILE* file, std::string& text) {
   char buffer[16384];
   std::size_t n;
+  const std::size_t from = text.size();
   while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+  for (std::size_t k = from; k < text.size(); k++)
+    if (text[k] == '\0') text[k] = kNulStandIn;
 }
 
 long long RemainingBytes(FILE* file) {

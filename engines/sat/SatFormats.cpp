@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "sat/TVANTIK.h"
 
@@ -52,6 +53,8 @@ TLong ConstraintValue(const char* start, int length) {
   if (value > INT32_MAX || value <= INT32_MIN) return 0;
   return static_cast<TLong>(value);
 }
+
+std::string NameOr(const std::string& name) { return name.empty() ? "input" : name; }
 
 void WriteConstraint(FILE* file, const TVector<TLong>& c) {
   for (int i = 0; i < c.count; i++) {
@@ -155,11 +158,10 @@ bool TVANTIK::Parse(char* text, bool preprocessed) {
     }
   }
   if (loadFailed) {
-    char why[sizeof loadError];
-    std::memcpy(why, loadError, sizeof why);
+    std::string why = loadErrorText;
     Reset();
     InitVariables(0);
-    std::memcpy(loadError, why, sizeof why);
+    loadErrorText = why;
     loadFailed = true;
     EndLoad();
     return false;
@@ -175,7 +177,7 @@ bool TVANTIK::Load(FILE* file) {
     InitVariables(0);
     EndLoad();
     loadFailed = true;
-    std::snprintf(loadError, sizeof loadError, "no file");
+    loadErrorText = NameOr(sourceName) + ": no file to read";
     return false;
   }
   long position = std::ftell(file);
@@ -190,7 +192,7 @@ bool TVANTIK::Load(FILE* file) {
     InitVariables(0);
     EndLoad();
     loadFailed = true;
-    std::snprintf(loadError, sizeof loadError, "file too large (%ld bytes)", length);
+    loadErrorText = NameOr(sourceName) + ": the file is too large (" + std::to_string(length) + " bytes)";
     return false;
   }
   // Read in blocks of 1024 bytes; when the file cannot tell its length
@@ -226,12 +228,12 @@ bool TVANTIK::Load(FILE* file) {
     InitVariables(0);
     EndLoad();
     loadFailed = true;
-    std::snprintf(loadError, sizeof loadError, "not enough memory to read the file");
+    loadErrorText = NameOr(sourceName) + ": not enough memory to read the file";
     return false;
   }
   text[used] = 0;
   if (traceLevel > 2 && known) std::printf("%d bytes loaded.\n", static_cast<int>(used));
-  bool parsed = Parse(text, false);
+  bool parsed = checkedReading ? ReadChecked(text, used, 1) : Parse(text, false);
   std::free(text);
   MeasureTime();
   if (traceLevel > 0) std::printf("Loading time (miliseconds): %d\n", static_cast<int>(elapsed));
@@ -286,5 +288,214 @@ bool TVANTIK::Import(FILE* file) {
   char line[1024];
   while (std::fgets(line, sizeof line, file) != nullptr) {
   }
+  return true;
+}
+
+namespace {
+// Separators of the checked reading: blanks, tabs, commas, carriage
+// returns (a line feed ends the line).
+inline bool IsBlank(char ch) { return ch == ' ' || ch == '\t' || ch == ',' || ch == '\r' || ch == '\f' || ch == '\v'; }
+
+// A token shown inside a reason: quoted, at most 24 characters, bytes that
+// are not printable shown as "?".
+std::string Shown(const char* start, std::size_t length) {
+  std::string shown = "\"";
+  for (std::size_t k = 0; k < length && k < 24; k++) {
+    unsigned char c = static_cast<unsigned char>(start[k]);
+    shown += c >= 32 && c < 127 ? static_cast<char>(c) : '?';
+  }
+  if (length > 24) shown += "...";
+  return shown + "\"";
+}
+
+// The whole token as an integer (sign and digits only), saturated far
+// beyond the 32-bit range; false when it is anything else.
+bool WholeInteger(const char* start, std::size_t length, long long& value) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < length && (start[i] == '-' || start[i] == '+')) negative = start[i++] == '-';
+  if (i >= length) return false;
+  long long v = 0;
+  for (; i < length; i++) {
+    if (start[i] < '0' || start[i] > '9') return false;
+    if (v < 99999999999LL) v = v * 10 + (start[i] - '0');
+  }
+  value = negative ? -v : v;
+  return true;
+}
+
+std::string Say(const char* format, long long a, long long b = 0, long long c = 0) {
+  char text[256];
+  std::snprintf(text, sizeof text, format, a, b, c);
+  return text;
+}
+}  // namespace
+
+bool TVANTIK::RefuseText(int line, const std::string& reason) {
+  Reset();
+  InitVariables(0);
+  EndLoad();
+  loadFailed = true;
+  loadErrorText = NameOr(sourceName) + ":" + std::to_string(line) + ": " + reason;
+  return false;
+}
+
+bool TVANTIK::ReadChecked(const char* text, std::size_t length, int firstLine) {
+  Reset();
+  if (text == nullptr) length = 0;
+  bool header = false, satk = false;
+  long long V = 0, announced = 0;
+  int problemLine = 0, line = firstLine - 1, buildLine = 0;
+  long long closed = 0;  // constraints closed, empty clauses included
+  TVector<TLong> building;
+  // Ends the constraint being built (at the end of a line's 0 or of the
+  // text); false with the reason.
+  auto close = [&](std::string& reason) -> bool {
+    if (building.count == 0) {
+      if (satk) return true;  // a lone 0 states nothing in satk
+      building.Add(1);        // the empty clause: at least one of no literal
+    }
+    const TLong k = building.items[0];
+    if (satk && k < 0) {
+      if (k != -1) {
+        reason = Say("a constraint begins with k (at least 1) or the pseudo-boolean mark -1, found %lld", k);
+        return false;
+      }
+      const int m = (building.count - 2) / 3;
+      if (building.count < 2 || (building.count - 2) % 3 != 0) {
+        reason = Say("a pseudo-boolean constraint is -1, its bound and three entries per term (variables, weights, "
+                     "groups); this one has %lld entries",
+                     building.count);
+        return false;
+      }
+      for (int j = 0; j < m; j++) {
+        const TLong u = building.items[2 + j], w = building.items[2 + m + j], g = building.items[2 + 2 * m + j];
+        if (u < 1 || u > V) {
+          reason = Say("term %lld of the pseudo-boolean constraint names variable %lld, outside 1..%lld", j + 1, u, V);
+          return false;
+        }
+        if (w < 0 || g < 0) {
+          reason = Say("term %lld of the pseudo-boolean constraint has weight %lld and group %lld; neither may be "
+                       "negative",
+                       j + 1, w, g);
+          return false;
+        }
+      }
+    } else if (satk) {
+      for (int i = 1; i < building.count; i++) {
+        const TLong l = building.items[i];
+        if ((l < 0 ? -static_cast<long long>(l) : l) > V) {
+          reason = Say("literal %lld names variable %lld, beyond the %lld variables the problem line declares", l,
+                       l < 0 ? -static_cast<long long>(l) : l, V);
+          return false;
+        }
+      }
+    }
+    closed++;
+    if (!contradiction) {
+      if (originalConstraints != nullptr) *originalConstraints->AddEmpty() = building;
+      AddConstraint(building);
+      if (traceLevel > 1 && constraints.Count() % 1000 == 0) std::printf("#");
+    }
+    building.SetCount(0);
+    return true;
+  };
+
+  std::size_t at = 0;
+  std::string reason;
+  while (at < length) {
+    const char* p = text + at;
+    const char* end = static_cast<const char*>(std::memchr(p, '\n', length - at));
+    if (end == nullptr) end = text + length;
+    at = static_cast<std::size_t>(end - text) + 1;
+    line++;
+    while (p < end && IsBlank(*p)) p++;
+    if (p == end || *p == 'c') continue;
+    if (*p == '%') break;  // SATLIB's end mark: what follows is not read
+    if (*p == 'p' && (p + 1 == end || IsBlank(p[1]))) {
+      if (header) return RefuseText(line, "a second problem line (the first is line " + std::to_string(problemLine) + ")");
+      // p FORMAT VARIABLES CONSTRAINTS, nothing more.
+      const char* word[4] = {nullptr, nullptr, nullptr, nullptr};
+      std::size_t size[4] = {0, 0, 0, 0};
+      int words = 0;
+      for (const char* q = p + 1; q < end;) {
+        while (q < end && IsBlank(*q)) q++;
+        if (q == end) break;
+        const char* start = q;
+        while (q < end && !IsBlank(*q)) q++;
+        if (words == 3)
+          return RefuseText(line, "unexpected " + Shown(start, q - start) + " at the end of the problem line");
+        word[words] = start;
+        size[words++] = static_cast<std::size_t>(q - start);
+      }
+      const std::string format = words > 0 ? std::string(word[0], size[0]) : "";
+      if (format == "satk")
+        satk = true;
+      else if (format != "sat" && !(acceptCnf && format == "cnf"))
+        return RefuseText(line, std::string("expected the format ") + (acceptCnf ? "\"cnf\", " : "") +
+                                    "\"sat\" or \"satk\" after \"p\", found " +
+                                    (words > 0 ? Shown(word[0], size[0]) : std::string("nothing")));
+      long long counts[2] = {0, 0};
+      const char* names[2] = {"the number of variables", "the number of clauses"};
+      for (int k = 0; k < 2; k++) {
+        if (words < k + 2) return RefuseText(line, std::string("expected ") + names[k] + " at the end of the problem line");
+        if (!WholeInteger(word[k + 1], size[k + 1], counts[k]))
+          return RefuseText(line, std::string("expected ") + names[k] + ", found " + Shown(word[k + 1], size[k + 1]));
+        if (counts[k] < 0) return RefuseText(line, std::string(names[k]) + " cannot be negative");
+      }
+      if (counts[0] > kMaxVariables)
+        return RefuseText(line, Say("too many variables (%lld; at most %lld)", counts[0], kMaxVariables));
+      if (counts[1] > INT32_MAX) return RefuseText(line, "the number of clauses is beyond the 32-bit range");
+      V = counts[0];
+      announced = counts[1];
+      if (!InitVariables(static_cast<TLong>(V))) {
+        const std::string why = LoadError();  // RefuseText resets it
+        return RefuseText(line, why);
+      }
+      header = true;
+      headerFound = true;
+      problemLine = line;
+      continue;
+    }
+    for (const char* q = p; q < end;) {
+      while (q < end && IsBlank(*q)) q++;
+      if (q == end) break;
+      const char* start = q;
+      while (q < end && !IsBlank(*q)) q++;
+      const std::size_t size = static_cast<std::size_t>(q - start);
+      if (!header)
+        return RefuseText(line, std::string("expected the problem line (\"p ") + (acceptCnf ? "cnf" : "sat") +
+                                    " VARIABLES CLAUSES\") before the constraints, found " + Shown(start, size));
+      long long value = 0;
+      if (!WholeInteger(start, size, value)) return RefuseText(line, "expected an integer, found " + Shown(start, size));
+      if (value > INT32_MAX || value <= INT32_MIN)
+        return RefuseText(line, Shown(start, size) + " is beyond the 32-bit range");
+      if (value == 0) {
+        if (!close(reason)) return RefuseText(buildLine, reason);
+        continue;
+      }
+      if (building.count == 0) {
+        buildLine = line;
+        if (!satk) building.Add(1);  // a clause: at least one of its literals
+      }
+      if (!satk && (value < 0 ? -value : value) > V)
+        return RefuseText(line, Say("literal %lld names variable %lld, beyond the %lld variables the problem line "
+                                    "declares",
+                                    value, value < 0 ? -value : value, V));
+      building.Add(static_cast<TLong>(value));
+    }
+  }
+  if (!header)
+    return RefuseText(line > firstLine ? line : firstLine,
+                      std::string("no problem line (\"p ") + (acceptCnf ? "cnf" : "sat") + " VARIABLES CLAUSES\")");
+  // A last constraint without its 0 still counts.
+  if (building.count > 0 && !close(reason)) return RefuseText(buildLine, reason);
+  // The satk count is informative only (the writer counts the root
+  // units and removed positions): only a clause count is held to it.
+  if (!satk && closed != announced)
+    loadWarnings.push_back(NameOr(sourceName) + ":" + std::to_string(problemLine) +
+                           Say(": warning: the problem line announces %lld clauses, the file has %lld", announced,
+                               closed));
+  EndLoad();
   return true;
 }

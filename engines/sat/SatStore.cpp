@@ -62,13 +62,16 @@ void TVANTIK::Reset() {
   stoppedAtLimit = false;
   malformedCount = 0;
   loadFailed = false;
-  loadError[0] = 0;
+  loadErrorText.clear();
+  loadWarnings.clear();
   headerFound = false;
 }
 
 void TVANTIK::SetLoadError(const char* what, long long value) {
   loadFailed = true;
-  std::snprintf(loadError, sizeof loadError, "%s (%lld; at most %d)", what, value, static_cast<int>(kMaxVariables));
+  char text[160];
+  std::snprintf(text, sizeof text, "%s (%lld; at most %d)", what, value, static_cast<int>(kMaxVariables));
+  loadErrorText = text;
 }
 
 bool TVANTIK::InitVariables(TLong V) {

@@ -23,12 +23,18 @@
 //    A literal whose variable is outside 1..V is ignored.
 //  - Constraints are simplified permanently at level 0 (assigned literals
 //    removed, satisfied constraints deleted and their positions reused).
-//  - No operation crashes on malformed input: numbers that are not numbers
-//    read as 0; a variable beyond the declared count extends the problem;
+//  - No operation crashes on malformed input.  Parse (and Load without
+//    checkedReading), for the engine's own texts, is lenient: numbers that
+//    are not numbers read as 0; a variable beyond the declared count
+//    extends the problem;
 //    a malformed constraint (bad pseudo-boolean layout, negative weight or
 //    group, marker other than -1) is ignored and counted in malformedCount;
 //    a variable count above kMaxVariables makes Parse/Load fail with
-//    loadError set and an empty problem.
+//    LoadError() set and an empty problem.
+//  - ReadChecked (and Load when checkedReading is set) reads a file a user
+//    handed over, where nothing may be read as something else: every
+//    malformation fails the load with LoadError() "NAME:LINE: reason"
+//    (NAME from SetSourceName) and an empty problem.  See ReadChecked.
 //    The terms of a group written apart are brought together.
 //  - Run() searches: 1 satisfiable (assigned/values then hold a partial
 //    model that ModelComplete completes; after a stop at the backtrack
@@ -52,8 +58,11 @@
 #ifndef ORVANEL_TVANTIK_H
 #define ORVANEL_TVANTIK_H
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "base/TEngine.h"
 #include "containers/TVector.h"
@@ -177,7 +186,10 @@ class TVANTIK : public TEngine {
                                      // owned), for checking models later
   TLong malformedCount = 0;          // constraints ignored by the last Parse
   bool loadFailed = false;           // the last Parse/Load could not set up
-  char loadError[160] = {0};         // ... and why
+  std::string loadErrorText;         // ... and why (LoadError())
+  std::string sourceName;            // the name reasons give the text
+  bool checkedReading = false;       // Load reads with ReadChecked
+  std::vector<std::string> loadWarnings;  // of the last ReadChecked
   bool stoppedAtLimit = false;       // the last run reached backtrackLimit
   TVector<TLong> trailIndex;         // position of each variable in trail
   TVector<TLong> assignLog;          // variables in the order they got a value
@@ -242,8 +254,34 @@ class TVANTIK : public TEngine {
   // collapses runs of blanks.
   static void Preprocess(char* text);
   // Reads a problem from a writable zero-terminated text; false only when
-  // the variables cannot be set up (loadError says why).
+  // the variables cannot be set up (LoadError() says why).
   bool Parse(char* text, bool preprocessed);
+  // Reads the length bytes of text as a file a user handed over; its first
+  // line is line firstLine of the file that NAME names.  Lines are
+  // comments ("c" first), the SATLIB end mark ("%": the rest is not read),
+  // the one problem line "p sat V M", "p satk V M" (or, with acceptCnf,
+  // "p cnf V M"), and constraints: integers separated by blanks, tabs or
+  // commas, each constraint closed by 0.  Refused, with LoadError()
+  // "NAME:LINE: reason" and an empty problem: no problem line, a second
+  // one, anything before it but comments, a token that is no integer or
+  // is beyond the 32-bit range, a variable beyond V (no extension), and a
+  // satk constraint of no valid shape.  In the clause forms a 0 with no
+  // literal before it is the empty clause (the formula is unsatisfiable)
+  // and a last clause without its 0 still counts; in satk a lone 0 states
+  // nothing (the writer's "0 0").  In the clause forms a clause count
+  // other than M is a warning in loadWarnings ("NAME:LINE: warning:
+  // ..."), not an error; the satk count is informative only.
+  // After a contradiction the text is still checked to its end, but no
+  // more constraints are stored.
+  bool ReadChecked(const char* text, std::size_t length, int firstLine);
+  // The reason of the last failed Load, Parse or ReadChecked; empty after
+  // a successful one.
+  const std::string& LoadError() const { return loadErrorText; }
+  // Names the file for reasons and warnings; forgets the last reason.
+  void SetSourceName(const std::string& name) {
+    sourceName = name;
+    loadErrorText.clear();
+  }
 
   // --- propagation (SatPropagation.cpp) --------------------------------
   void Assign(TLong x, TLong r);
@@ -307,6 +345,8 @@ class TVANTIK : public TEngine {
   void OrderBranching();
   TLong BranchFrom(TLong& position);
   void SetLoadError(const char* what, long long value);
+  // ReadChecked's failure: empty problem, LoadError() "NAME:LINE: reason".
+  bool RefuseText(int line, const std::string& reason);
   static void GroupTerms(TVector<TLong>& c);
 };
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CommandRun.h"
+#include "MalformedFixtures.h"
 #include "TestPaths.h"
 
 namespace {
@@ -67,12 +68,48 @@ TEST_F(InstanceCommands, InfoRefusesWhatItCannotRead) {
 
   run = Run("info " + Quote(Fixture("small.sm")) + " --format dimacs");
   EXPECT_EQ(run.code, 1);
-  EXPECT_EQ(run.err, "cannot read " + Fixture("small.sm") + " as dimacs\n");
+  EXPECT_EQ(run.err, "cannot read " + Fixture("small.sm") + " as dimacs\n" + Fixture("small.sm") +
+                         ":1: expected a comment (c), problem (p), node (n) or edge (e) line, found "
+                         "\"************************...\"\n");
   EXPECT_EQ(run.out, "");
 
   EXPECT_EQ(Run("info " + Quote(folder + "/missing.sm")).code, 2);
   EXPECT_EQ(Run("info " + Quote(Fixture("small.sm")) + " --format 9").code, 2);
   EXPECT_EQ(Run("info").code, 2);
+}
+
+TEST_F(InstanceCommands, InfoRefusesEveryMalformedFileWithItsLineAndReason) {
+  for (const TMalformedFixture& f : kMalformedFixtures) {
+    const std::string path = Fixture(std::string("malformed/") + f.file);
+    Outcome run = Run("info " + Quote(path) + " --format " + f.format);
+    EXPECT_EQ(run.code, 1) << f.file << run.out;
+    EXPECT_EQ(run.out, "") << f.file;
+    const std::string head =
+        "cannot read " + path + " as " + f.format + "\n" + path + ":" + std::to_string(f.line) + ": ";
+    EXPECT_EQ(run.err.rfind(head, 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(f.phrase), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
+  }
+  // convert says the same, and writes nothing.
+  const std::string path = Fixture("malformed/cycle.sm"), out = folder + "/cycle.rcp";
+  Outcome run = Run("convert " + Quote(path) + " " + Quote(out) + " --to patterson");
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err.rfind("cannot read " + path + " as psplib\n" + path + ":23: arc 5 -> 2 does not run", 0), 0u)
+      << run.err;
+  EXPECT_FALSE(PathExists(out));
+}
+
+TEST_F(InstanceCommands, InfoWarnsAboutAnInstanceWithoutFeasibleSchedule) {
+  // Activity 3 of the file asks 9 of resource 1, which has 5; the file is
+  // well formed, so it loads and prints.
+  const std::string path = folder + "/heavy.rcp";
+  std::ofstream(path) << "6 2\n5 3\n0 0 0 2 2 3\n3 2 1 2 4 5\n2 9 0 1 5\n4 1 3 1 6\n4 0 2 1 6\n0 0 0 0\n";
+  Outcome run = Run("info " + Quote(path));
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.err, "warning: " + path + ": activity 3 requests 9 units of renewable resource 1, above its "
+                     "availability of 5\n");
+  EXPECT_EQ(run.out.rfind("activities: 4\n", 0), 0u) << run.out;
+  EXPECT_EQ(Run("info " + Quote(Fixture("small.rcp"))).err, "");
 }
 
 TEST_F(InstanceCommands, InfoSimplifiesLikeTheDatasetReset) {
@@ -126,7 +163,7 @@ TEST_F(InstanceCommands, PublicFilesSample) {
   };
   const Folder folders[] = {{"psplib-sm/j30", "", 0},       {"psplib-sm/j120", "", 0},   {"psplib-mm/j20", "", 0},
                             {"patterson", "", 0},           {"jobshop/la", "", 0},       {"binpacking", "", 0},
-                            {"openshop", "openshop", 0},    {"dimacs", "", 1}};
+                            {"openshop", "openshop", 0},    {"dimacs", "", 0}};
   for (const Folder& f : folders) {
     std::vector<std::string> names;
     if (DIR* dir = opendir(SharedDataPath(f.path).c_str())) {

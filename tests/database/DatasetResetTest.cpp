@@ -332,6 +332,24 @@ TEST_F(DatasetReset, CancelledInstancesAreLeftAsTheyAre) {
                                 "\n2;instances/chain3.rcp;0;0;" + kChain3 + "\n# Record sets:\n");
 }
 
+TEST_F(DatasetReset, ARefusedInstanceIsLoggedWithItsReason) {
+  // Record 2 of bad.rcp lists itself as its successor.
+  const std::string bad = scratch / "bad.rcp", path = scratch / "refused.csv";
+  WriteText(bad, "4 0\n0 1 2\n3 1 2\n2 0\n0 0\n");
+  WriteText(path, "Format;rcp\nID;Ref1;Ref2;Ref3\n1;" + bad + ";0;0\n2;instances/chain3.rcp;0;0\n# Record sets:\n");
+  TResetOutcome outcome = InitiateLBUB(path, true);
+  EXPECT_EQ(outcome.instancesNotLoaded, 1);
+  EXPECT_EQ(outcome.instancesComputed, 1);
+  EXPECT_TRUE(host.prompts.empty()) << "the file opened: no folder to ask for";
+  const std::string expected = "\nInstance 1 not loaded: " + bad +
+                               ":3: arc 2 -> 2 does not run from a lower to a higher number (activities must be "
+                               "numbered in precedence order)";
+  int found = 0;
+  for (const FakeHost::Record& record : host.records)
+    if (record.text == expected) found += record.function == "InitiateLBUB";
+  EXPECT_EQ(found, 1);
+}
+
 TEST_F(DatasetReset, DatasetsWithoutInstanceRows) {
   // Only header rows: nothing is dropped, nothing saved.
   std::string path = scratch / "headers.csv";

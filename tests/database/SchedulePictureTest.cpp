@@ -5,6 +5,8 @@
 // its results row.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -210,6 +212,18 @@ TEST_F(SchedulePictureOfARow, AnInstanceThatDoesNotLoadGivesNoPicture) {
   TSchedulePicture picture;
   EXPECT_FALSE(BuildSchedulePicture(session, scratch / "set.csv", dataset, results, 3, picture));
   EXPECT_EQ(picture.problem, "Instance 2 from set " + (scratch / "set.csv") + " cannot be open.");
+  // A file that opens but is refused: the reader's reason follows.
+  const std::string bad = scratch / "bad.rcp";
+  {
+    std::ofstream out(bad);
+    out << "4 0\n0 1 2\n3 1 2\n2 0\n0 0\n";
+  }
+  TableFromText(dataset, "Format;rcp\nID;Ref1;Ref2;Ref3\n2;" + bad + ";0;0;0;0;0;0;0;0;0;0;0\n");
+  TSchedulePicture refused;
+  EXPECT_FALSE(BuildSchedulePicture(scratch / "set.csv", dataset, results, 3, refused));
+  EXPECT_EQ(refused.problem, "Instance 2 from set " + (scratch / "set.csv") + " cannot be open.\n" + bad +
+                                 ":3: arc 2 -> 2 does not run from a lower to a higher number (activities must be "
+                                 "numbered in precedence order)");
   TSchedulePicture none;
   EXPECT_FALSE(BuildSchedulePicture(session, scratch / "set.csv", dataset, results, 4, none));
   EXPECT_EQ(none.problem, "Results row 5 names no instance of the dataset.");

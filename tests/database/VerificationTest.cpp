@@ -4,6 +4,7 @@
 // the PSPLIB and QUARX reports.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -252,6 +253,41 @@ TEST_F(Verification, AnInstanceThatCannotBeLoadedDoesNotSetTheFlag) {
   ASSERT_EQ(host.prompts.size(), 1u);  // the folder prompt, cancelled
   ASSERT_EQ(host.boxes.size(), 1u);
   EXPECT_EQ(host.boxes[0].text, "Instance 1 from set " + DatasetFile() + " cannot be open.");
+}
+
+TEST_F(Verification, AnInstanceThatIsRefusedSaysWhy) {
+  const std::string bad = scratch / "bad.rcp";
+  {
+    FILE* file = std::fopen(bad.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("4 0\n0 1 2\n3 1 2\n2 0\n0 0\n", file);
+    std::fclose(file);
+  }
+  EXPECT_FALSE(Verify("rcp", bad, "1;heuristic;5;0;0;0;3;5"));
+  EXPECT_FALSE(failed);
+  EXPECT_TRUE(host.prompts.empty());
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].text, "Instance 1 from set " + DatasetFile() + " cannot be open.\n" + bad +
+                                    ":3: arc 2 -> 2 does not run from a lower to a higher number (activities must "
+                                    "be numbered in precedence order)");
+}
+
+TEST_F(Verification, AnInstanceWithoutFeasibleScheduleNamesTheReason) {
+  // Well formed, but activity 3 (of the results row) asks 9 of resource
+  // 1, which has 5: no schedule can pass, and the message says why.
+  const std::string heavy = scratch / "heavy.rcp";
+  {
+    FILE* file = std::fopen(heavy.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("6 2\n5 3\n0 0 0 2 2 3\n3 2 1 2 4 5\n2 9 0 1 5\n4 1 3 1 6\n4 0 2 1 6\n0 0 0 0\n", file);
+    std::fclose(file);
+  }
+  EXPECT_FALSE(Verify("rcp", heavy, "1;heuristic;13;0;0;0;3;3;7;13"));
+  EXPECT_TRUE(failed);
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].text,
+            "\n=====================================\nInstance 1 has no feasible schedule:\nactivity 3 requests 9 "
+            "units of renewable resource 1, above its availability of 5");
 }
 
 TEST_F(Verification, PsplibReportNamesAndFigures) {

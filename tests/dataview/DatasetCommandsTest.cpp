@@ -325,3 +325,21 @@ TEST_F(DatasetCommandsTest, ResetAsksBeforeRemovingRecordSets) {
   EXPECT_EQ(prompts->asked.size(), asked);
   EXPECT_EQ(resetCalls.size(), 1u);
 }
+
+TEST_F(DatasetCommandsTest, ARefusedInstanceFileShowsItsReasonInTheLogPane) {
+  SetDatasetResetRunner(nullptr);  // the real InitiateLBUB
+  const std::string good = folder.File("j301_1.sm"), bad = folder.File("cycle.sm"), path = folder.File("two.csv");
+  WriteFileText(good, ReadFileText(std::string(ORVANEL_SOURCE_DIR) + "/examples/instances/j301_1.sm"));
+  WriteFileText(bad, ReadFileText(FixturePath("engines/rcpsp/fixtures/malformed/cycle.sm")));
+  WriteFileText(path, "Title;two\nFormat;sm\nID;Ref1;Ref2;Ref3\n1;" + good + ";0;0;0;0;0;0;0;0;0;0;0\n2;" + bad +
+                          ";0;0;0;0;0;0;0;0;0;0;0\n# Record sets:\nID;4\n# Author(s);someone\n");
+  OpenDataset(path);
+  // The good row is completed, the refused one left as it was, and the
+  // reader's reason is in the log pane.
+  EXPECT_EQ(Cell(1, 0, kColCPM), "38");
+  EXPECT_NE(LogText().find("Instance 2 not loaded: " + bad +
+                           ":23: arc 5 -> 2 does not run from a lower to a higher number"),
+            std::string::npos)
+      << LogText();
+  EXPECT_EQ(busyDialog, nullptr);
+}

@@ -130,14 +130,13 @@ TEST(RcpspReaders, PattersonReadsRecordsAndSuccessors) {
   EXPECT_EQ(rcp.Availability(2), 3);
 }
 
-TEST(RcpspReaders, PattersonFileEndingEarlyKeepsWhatWasRead) {
+TEST(RcpspReaders, PattersonFileEndingEarlyIsRefused) {
+  // Once read as far as it went; a record cut short is now a reason.
   CRCPSP e;
-  ASSERT_TRUE(LoadText(e, 1, "6 1\n7\n0 0 2 2 3\n4 3 1 4\n"));
-  EXPECT_EQ(e.Activities(), 4);
-  EXPECT_EQ(e.Duration(1), 4);
-  EXPECT_EQ(e.Request(1, 1), 3);
-  EXPECT_EQ(SuccessorsOf(e, 1), (V{3}));
-  EXPECT_EQ(e.Duration(2), 0);
+  e.SetSourceName("early.rcp");
+  EXPECT_FALSE(LoadText(e, 1, "6 1\n7\n0 0 2 2 3\n4 3 1 4\n"));
+  EXPECT_EQ(e.LoadError(), "early.rcp:4: the file ends where the duration of activity 3 was expected");
+  ExpectEmpty(e);
 }
 
 TEST(RcpspReaders, PattersonZeroSuccessorCountMeansNoSuccessor) {
@@ -159,10 +158,11 @@ TEST(RcpspReaders, BinPackingItemsAreUnitActivitiesOfOneResource) {
   EXPECT_EQ(e.Request(4, 1), 3);
   EXPECT_EQ(Durations(e), (V{1, 1, 1, 1}));
   EXPECT_EQ(e.capacityLowerBound, 2);  // 18 units of work on 10
-  // Counts below 1 are passed over; missing sizes fail.
-  ASSERT_TRUE(LoadText(e, 2, "0 -3 2 0 5 3 4"));
-  EXPECT_EQ(e.Activities(), 2);
-  EXPECT_EQ(e.Availability(1), 5);
+  // A count below 1 is refused (no longer passed over), and so are
+  // missing sizes.
+  EXPECT_FALSE(LoadText(e, 2, "0 -3 2 0 5 3 4"));
+  EXPECT_NE(e.LoadError().find(":1: the number of items is 0: it must be at least 1"), std::string::npos)
+      << e.LoadError();
   EXPECT_FALSE(LoadText(e, 2, "3 10 4 4"));
   ExpectEmpty(e);
 }
@@ -196,12 +196,21 @@ TEST(RcpspReaders, DimacsBuildsTheNetworkFromTheEdgeLines) {
   EXPECT_EQ(SuccessorsOf(e, 4), (V{6}));  // the edge 4-2 is counted, no arc
   EXPECT_EQ(SuccessorsOf(e, 3), (V{5}));
   EXPECT_EQ(Durations(e), (V{1, 1, 1, 1, 1}));
-  // A format word on the problem line does not scan: no network.
-  EXPECT_FALSE(LoadText(e, 4, "c graph\np edge 5 4\ne 1 2\ne 2 3\ne 4 2\ne 3 5\n"));
-  ExpectEmpty(e);
+  // The standard problem lines "p edge N M" and "p col N M" read like
+  // "p N M".
+  for (const char* word : {"edge ", "col "}) {
+    ASSERT_TRUE(LoadText(e, 4, std::string("c graph\np ") + word + "5 4\ne 1 2\ne 2 3\ne 4 2\ne 3 5\n")) << word;
+    EXPECT_EQ(e.Activities(), 5);
+    EXPECT_EQ(SuccessorsOf(e, 4), (V{6}));
+    EXPECT_EQ(SuccessorsOf(e, 3), (V{5}));
+  }
   // The edge count must match the edge lines.
   EXPECT_FALSE(LoadText(e, 4, "c graph\np 3 2\ne 1 2\n"));
   EXPECT_FALSE(LoadText(e, 4, "c graph\np 3 1\ne 1 2\ne 2 3\n"));
+  // An edge listed again counts as an edge line but adds no second arc.
+  ASSERT_TRUE(LoadText(e, 4, "p edge 3 3\ne 1 2\ne 1 2\ne 2 1\n"));
+  EXPECT_EQ(SuccessorsOf(e, 1), (V{2}));
+  EXPECT_EQ(PredecessorsOf(e, 2), (V{1}));
   // The problem line may be the first line.
   EXPECT_TRUE(LoadText(e, 4, "p 3 1\ne 1 3\n"));
   EXPECT_EQ(SuccessorsOf(e, 1), (V{3}));
@@ -224,9 +233,9 @@ TEST(RcpspReaders, OpenShopGivesEveryOperationItsMachineAndItsJob) {
   EXPECT_EQ(e.Availability(2), 1);
   EXPECT_EQ(e.Availability(3), 1);
   EXPECT_EQ(Durations(e), (V{3, 4, 5, 6}));
-  // A file cut short still loads with what it holds.
-  ASSERT_TRUE(LoadText(e, 5, "title\n2 2\n3 4 5\n"));
-  EXPECT_EQ(Durations(e), (V{3, 4, 5, 0}));
+  // A file cut short no longer loads with what it holds.
+  EXPECT_FALSE(LoadText(e, 5, "title\n2 2\n3 4 5\n"));
+  ExpectEmpty(e);
 }
 
 TEST(RcpspReaders, BoctorReadsModesAndSelectsTheShortest) {
@@ -274,8 +283,7 @@ TEST(RcpspReaders, UnknownFormatsAndMissingFilesLeaveAnEmptyInstance) {
 }
 
 // Files that are cut short, carry nonsense or announce absurd sizes fail
-// cleanly (or load what they hold), without a crash and without a huge
-// allocation.
+// cleanly, with a reason, without a crash and without a huge allocation.
 struct HostileCase {
   int format;
   const char* text;
@@ -288,7 +296,10 @@ TEST_P(HostileInput, FailsCleanly) {
   const HostileCase& c = GetParam();
   CRCPSP e;
   EXPECT_EQ(LoadText(e, c.format, c.text), c.loads) << c.text;
-  if (!c.loads) ExpectEmpty(e);
+  if (!c.loads) {
+    ExpectEmpty(e);
+    EXPECT_EQ(e.LoadError().rfind("input:", 0), 0u) << e.LoadError();
+  }
   EXPECT_LE(e.Activities(), CRCPSP::kMaxActivities);
 }
 
@@ -309,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "jobnr.    #modes  #successors   successors\n 2 1000000 1 3\n****\n", false},
         HostileCase{0, "jobs (incl. supersource/sink ):  3\n- renewable : 1\n- nonrenewable : 0\n"
                        "jobnr.    #modes  #successors   successors\n 1 1 1 2\n 2 1 2000000000 3\n****\n----\n"
-                       " 2 1 3 1\n****\nRESOURCEAVAILABILITIES\n  4\n", true},
+                       " 2 1 3 1\n****\nRESOURCEAVAILABILITIES\n  4\n", false},
         HostileCase{0, "jobs (incl. supersource/sink ):  3\n- renewable : 1\n- nonrenewable : 0\n"
                        "jobnr.    #modes  #successors   successors\n 1 1 1 2\n 2 1 1 3\n****\n----\n"
                        " 2 1 3 1\n****\nRESOURCEAVAILABILITIES\n", false},
@@ -317,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Patterson: absurd header, header cut short, negative counts.
         HostileCase{1, "2147483647 1\n1\n", false}, HostileCase{1, "12000 0\n", false},
         HostileCase{1, "-5 2\n", false}, HostileCase{1, "5 -2\n", false}, HostileCase{1, "5", false},
-        HostileCase{1, "4 1 3 0 0 99999999999999999999 -1 2 3 4", true},
+        HostileCase{1, "4 1 3 0 0 99999999999999999999 -1 2 3 4", false},
         // Bin packing, job shop, DIMACS, open shop, Boctor.
         HostileCase{2, "2147483647 10 1 2 3\n", false}, HostileCase{3, "t\n65536 65536\n0 1\n", false},
         HostileCase{3, "t\n2147483647 2\n", false}, HostileCase{4, "p 2147483647 0\n", false},

@@ -311,10 +311,33 @@ TEST(RcpspSharedData, OtherClassicSets) {
     EXPECT_EQ(e.Availability(1), capacity) << name;
     EXPECT_EQ(e.criticalPathLength, 1) << name;
   }
-  // The published DIMACS graphs carry "p edge": they do not load.
+  // The published DIMACS graphs carry "p edge N M": N nodes, M edge lines,
+  // an arc for each edge u-v with u < v.
+  int graphs = 0;
   for (const std::string& name : FilesIn(SharedDataPath("dimacs"), ".col")) {
+    const std::string path = SharedDataPath("dimacs/" + name), text = ReadAll(path);
+    std::istringstream lines(text);
+    std::string line, word;
+    long long nodes = -1, edges = -1, edgeLines = 0, ascending = 0;
+    while (std::getline(lines, line)) {
+      std::istringstream fields(line);
+      fields >> word;
+      long long u = 0, v = 0;
+      if (word == "p") fields >> word >> nodes >> edges;
+      if (word == "e" && (fields >> u >> v)) {
+        edgeLines++;
+        ascending += u < v;
+      }
+    }
     CRCPSP e;
-    EXPECT_FALSE(LoadPath(e, 4, SharedDataPath("dimacs/" + name))) << name;
-    EXPECT_EQ(e.Activities(), 0);
+    ASSERT_TRUE(LoadPath(e, 4, path)) << name << ": " << e.LoadError();
+    EXPECT_EQ(e.Activities(), nodes) << name;
+    EXPECT_EQ(edgeLines, edges) << name;
+    long long arcs = 0;
+    for (int a = 1; a <= e.Activities(); a++)
+      for (int s : SuccessorsOf(e, a)) arcs += s <= e.Activities();
+    EXPECT_EQ(arcs, ascending) << name;
+    graphs++;
   }
+  EXPECT_EQ(graphs, 3);
 }

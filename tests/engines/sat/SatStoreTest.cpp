@@ -258,7 +258,7 @@ TEST(SatStore, MalformedTextsReadAsTheRulesSay) {
     EXPECT_EQ(engine.contradiction, c.contradiction);
     EXPECT_EQ(engine.loadFailed, !c.parsed);
     if (!c.parsed) {
-      EXPECT_NE(std::string(engine.loadError), "");
+      EXPECT_NE(engine.LoadError(), "");
     }
     engine.Assign(3, -1);  // whatever was read, assigning must be safe
     engine.Assign(-2000000000, -1);
