@@ -18,9 +18,9 @@ bool PictureOutputAllowed(const TPictureOptions& options, const std::vector<std:
   return true;
 }
 
-int PrepareCheckPicture(TSession& session, const std::string& datasetFile, TCSVTable& dataset, const TCSVTable& results,
-                        const std::string& resultsFile, int id, const TPictureOptions& options,
-                        TSchedulePicture& picture) {
+int PrepareCheckPicture(TSession& session, const std::string& datasetFile, TCSVTable& dataset,
+                        const TCSVTable& results, const std::string& resultsFile, int id,
+                        const TPictureOptions& options, TSchedulePicture& picture) {
   const int row = FindSolutionRow(dataset, results, id);
   if (row < 0) {
     std::fprintf(stderr, "%s holds no solution of instance %d to draw\n", resultsFile.c_str(), id);

@@ -33,9 +33,9 @@ bool PictureOutputAllowed(const TPictureOptions& options, const std::vector<std:
 // Before the check: the picture of instance id (its instance loaded as the
 // check loads it), with the SVG path held against the instance file too.
 // Answers 0 ready, 1 no picture (the reason on standard error), 2 refused.
-int PrepareCheckPicture(TSession& session, const std::string& datasetFile, TCSVTable& dataset, const TCSVTable& results,
-                        const std::string& resultsFile, int id, const TPictureOptions& options,
-                        TSchedulePicture& picture);
+int PrepareCheckPicture(TSession& session, const std::string& datasetFile, TCSVTable& dataset,
+                        const TCSVTable& results, const std::string& resultsFile, int id,
+                        const TPictureOptions& options, TSchedulePicture& picture);
 
 // After the check: writes the SVG and prints the violations; answers 0, or
 // 1 when the SVG cannot be written or (--violations) there is a violation.

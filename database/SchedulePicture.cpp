@@ -47,8 +47,8 @@ int FindSolutionRow(const TCSVTable& dataset, const TCSVTable& results, int id) 
   return -1;
 }
 
-bool BuildSchedulePicture(TSession& session, const std::string& datasetFile, TCSVTable& dataset, const TCSVTable& results, int g,
-                          TSchedulePicture& picture) {
+bool BuildSchedulePicture(TSession& session, const std::string& datasetFile, TCSVTable& dataset,
+                          const TCSVTable& results, int g, TSchedulePicture& picture) {
   picture = TSchedulePicture();
   picture.resultsRow = g;
   picture.instance = ResultRowInstance(dataset, results, g);

@@ -52,7 +52,7 @@ int FindSolutionRow(const TCSVTable& dataset, const TCSVTable& results, int id);
 // The instance ID a results row names (0 when none).
 int ResultRowInstance(const TCSVTable& dataset, const TCSVTable& results, int resultsRow);
 
-bool BuildSchedulePicture(TSession& session, const std::string& datasetFile, TCSVTable& dataset, const TCSVTable& results, int resultsRow,
-                          TSchedulePicture& picture);
+bool BuildSchedulePicture(TSession& session, const std::string& datasetFile, TCSVTable& dataset,
+                          const TCSVTable& results, int resultsRow, TSchedulePicture& picture);
 
 #endif

@@ -127,6 +127,23 @@ TEST_F(BoundsInOut, BoundGivesTheSameBoundsForAnyJobsAndNoneAboveTheOptimum) {
   EXPECT_EQ(missing.code, 1);
   EXPECT_TRUE(Contains(missing.out, "5 of 6 instances bounded")) << missing.out;
   EXPECT_TRUE(Contains(missing.out, "Instances without a bound:\n  instance 6 (instances/absent.sm): the instance ")) << missing.out;
+  // A file that opens but is refused: the reader's reason with its line.
+  ASSERT_TRUE(run.Shell("cp " + Quote(FixturePath("engines/rcpsp/fixtures/malformed/cycle.sm")) + " " +
+                        Path("example/instances/j3037_4.sm")));
+  Outcome refused = run.Orvanel("bound " + Path("example/dataset.csv") + " -o " + Path("one.csv") + " --force");
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_TRUE(Contains(refused.out, "  instance 5 (instances/j3037_4.sm): the instance did not load: " +
+                                        run.Path("example/instances/j3037_4.sm") +
+                                        ":23: arc 5 -> 2 does not run from a lower to a higher number (jobs "
+                                        "must be numbered in precedence order)\n"))
+      << refused.out;
+  // The audit names the same reason.
+  Outcome audit = run.Orvanel("audit " + Path("example/dataset.csv"));
+  EXPECT_EQ(audit.code, 1);
+  EXPECT_TRUE(Contains(audit.out, "instance 5 (line 10): the instance file does not load as a PSPLIB instance, the "
+                                  "dataset's format: " +
+                                      run.Path("example/instances/j3037_4.sm") + ":23: arc 5 -> 2 does not run"))
+      << audit.out;
   EXPECT_EQ(run.Orvanel("bound " + Path("example/dataset.csv") + " -o " + Path("x.csv") + " --type 10").code, 2);
   EXPECT_FALSE(PathExists(run.Path("x.csv")));
   EXPECT_EQ(run.Orvanel("bound " + Path("example/dataset.csv") + " -o " + Path("x.csv") + " --jobs 0").code, 2);

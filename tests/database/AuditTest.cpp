@@ -46,7 +46,8 @@ TEST_F(Audit, OneContradictionOfEachKind) {
       "instance 5 (line 8): lower bound 43 (reference 7): the dataset has no record set 7",
       "instance 7 (line 11): column CNC holds 9,999, a fresh computation gives 1,400",
       "instance 8 (line 12): the instance file ./upload/absent.sm does not open",
-      "instance 9 (line 13): the instance file ./instances/chain3.rcp does not load as a PSPLIB instance, the dataset's format",
+      "instance 9 (line 13): the instance file does not load as a PSPLIB instance, the dataset's format: "
+      "./instances/chain3.rcp:7: the file ends without a header line giving the number of renewable resources",
       "instance 6 (line 10): 2 instance rows carry this ID, on lines 9 and 10",
       "record set 2 (line 18): no bound of the dataset refers to it"};
   for (std::size_t i = 0; i < report.findings.size(); i++) EXPECT_EQ(report.findings[i].text, expected[i]);

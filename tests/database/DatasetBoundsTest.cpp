@@ -106,6 +106,8 @@ TEST_F(DatasetBounds, InstancesWithoutABoundSayWhy) {
   EXPECT_EQ(bounds[1].reason, "the instance ./upload/absent.sm did not load");
   ASSERT_EQ(host.prompts.size(), 1u);
   EXPECT_FALSE(bounds[2].bounded);  // read as PSPLIB, it does not load either
+  // The reader's reason, naming the file and the line.
+  EXPECT_EQ(bounds[2].reason.rfind("the instance did not load: ./instances/small.rcs:", 0), 0u) << bounds[2].reason;
 
   std::vector<TInstanceBound> combined = Bound(scratch / "c.csv", "Format;rcs\n" + rows, 1);
   ASSERT_EQ(combined.size(), 3u);

@@ -337,7 +337,7 @@ TEST_F(DatasetReset, ARefusedInstanceIsLoggedWithItsReason) {
   const std::string bad = scratch / "bad.rcp", path = scratch / "refused.csv";
   WriteText(bad, "4 0\n0 1 2\n3 1 2\n2 0\n0 0\n");
   WriteText(path, "Format;rcp\nID;Ref1;Ref2;Ref3\n1;" + bad + ";0;0\n2;instances/chain3.rcp;0;0\n# Record sets:\n");
-  TResetOutcome outcome = InitiateLBUB(path, true);
+  TResetOutcome outcome = InitiateLBUB(session, path, true);
   EXPECT_EQ(outcome.instancesNotLoaded, 1);
   EXPECT_EQ(outcome.instancesComputed, 1);
   EXPECT_TRUE(host.prompts.empty()) << "the file opened: no folder to ask for";

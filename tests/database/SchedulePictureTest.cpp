@@ -65,7 +65,8 @@ void Compare(const std::string& file, int format, const std::string& row, int& b
   TCSVTable results;
   TableFromText(results, row + "\n");
   bool failed = false;
-  const bool verdict = VerifyLoadedSolution(session, failed, "set.csv", *verified, file, 1, results.items[0], false, false, false);
+  const bool verdict =
+      VerifyLoadedSolution(session, failed, "set.csv", *verified, file, 1, results.items[0], false, false, false);
   TScheduleCheck check = CheckSubmittedSchedule(*pictured, Split(row));
   EXPECT_EQ(verdict, check.Feasible()) << file << ": " << row << "\n" << ViolationLines(check);
   if (!check.Feasible()) broken++;
@@ -220,7 +221,7 @@ TEST_F(SchedulePictureOfARow, AnInstanceThatDoesNotLoadGivesNoPicture) {
   }
   TableFromText(dataset, "Format;rcp\nID;Ref1;Ref2;Ref3\n2;" + bad + ";0;0;0;0;0;0;0;0;0;0;0\n");
   TSchedulePicture refused;
-  EXPECT_FALSE(BuildSchedulePicture(scratch / "set.csv", dataset, results, 3, refused));
+  EXPECT_FALSE(BuildSchedulePicture(session, scratch / "set.csv", dataset, results, 3, refused));
   EXPECT_EQ(refused.problem, "Instance 2 from set " + (scratch / "set.csv") + " cannot be open.\n" + bad +
                                  ":3: arc 2 -> 2 does not run from a lower to a higher number (activities must be "
                                  "numbered in precedence order)");
