@@ -2,27 +2,16 @@
 #include "CheckPicture.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 #include <unistd.h>
 
 #include "SafeFile.h"
 #include "SchedulePicture.h"
 #include "schedule/ScheduleDrawing.h"
 
-bool SameFile(const std::string& path, const std::string& input) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  if (fs::exists(path, error) && fs::exists(input, error)) return fs::equivalent(path, input, error);
-  const fs::path a = fs::absolute(path, error).lexically_normal();
-  const fs::path b = fs::absolute(input, error).lexically_normal();
-  return a == b;
-}
-
 bool PictureOutputAllowed(const TPictureOptions& options, const std::vector<std::string>& inputs) {
   if (options.svg.empty()) return true;
   for (const std::string& input : inputs)
-    if (SameFile(options.svg, input)) {
+    if (IsSameFile(options.svg, input)) {
       std::fprintf(stderr, "refused: the SVG file %s is the input %s\n", options.svg.c_str(), input.c_str());
       return false;
     }

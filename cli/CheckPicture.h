@@ -26,10 +26,6 @@ struct TPictureOptions {
   bool Wanted() const { return !svg.empty() || violations; }
 };
 
-// True when path names the same file as one of inputs (existing files by
-// identity, others by their absolute, normalised path).
-bool SameFile(const std::string& path, const std::string& input);
-
 // Before the check: refuses an SVG path that is the dataset or the results
 // file; false (with the message on standard error) when refused.
 bool PictureOutputAllowed(const TPictureOptions& options, const std::vector<std::string>& inputs);

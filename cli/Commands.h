@@ -20,5 +20,9 @@ void AddSatCommand(CLI::App& app);
 void AddOpenResetCommands(CLI::App& app);  // open, reset
 void AddUploadCommands(CLI::App& app);  // upload, check, generate, subset
 void AddBenchBoundsCommand(CLI::App& app);
+void AddImportTableCommand(CLI::App& app);
+void AddExportCommand(CLI::App& app);
+void AddAuditCommand(CLI::App& app);
+void AddBoundCommand(CLI::App& app);
 
 #endif

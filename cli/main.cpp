@@ -22,6 +22,10 @@ int main(int argc, char** argv) {
   AddOpenResetCommands(app);
   AddUploadCommands(app);
   AddBenchBoundsCommand(app);
+  AddImportTableCommand(app);
+  AddExportCommand(app);
+  AddAuditCommand(app);
+  AddBoundCommand(app);
 
   try {
     app.parse(argc, argv);

@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "DatasetFile.h"
+#include "DerivedColumns.h"
 #include "Session.h"
 #include "InstanceFiles.h"
 #include "Reports.h"
@@ -97,83 +98,31 @@ class TRowWriter {
     const bool resourcesMissing = !reset && AnyNegative(table, row, kColRenewable, kColModes);
     const bool lowerMissing = BoundMissing(table, row, kColLBValue);
     const bool upperMissing = BoundMissing(table, row, kColUBValue);
-    const bool satisfiability = engine.satEngine.Variables() > 0;
-    if (!satisfiability && simplify && (reset || resourcesMissing)) Simplify();
-
-    const int criticalPath = satisfiability ? 0 : engine.criticalPathLength;
-    const int capacityBound = satisfiability ? 0 : engine.capacityLowerBound;
-    const int total = engine.totalDuration;
-    if (reset || AnyNegative(table, row, kColCNC, kColTF)) {
-      engine.OrderStrength();
-      engine.NetworkIndicators();
-    }
+    // The same figures the audit compares with (DerivedColumns.h).
+    const TDerivedColumns d = ComputeDerivedColumns(engine, simplify && (reset || resourcesMissing));
 
     if (reset || lowerMissing) {
-      SetInteger(table, row, kColLBValue, criticalPath > capacityBound ? criticalPath : capacityBound);
-      SetCSVField(table, row, kColLBRef, criticalPath < capacityBound ? "Capacity LB" : "CPM");
+      SetInteger(table, row, kColLBValue, d.lowerBound);
+      SetCSVField(table, row, kColLBRef, d.lowerRef);
       SetCSVField(table, row, kColLBTime, "0");
       outcome.newLowerBounds++;
     }
     if (reset || upperMissing) {
-      bool resources = engine.Resources() > 0;
-      SetInteger(table, row, kColUBValue, resources ? total : criticalPath);
-      SetCSVField(table, row, kColUBRef, resources ? "Sum PT" : "CPM");
+      SetInteger(table, row, kColUBValue, d.upperBound);
+      SetCSVField(table, row, kColUBRef, d.upperRef);
       SetCSVField(table, row, kColUBTime, "0");
       outcome.newUpperBounds++;
       if (reset)
         for (int k = kColOPTValue; k <= kColOPTTime; k++) SetCSVField(table, row, k, "0");
     }
-
-    Integer(kColCPM, [&] { return criticalPath; });
-    Integer(kColSumPT, [&] { return total; });
-    Integer(kColActivities, [&] { return engine.Activities(); });
-    static const int kNetworkIndex[7] = {1, 0, 2, 3, 4, 5, 6};  // CNC, OS, I2 .. I6
-    for (int k = 0; k < 7; k++) Real(kColCNC + k, [&] { return engine.networkIndicators.Get(kNetworkIndex[k]); });
-    // The resource counts as the instance has them (after the
-    // simplification, when it ran): renewable first, then the rest.
-    Integer(kColRenewable, [&] { return engine.RenewableResources(); });
-    Resource(kColRFRenewable, true);
-    Integer(kColNonRenewable, [&] { return engine.Resources() - engine.RenewableResources(); });
-    Resource(kColRFNonRenewable, false);
-    Real(kColModes, [&] { return engine.AverageModes(); });
+    for (int k = kColCPM; k < kDatasetColumns; k++) {
+      if (!reset && !Negative(table, row, k)) continue;
+      SetCSVField(table, row, k, d.texts[k].c_str());
+      outcome.changes++;
+    }
   }
 
  private:
-  void Simplify() {
-    engine.RemoveZeroDurations();
-    if (!engine.multiMode) {
-      engine.RemoveRedundantResources();
-      return;
-    }
-    for (;;) {
-      int removed = engine.RemoveRedundantResources();
-      removed += engine.RemoveModes();
-      if (removed == 0) break;
-    }
-  }
-
-  bool Due(int column) { return reset || Negative(table, row, column); }
-
-  template <class F>
-  void Integer(int column, F value) {
-    if (!Due(column)) return;
-    SetInteger(table, row, column, value());
-    outcome.changes++;
-  }
-  template <class F>
-  void Real(int column, F value) {
-    if (!Due(column)) return;
-    SetCSVField(table, row, column, RealText(value()).c_str());
-    outcome.changes++;
-  }
-  // RF, RU, RS, RC over one kind of resources, from column first on.
-  void Resource(int first, bool renewable) {
-    Real(first, [&] { return engine.ResourceFactor(renewable); });
-    Real(first + 1, [&] { return engine.ResourceUse(renewable); });
-    Real(first + 2, [&] { return engine.ResourceStrength(renewable); });
-    Real(first + 3, [&] { return engine.ResourceConstrainedness(renewable); });
-  }
-
   TCSVTable& table;
   int row;
   CRCPSP& engine;

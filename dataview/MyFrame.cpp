@@ -17,6 +17,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/wrapsizer.h>
 
 #include "Icons.h"
 #include "OrvanelVersion.h"
@@ -34,6 +35,7 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
   EVT_MENU(ID_GENERATE, MyFrame::OnGenerate)
   EVT_MENU(ID_SUBSET, MyFrame::OnSubset)
   EVT_MENU(ID_RESET, MyFrame::OnReset)
+  EVT_MENU(ID_AUDIT, MyFrame::OnAudit)
   EVT_MENU(ID_CHECK_SOLUTION, MyFrame::OnCheckSolution)
   EVT_MENU(ID_NEW_RESULTS, MyFrame::OnNewResults)
   EVT_MENU(ID_NEW_DATASET, MyFrame::OnNewDataset)
@@ -46,6 +48,7 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
   EVT_BUTTON(ID_GENERATE, MyFrame::OnGenerate)
   EVT_BUTTON(ID_SUBSET, MyFrame::OnSubset)
   EVT_BUTTON(ID_RESET, MyFrame::OnReset)
+  EVT_BUTTON(ID_AUDIT, MyFrame::OnAudit)
   EVT_BUTTON(ID_CHECK_SOLUTION, MyFrame::OnCheckSolution)
   EVT_BUTTON(ID_NEW_RESULTS, MyFrame::OnNewResults)
   EVT_BUTTON(ID_NEW_DATASET, MyFrame::OnNewDataset)
@@ -67,7 +70,8 @@ const TButtonSpec datasetButtons[] = {{ID_NEW_DATASET, "New...", "newDocIcon"},
                                       {ID_OPEN_DATASET, "Open...", "openDocIcon"},
                                       {ID_GENERATE, "Generate...", "generateIcon"},
                                       {ID_SUBSET, "Subset...", "subsetIcon"},
-                                      {ID_RESET, "Reset", "resetIcon"}};
+                                      {ID_RESET, "Reset", "resetIcon"},
+                                      {ID_AUDIT, "Audit", "checkIcon"}};
 const TButtonSpec resultsButtons[] = {{ID_NEW_RESULTS, "New...", "newDocIcon"},
                                       {ID_OPEN_RESULTS, "Open...", "openDocIcon"},
                                       {ID_CHECK_SOLUTION, "Check Solution...", "checkIcon"}};
@@ -149,6 +153,7 @@ void MyFrame::BuildMenus() {
   datasetMenu->Append(ID_GENERATE, "&Generate Instances...");
   datasetMenu->Append(ID_SUBSET, "Generate &Subset...");
   datasetMenu->Append(ID_RESET, "&Reset dataset...");
+  datasetMenu->Append(ID_AUDIT, "&Audit dataset");
   datasetMenu->AppendCheckItem(ID_NOT_SIMPLIFY, "&not Simplify");
 
   wxMenu* fileMenu = new wxMenu;
@@ -180,10 +185,12 @@ wxPanel* MyFrame::BuildPage(bool datasetPage) {
   viewSizer->Add(views[header], 1, wxEXPAND | wxALL, 5);
   viewSizer->Add(views[header + 1], 2, wxEXPAND | wxALL, 5);
 
-  wxBoxSizer* buttonSizer = new wxBoxSizer(wxHORIZONTAL);
+  // The row wraps when the window is too narrow for all its commands.
+  wxWrapSizer* buttonSizer = new wxWrapSizer(wxHORIZONTAL);
   const int iconSize = DefaultIconSize(this);
   const TButtonSpec* buttons = datasetPage ? datasetButtons : resultsButtons;
-  int buttonCount = datasetPage ? 5 : 3;
+  int buttonCount = datasetPage ? sizeof datasetButtons / sizeof *datasetButtons
+                                : sizeof resultsButtons / sizeof *resultsButtons;
   for (int i = 0; i < buttonCount; i++) {
     wxButton* button = new wxButton(panel, buttons[i].id, buttons[i].label, wxDefaultPosition, wxDefaultSize, 0,
                                     wxDefaultValidator, "button");

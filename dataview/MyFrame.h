@@ -10,6 +10,7 @@
 //   MyFrameOptions.cpp    the option toggles (PSPLIB, QUARX, no Solutions,
 //                         not Simplify)
 //   DatasetCommands.cpp   OnNewDataset, OnDataset, OnReset
+//   AuditCommand.cpp      OnAudit
 //   ResultsCommands.cpp   OnNewResults, OnResults, OnCheckSolution,
 //                         OnSolutionActivated
 //   SetCommands.cpp       OnGenerate, OnSubset
@@ -57,7 +58,8 @@ enum {
   ID_NOT_SIMPLIFY = 6009,
   ID_CHECK_SOLUTION = 6010,
   ID_NEW_DATASET = 6011,
-  ID_NEW_RESULTS = 6012
+  ID_NEW_RESULTS = 6012,
+  ID_AUDIT = 6013
 };
 
 // Control ids of the four views: 51 + view number.
@@ -124,6 +126,9 @@ class MyFrame : public wxFrame {
   void OnReset(wxCommandEvent& event);
   // Steps of Open after the dialog; also the start-up argument.
   void OpenDatasetFile(const std::string& path);
+  // The contradictions of the open dataset, in a box and the log
+  // (AuditCommand.cpp).
+  void OnAudit(wxCommandEvent& event);
 
   // --- results commands (ResultsCommands.cpp) ---
   void OnNewResults(wxCommandEvent& event);

@@ -123,9 +123,9 @@ void MyFrame::CheckSolutionOfRow(int row) {
       if (DatasetOpen()) {
         UploadResultsFile(session, CheckRequest(*this, instance));
         ShowSolutionPicture(*this, instance, results->TableRow(static_cast<unsigned>(row)));
-      }
-      else
+      } else {
         Prompts().Message(this, checkCaption, noDatasetForCheck);
+      }
     }
   }
   session.CloseBusyDialog();

@@ -34,6 +34,10 @@ echo
 "$tool" reset dataset.csv
 echo
 "$tool" upload dataset.csv results.csv
+echo
+# Check the result for contradictions, and write it for other programs.
+"$tool" audit dataset.csv
+"$tool" export dataset.csv --csv dataset-export.csv
 
 [ "${1:-}" = --cli ] && exit 0
 echo

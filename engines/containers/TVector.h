@@ -198,12 +198,14 @@ class TVector {
   void Resize(int n, int m, int k);
 
  private:
+  // One per thread: engines run on several threads at once (one engine
+  // per thread), and these stand-ins are written through.
   static T& Placeholder() {
-    static T placeholder{};
+    static thread_local T placeholder{};
     return placeholder;
   }
   static T& Scratch() {
-    static T scratch{};
+    static thread_local T scratch{};
     scratch = T();
     return scratch;
   }

@@ -5,7 +5,7 @@
 
 #include "rcpsp/CRCPSP.h"
 
-int CSchedule::lastPlaced = -1;
+thread_local int CSchedule::lastPlaced = -1;
 
 // --- placed set ------------------------------------------------------------
 

@@ -82,8 +82,9 @@ class CSchedule {
   TPlacedSet* placedSet = nullptr;  // owned
   std::string* checkMessages = nullptr;  // not owned; null: standard output
 
-  // The activity of the most recent placement by any schedule.
-  static int lastPlaced;
+  // The activity of the most recent placement by any schedule of this
+  // thread (engines on other threads place their own schedules).
+  static thread_local int lastPlaced;
 
   // Creates the lists and a placed set of N+2 bits; runs Clear unless
   // skipClear is set (Clone copies instead).

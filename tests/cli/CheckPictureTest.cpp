@@ -5,12 +5,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include "CommandRun.h"
 #include "OrvanelVersion.h"
 #include "SerialScheduleSupport.h"
 #include "TestPaths.h"
@@ -18,34 +16,11 @@
 #include "rcpsp/CRCPSP.h"
 
 namespace {
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteAll(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 int Lines(const std::string& text) {
   int lines = 0;
   for (char c : text) lines += c == '\n' ? 1 : 0;
   return lines;
 }
-
-struct Outcome {
-  int code;
-  std::string out, err;
-};
 
 // Four activities on one resource of 3 (Patterson): 1 (3 instants, 2 units)
 // before 3 (2 instants, 1 unit); 2 (2 instants, 2 units) and 4 (1, 1) free.
@@ -64,10 +39,7 @@ class CheckPicture : public ::testing::Test {
   void TearDown() override { ASSERT_EQ(std::system(("rm -rf " + Quote(folder)).c_str()), 0); }
 
   Outcome Orvanel(const std::string& arguments) {
-    std::string command = "cd " + Quote(folder) + " && ( " + Quote(ORVANEL_BINARY) + " " + arguments + " 2>" +
-                          Quote(folder + "/.err") + " ) | cat >" + Quote(folder + "/.out");
-    int status = std::system(("bash -c " + Quote("set -o pipefail; " + command)).c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(folder + "/.out"), ReadAll(folder + "/.err")};
+    return RunShell(folder, "cd " + Quote(folder) + " && " + Program() + " " + arguments);
   }
   std::string Path(const std::string& name) const { return folder + "/" + name; }
   void Results(const std::string& row) {

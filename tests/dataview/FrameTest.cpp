@@ -77,6 +77,7 @@ TEST_F(GuiTest, MenusWithTheirLabelsIdsAndKinds) {
       {&MyFrame::datasetMenu, 6003, "&Generate Instances...", wxITEM_NORMAL},
       {&MyFrame::datasetMenu, 6004, "Generate &Subset...", wxITEM_NORMAL},
       {&MyFrame::datasetMenu, 6005, "&Reset dataset...", wxITEM_NORMAL},
+      {&MyFrame::datasetMenu, 6013, "&Audit dataset", wxITEM_NORMAL},
       {&MyFrame::datasetMenu, 6009, "&not Simplify", wxITEM_CHECK},
       {&MyFrame::resultsMenu, 6012, "&New file...", wxITEM_NORMAL},
       {&MyFrame::resultsMenu, 6001, "&Open file...", wxITEM_NORMAL},
@@ -99,7 +100,7 @@ TEST_F(GuiTest, MenusWithTheirLabelsIdsAndKinds) {
       EXPECT_FALSE(item->IsChecked());
     }
   }
-  EXPECT_EQ(frame->datasetMenu->GetMenuItemCount(), 6u);
+  EXPECT_EQ(frame->datasetMenu->GetMenuItemCount(), 7u);
   EXPECT_EQ(frame->resultsMenu->GetMenuItemCount(), 6u);
 }
 
@@ -111,7 +112,8 @@ TEST_F(GuiTest, ButtonsAndCheckBoxesOfThePages) {
   };
   const TControl controls[] = {
       {6011, 0, "New...", false},  {6000, 0, "Open...", false},     {6003, 0, "Generate...", false},
-      {6004, 0, "Subset...", false}, {6005, 0, "Reset", false},      {6009, 0, "not Simplify", true},
+      {6004, 0, "Subset...", false}, {6005, 0, "Reset", false},      {6013, 0, "Audit", false},
+      {6009, 0, "not Simplify", true},
       {6012, 1, "New...", false},  {6001, 1, "Open...", false},     {6010, 1, "Check Solution...", false},
       {6006, 1, "PSPLIB", true},   {6007, 1, "QUARX", true},        {6008, 1, "no Solutions", true},
   };

@@ -17,8 +17,8 @@
 #include "GuiTest.h"
 #include "RowDetail.h"
 #include "SchedulePicture.h"
-#include "Session.h"
 #include "SchedulePictureWindow.h"
+#include "Session.h"
 #include "TestPaths.h"
 #include "rcpsp/CRCPSP.h"
 
@@ -91,8 +91,8 @@ class SchedulePictureTest : public GuiTest {
 
 TEST_F(SchedulePictureTest, TheRenderedPictureShowsBarsOverloadAndArrow) {
   Files();
+  TSession session;
   TCSVTable dataset, results;
-  TSession session;  // silent
   LoadCSVPath(session, dataset, folder.File("set.csv"), ";");
   LoadCSVPath(session, results, folder.File("results.csv"), ";");
   TSchedulePicture picture;

@@ -1,0 +1,152 @@
+// orvanel bound DATASET -o RESULTS [--type T] [--jobs N] [--force]
+//   [--instances-dir DIR] [--resources-dir DIR]
+// proves a lower bound for every instance of DATASET with the lower-bound
+// cascade's root bound of type T (default 9) and writes a results file
+// with one "lower bound" row per instance, its CPU time (ms) in the Time
+// field, under a reference naming the program, its version and the type
+// (DatasetBounds.h).  --jobs N bounds N instances at once, on threads with
+// an engine each; the bounds are the same for every N.  A progress line
+// on standard error shows the instances done and the time left, when it
+// is a terminal.  Record the file with "orvanel upload DATASET RESULTS".
+//
+// Instance files are looked for as by open and reset.  An existing
+// RESULTS is replaced only with --force; RESULTS may not be DATASET.
+// Exit 0 every instance was bounded and the file written; 1 some instance
+// has no bound (listed; the others are written), the dataset was refused
+// or the file cannot be written; 2 bad usage or an unreadable dataset.
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "CommandFiles.h"
+#include "Commands.h"
+#include "DatasetBounds.h"
+#include "DatasetFile.h"
+#include "OrvanelVersion.h"
+#include "OutputFiles.h"
+#include "ResultsWriter.h"
+#include "TerminalHost.h"
+
+namespace {
+struct TBoundCommandOptions {
+  std::string dataset, output, instancesDir, resourcesDir;
+  int type = 9;
+  int jobs = 1;
+  bool force = false;
+};
+
+// The processor, as the system names it ("" when it does not say).
+std::string ProcessorName() {
+  std::ifstream in("/proc/cpuinfo");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.compare(0, 10, "model name") == 0) {
+      std::size_t colon = line.find(':');
+      if (colon != std::string::npos) return line.substr(line.find_first_not_of(" \t", colon + 1));
+    }
+  return "";
+}
+
+std::string Duration(double seconds) {
+  const long s = static_cast<long>(seconds + 0.5);
+  return s >= 3600 ? Format("%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60) : Format("%ld:%02ld", s / 60, s % 60);
+}
+
+void Run(const TBoundCommandOptions& o) {
+  if (OutputIsInput(o.output, o.dataset, "dataset")) {
+    commandExit = kExitUsage;
+    return;
+  }
+  if (ExistsWithoutForce(o.output, o.force)) {
+    commandExit = kExitFailed;
+    return;
+  }
+  // One session for the command, used from this thread only: the workers
+  // get loaded engines, never the session.
+  TTerminalSession terminal;
+  TSession& session = terminal.session;
+  UseInstanceFolders(terminal, o.dataset, o.instancesDir, o.resourcesDir,
+                     " Give the folder of its file with --instances-dir.",
+                     " Give the folder of its resource file with --resources-dir.");
+  TCSVTable dataset;
+  if (!ReadDatasetForCommand(session, o.dataset, dataset)) {
+    ClearCSVTable(dataset);
+    return;
+  }
+  TBoundOptions options;
+  options.type = o.type;
+  options.jobs = o.jobs;
+  options.progress = [&session](int done, int total, double left) {
+    std::string message = Format("Bounding: %d of %d instances done", done, total);
+    if (left >= 0 && done < total) message += ", " + Duration(left) + " left";
+    session.UpdateProgress(total > 0 ? static_cast<int>(1000LL * done / total) : 1000, message);
+  };
+  session.OpenBusyDialog();
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<TInstanceBound> bounds = BoundDataset(session, o.dataset, dataset, options);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  session.CloseBusyDialog();
+
+  std::vector<TResultLine> lines;
+  int above = 0;
+  for (const TInstanceBound& b : bounds) {
+    if (!b.bounded) continue;
+    lines.push_back({b.id, kTypeLowerBound, b.value, b.cpuMs});
+    if (b.value > ReadDecimal(CSVField(dataset, b.row, kColLBValue))) above++;
+  }
+  ClearCSVTable(dataset);
+
+  const std::string program = std::string("orvanel ") + ORVANEL_VERSION_TEXT;
+  TResultsHeader header;
+  header.authors = program;
+  header.reference = program + " bound: root bound of the lower-bound cascade, type " + std::to_string(o.type);
+  header.date = TodayText();
+  const std::string processor = ProcessorName();
+  header.hardware = (processor.empty() ? std::string() : processor + ", ") + program + ", " +
+                    std::to_string(o.jobs) + (o.jobs == 1 ? " thread" : " threads");
+  header.stopCriteria = "the root bound of the cascade, type " + std::to_string(o.type) + ", no time limit";
+  header.submissionDate = TodayText();
+
+  std::printf("%d of %d instances bounded (cascade type %d, %d %s) in %s\n", static_cast<int>(lines.size()),
+              static_cast<int>(bounds.size()), o.type, o.jobs, o.jobs == 1 ? "thread" : "threads",
+              Duration(seconds).c_str());
+  std::printf("%d bounds above the dataset's lower bound\n", above);
+  int missing = 0;
+  for (const TInstanceBound& b : bounds) {
+    if (b.bounded) continue;
+    if (missing++ == 0) std::printf("Instances without a bound:\n");
+    std::printf("  instance %d (%s): %s\n", b.id, b.file.c_str(), b.reason.c_str());
+  }
+  if (lines.empty()) {
+    std::printf("No results file written: no instance was bounded\n");
+    commandExit = kExitFailed;
+    return;
+  }
+  if (!WriteResultsFile(session, o.output, header, lines)) {
+    std::fprintf(stderr, "%s cannot be written\n", o.output.c_str());
+    commandExit = kExitFailed;
+    return;
+  }
+  std::printf("Written %s: %d lower bounds\nRecord them with: orvanel upload %s %s\n", o.output.c_str(),
+              static_cast<int>(lines.size()), o.dataset.c_str(), o.output.c_str());
+  commandExit = missing == 0 ? kExitDone : kExitFailed;
+}
+}  // namespace
+
+void AddBoundCommand(CLI::App& app) {
+  static TBoundCommandOptions o;
+  auto* command = app.add_subcommand("bound", "Prove a lower bound for every instance of a dataset");
+  command->add_option("DATASET", o.dataset, "Dataset file")->required();
+  command->add_option("-o,--output", o.output, "Results file to write")->required();
+  command->add_option("--type", o.type, "Cascade type 0 to 9 (default 9)")->check(CLI::Range(0, 9));
+  command->add_option("--jobs", o.jobs, "Instances bounded at once, one thread each (default 1)")
+      ->check(CLI::Range(1, 256));
+  command->add_flag("-f,--force", o.force, "Replace the results file when it exists");
+  command->add_option("--instances-dir", o.instancesDir, "Folder of the instance files")
+      ->check(CLI::ExistingDirectory);
+  command->add_option("--resources-dir", o.resourcesDir, "Folder of the resource files")
+      ->check(CLI::ExistingDirectory);
+  command->callback([]() { Run(o); });
+}

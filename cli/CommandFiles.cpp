@@ -1,0 +1,23 @@
+#include "CommandFiles.h"
+
+#include <cstdio>
+
+#include "Commands.h"
+#include "DatasetFile.h"
+
+bool ReadDatasetForCommand(TSession& session, const std::string& path, TCSVTable& table) {
+  TRowSplit split;
+  TFileCheck check = ReadDatasetPath(session, path, table, split);
+  if (check == kFileUnreadable) {
+    std::fprintf(stderr, "cannot read %s\n", path.c_str());
+    commandExit = kExitUsage;
+    return false;
+  }
+  if (check == kFileRefused) {
+    std::fprintf(stderr, "%s: the column header at row %d is not ID;Ref1;Ref2;Ref3\n", path.c_str(),
+                 split.refusedRow + 1);
+    commandExit = kExitFailed;
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,79 @@
+// orvanel export DATASET [--json FILE | --csv FILE]: writes the dataset for
+// other programs (DatasetExport.h): JSON, or CSV; without an option, JSON
+// on standard output ("-" as FILE is standard output too).  FILE is
+// written through a temporary file and replaces an earlier export; it may
+// not be the dataset itself.  Fields that are no number (written as null)
+// are counted on stderr with the first of them.
+// Exit 0 written; 1 the dataset was refused or FILE cannot be written;
+// 2 bad usage or an unreadable dataset.
+#include <cstdio>
+#include <string>
+
+#include "CommandFiles.h"
+#include "Commands.h"
+#include "DatasetExport.h"
+#include "DatasetFile.h"
+#include "OutputFiles.h"
+#include "SafeFile.h"
+#include "TerminalHost.h"
+
+namespace {
+struct TExportOptions {
+  std::string dataset, json, csv;
+};
+
+std::string BaseName(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void Run(const TExportOptions& o) {
+  const bool csv = !o.csv.empty();
+  const std::string output = csv ? o.csv : o.json.empty() ? "-" : o.json;
+  if (output != "-" && OutputIsInput(output, o.dataset, "dataset")) {
+    commandExit = kExitUsage;
+    return;
+  }
+  TTerminalSession terminal;
+  TSession& session = terminal.session;
+  TCSVTable dataset;
+  if (!ReadDatasetForCommand(session, o.dataset, dataset)) {
+    ClearCSVTable(dataset);
+    return;
+  }
+  TExportOutcome outcome;
+  auto write = [&](FILE* file) {
+    outcome = csv ? ExportCsv(dataset, file) : ExportJson(dataset, BaseName(o.dataset), file);
+    return outcome.written;
+  };
+  bool written;
+  if (output == "-") {
+    written = write(stdout) && std::fflush(stdout) == 0;
+  } else {
+    written = WriteFileSafely(session, output, write);
+    if (written)
+      std::fprintf(stderr, "%d instances%s written to %s\n", outcome.instances,
+                   csv ? "" : (" and " + std::to_string(outcome.recordSets) + " record sets").c_str(),
+                   output.c_str());
+  }
+  if (outcome.notNumbers > 0)
+    std::fprintf(stderr, "%d fields are no number and are written as %s; the first: row %d, column %s (\"%s\")\n",
+                 outcome.notNumbers, csv ? "empty fields" : "null", outcome.firstNotNumberRow + 1,
+                 kDatasetColumnNames[outcome.firstNotNumberColumn < kDatasetColumns ? outcome.firstNotNumberColumn : 0],
+                 CSVField(dataset, outcome.firstNotNumberRow, outcome.firstNotNumberColumn));
+  ClearCSVTable(dataset);
+  if (!written) std::fprintf(stderr, "%s cannot be written\n", output.c_str());
+  commandExit = written ? kExitDone : kExitFailed;
+}
+}  // namespace
+
+void AddExportCommand(CLI::App& app) {
+  static TExportOptions o;
+  auto* command = app.add_subcommand("export", "Write a dataset as JSON or CSV for other programs");
+  command->add_option("DATASET", o.dataset, "Dataset file")->required();
+  auto* json = command->add_option("--json", o.json, "JSON file to write (default: JSON on standard output)");
+  auto* csv = command->add_option("--csv", o.csv, "CSV file to write");
+  json->excludes(csv);
+  csv->excludes(json);
+  command->callback([]() { Run(o); });
+}

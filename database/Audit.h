@@ -1,0 +1,103 @@
+// The audit of a dataset: every contradiction the dataset holds, found
+// without changing it.
+//
+// AuditDataset(session, datasetFile, dataset, options) walks the instance rows
+// (IsInstanceRow of DatasetFile.h) and the record sets ("ID;<n>" rows) of
+// the table and reports, each finding with the instance ID (or record set
+// number), its line in the file and the figures:
+//  - kLowerAboveUpper: a lower bound above the upper bound;
+//  - kOptimumOutsideBounds: an optimum below the lower or above the upper
+//    bound;
+//  - kImpossibleBound: an upper bound or an optimum below the instance's
+//    trivial lower bound (the larger of critical path and capacity bound):
+//    no schedule can be that short;
+//  - kWeakerThanTrivial: a best known lower bound below that trivial bound
+//    (valid, but weaker than what the instance proves by itself);
+//  - kUnknownReference: a bound whose reference is neither the number of a
+//    record set of the dataset nor a word the tool writes ("CPM",
+//    "Capacity LB", "Sum PT");
+//  - kUnusedRecordSet: a record set that no bound refers to;
+//  - kDuplicateID: an ID that several instance rows (or a reference number
+//    that several record sets) carry;
+//  - kInstanceMissing: an instance file (or its resource file) that does
+//    not open;
+//  - kInstanceNotLoading: an instance file that opens but does not load,
+//    with the reader's reason ("FILE:LINE: ...") after the dataset's
+//    format;
+//  - kDerivedColumn: a column from "CPM" to "# Modes" that differs from a
+//    fresh computation as the reset makes it (DerivedColumns.h; reals to
+//    within 0.001), or a bound credited to "CPM", "Capacity LB" or
+//    "Sum PT" whose value is not that figure.  A column holding a negative
+//    number is "not computed yet" and is not compared.
+// A bound is known when its value is above 0.  The trivial bound is the
+// fresh one when the instance loads, else the "CPM" column.
+//
+// Instances are loaded with LoadInstance (InstanceFiles.h), with the
+// session's folders and prompts as by every operation; the instance files
+// are not written, nor is the dataset.  The session's simplifyNetwork: the
+// instance is simplified first, as by a reset with the same option (the
+// figures of "# Act" and the resource columns depend on it).
+// options.loadInstances false leaves out everything that needs the
+// instance files.  Progress: the session's busy dialog (opened by the
+// caller) with "Auditing line %d of %d".
+//
+// ShowAudit shows the report's text through the session under
+// "AuditDataset": the box holds the summary and the first kShownFindings
+// findings, the log record all of them.  No wx.
+#ifndef ORVANEL_AUDIT_H
+#define ORVANEL_AUDIT_H
+
+#include <string>
+#include <vector>
+
+#include "CSVTable.h"
+
+class TSession;
+
+enum TAuditKind {
+  kLowerAboveUpper,
+  kOptimumOutsideBounds,
+  kImpossibleBound,
+  kWeakerThanTrivial,
+  kUnknownReference,
+  kUnusedRecordSet,
+  kDuplicateID,
+  kInstanceMissing,
+  kInstanceNotLoading,
+  kDerivedColumn,
+  kAuditKinds
+};
+
+// What each kind is called in the summary.
+extern const char* const kAuditKindNames[kAuditKinds];
+
+struct TAuditFinding {
+  TAuditKind kind;
+  int id = 0;    // the instance ID, or the record set's number
+  int line = 0;  // 1-based line of the dataset file
+  std::string text;  // "instance 3 (line 8): ..." as listed
+};
+
+struct TAuditOptions {
+  bool loadInstances = true;
+};
+
+struct TAuditReport {
+  std::vector<TAuditFinding> findings;
+  int instances = 0;    // instance rows audited
+  int loaded = 0;       // of them, loaded from their files
+  int recordSets = 0;
+  int count[kAuditKinds] = {};
+  bool Clean() const { return findings.empty(); }
+  // "\nAudit of NAME: ..." with the summary, then up to limit findings
+  // (-1: all), one per line.
+  std::string Text(const std::string& name, int limit = -1) const;
+};
+
+const int kShownFindings = 30;
+
+TAuditReport AuditDataset(TSession& session, const std::string& datasetFile, TCSVTable& dataset,
+                          const TAuditOptions& options);
+void ShowAudit(TSession& session, const std::string& datasetFile, const TAuditReport& report);
+
+#endif

@@ -1,0 +1,447 @@
+// Writing a dataset as JSON and CSV.
+#include "DatasetExport.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+#include <vector>
+
+#include "DatasetFile.h"
+
+namespace {
+
+// The record sets' header keys and their JSON names.
+struct TRecordKey {
+  const char* key;
+  const char* name;
+};
+const TRecordKey kRecordKeys[] = {{"# Author(s)", "author"},
+                                  {"# Reference", "reference"},
+                                  {"# Date", "date"},
+                                  {"# Hardware / software", "hardware"},
+                                  {"# Stop criteria", "stop_criteria"},
+                                  {"# Submission date", "submission_date"}};
+const int kRecordKeyCount = 6;
+
+// The three bounds: value, ref and time columns, and their names.
+struct TBoundColumns {
+  int value, ref, time;
+  const char* json;
+  const char* csv;
+};
+const TBoundColumns kBounds[] = {{kColLBValue, kColLBRef, kColLBTime, "lower_bound", "LB"},
+                                 {kColUBValue, kColUBRef, kColUBTime, "upper_bound", "UB"},
+                                 {kColOPTValue, kColOPTRef, kColOPTTime, "optimum", "OPT"}};
+
+bool SameText(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
+
+// Field 1 onwards of a header row, as one text (a ";" that split it back).
+std::string HeaderValue(const TCSVTable& table, int row) {
+  std::string value;
+  for (int k = 1; k < CSVFieldCount(table, row); k++) {
+    if (k > 1) value += ";";
+    value += CSVField(table, row, k);
+  }
+  return value;
+}
+
+// A record set's first row: "ID" and a positive number, nothing else.
+bool RecordSetRow(const TCSVTable& table, int row, int& number) {
+  if (CSVFieldCount(table, row) != 2 || !SameText(CSVField(table, row, 0), "ID")) return false;
+  std::string text;
+  if (!NumberText(CSVField(table, row, 1), text) || text.find('.') != std::string::npos || text[0] == '-') return false;
+  number = ReadDecimal(CSVField(table, row, 1));
+  return number > 0;
+}
+
+// Length of the valid UTF-8 sequence at p (0 when it is not one).
+int Utf8Length(const unsigned char* p) {
+  int n = p[0] >= 0xF0 && p[0] <= 0xF4 ? 4 : p[0] >= 0xE0 ? 3 : p[0] >= 0xC2 && p[0] <= 0xDF ? 2 : 0;
+  if (n == 0) return 0;
+  for (int k = 1; k < n; k++)
+    if ((p[k] & 0xC0) != 0x80) return 0;
+  if (n == 3 && p[0] == 0xE0 && p[1] < 0xA0) return 0;  // overlong
+  if (n == 3 && p[0] == 0xED && p[1] >= 0xA0) return 0; // surrogates
+  if (n == 4 && p[0] == 0xF0 && p[1] < 0x90) return 0;  // overlong
+  if (n == 4 && p[0] == 0xF4 && p[1] >= 0x90) return 0; // beyond U+10FFFF
+  return n;
+}
+
+// ", \"<name>\": " of an indicator column (no ", " before the first), made
+// once: a large export writes each of them once per row.
+const std::string& IndicatorKey(int column) {
+  static const std::vector<std::string> keys = [] {
+    std::vector<std::string> made(kDatasetColumns);
+    for (int k = kColSumPT; k < kDatasetColumns; k++) {
+      if (k > kColSumPT) made[k] = ", ";
+      AppendJsonString(made[k], kDatasetColumnNames[k]);
+      made[k] += ": ";
+    }
+    return made;
+  }();
+  return keys[column];
+}
+
+class TWriter {
+ public:
+  TWriter(const TCSVTable& table, std::string& out, FILE* file, TExportOutcome& outcome)
+      : table(table), out(out), file(file), outcome(outcome) {}
+
+  // Streamed to a file: the text so far goes out once it is large (and at
+  // the end), so that a large export never holds its whole text.
+  void Flush(bool end) {
+    const std::size_t kChunk = 1 << 16;
+    if (file == nullptr || (!end && out.size() < kChunk)) return;
+    if (!out.empty() && std::fwrite(out.data(), 1, out.size(), file) != out.size()) outcome.written = false;
+    out.clear();
+  }
+
+  // The number in field column of row, or false (counted when the text is
+  // no number; a missing field is not counted).
+  bool Number(int row, int column, std::string& number, bool negativeIsMissing) {
+    if (column >= CSVFieldCount(table, row)) return false;
+    if (!NumberText(CSVField(table, row, column), number)) {
+      if (outcome.notNumbers++ == 0) {
+        outcome.firstNotNumberRow = row;
+        outcome.firstNotNumberColumn = column;
+      }
+      return false;
+    }
+    return !(negativeIsMissing && number[0] == '-');
+  }
+
+  // JSON number or null.
+  void JsonNumber(int row, int column) {
+    std::string number;
+    out += Number(row, column, number, true) ? number : "null";
+  }
+
+  // A bound is present when its value is above 0.
+  bool BoundPresent(int row, const TBoundColumns& bound, std::string& value) {
+    return Number(row, bound.value, value, true) && std::strtod(value.c_str(), nullptr) > 0;
+  }
+
+  void JsonBound(int row, const TBoundColumns& bound) {
+    std::string value;
+    if (!BoundPresent(row, bound, value)) {
+      out += "null";
+      return;
+    }
+    out += "{\"value\": ";
+    out += value;
+    out += ", \"time\": ";
+    JsonNumber(row, bound.time);
+    out += ", \"reference\": ";
+    JsonReference(row, bound.ref);
+    out += "}";
+  }
+
+  void JsonReference(int row, int column) {
+    const char* text = CSVField(table, row, column);
+    std::string number;
+    if (column < CSVFieldCount(table, row) && NumberText(text, number))
+      out += number;
+    else if (column < CSVFieldCount(table, row))
+      AppendJsonString(out, text);
+    else
+      out += "null";
+  }
+
+  void JsonText(const char* key, const std::string* value) {
+    out += "\"";
+    out += key;
+    out += "\": ";
+    if (value == nullptr)
+      out += "null";
+    else
+      AppendJsonString(out, value->c_str());
+  }
+
+  void JsonInstance(int row) {
+    out += "    {\"id\": ";
+    JsonNumber(row, kColID);
+    out += ", \"file\": ";
+    AppendJsonString(out, CSVField(table, row, kColRef1));
+    const bool resources = std::strcmp(CSVField(table, row, kColRef2), "0") != 0;
+    out += ", \"resource_file\": ";
+    if (resources)
+      AppendJsonString(out, CSVField(table, row, kColRef2));
+    else
+      out += "null";
+    out += ", \"resource_block\": ";
+    if (resources)
+      AppendJsonString(out, CSVField(table, row, kColRef3));
+    else
+      out += "null";
+    out += ", \"critical_path\": ";
+    JsonNumber(row, kColCPM);
+    for (const TBoundColumns& bound : kBounds) {
+      out += ", \"";
+      out += bound.json;
+      out += "\": ";
+      JsonBound(row, bound);
+    }
+    out += ", \"indicators\": {";
+    for (int k = kColSumPT; k < kDatasetColumns; k++) {
+      out += IndicatorKey(k);
+      JsonNumber(row, k);
+    }
+    out += "}}";
+  }
+
+  // The record set whose "ID" row is row; answers the row after its last.
+  int JsonRecordSet(int row, int number) {
+    std::string values[kRecordKeyCount];
+    bool given[kRecordKeyCount] = {};
+    std::vector<std::pair<std::string, std::string>> other;
+    int r = row + 1;
+    int next = 0;
+    for (; r < table.count && CSVFieldCount(table, r) < 4 && !RecordSetRow(table, r, next); r++) {
+      if (CSVFieldCount(table, r) == 0) continue;
+      const char* key = CSVField(table, r, 0);
+      int k = 0;
+      while (k < kRecordKeyCount && !SameText(key, kRecordKeys[k].key)) k++;
+      if (k < kRecordKeyCount && !given[k]) {
+        given[k] = true;
+        values[k] = HeaderValue(table, r);
+      } else {
+        other.push_back({key, HeaderValue(table, r)});
+      }
+    }
+    out += "    {\"number\": ";
+    out += std::to_string(number);
+    for (int k = 0; k < kRecordKeyCount; k++) {
+      out += ", ";
+      JsonText(kRecordKeys[k].name, given[k] ? &values[k] : nullptr);
+    }
+    out += ", \"other\": [";
+    for (std::size_t i = 0; i < other.size(); i++) {
+      out += i ? ", [" : "[";
+      AppendJsonString(out, other[i].first.c_str());
+      out += ", ";
+      AppendJsonString(out, other[i].second.c_str());
+      out += "]";
+    }
+    out += "]}";
+    return r;
+  }
+
+  void CsvText(const char* text) {
+    if (std::strpbrk(text, ",\"\r\n") == nullptr) {
+      out += text;
+      return;
+    }
+    out += '"';
+    for (const char* p = text; *p; p++) {
+      if (*p == '"') out += '"';
+      out += *p;
+    }
+    out += '"';
+  }
+
+  void CsvNumber(int row, int column) {
+    std::string number;
+    if (Number(row, column, number, true)) out += number;
+  }
+
+  void CsvInstance(int row) {
+    CsvNumber(row, kColID);
+    out += ',';
+    CsvText(CSVField(table, row, kColRef1));
+    const bool resources = std::strcmp(CSVField(table, row, kColRef2), "0") != 0;
+    out += ',';
+    if (resources) CsvText(CSVField(table, row, kColRef2));
+    out += ',';
+    if (resources) CsvText(CSVField(table, row, kColRef3));
+    out += ',';
+    CsvNumber(row, kColCPM);
+    for (const TBoundColumns& bound : kBounds) {
+      std::string value;
+      if (BoundPresent(row, bound, value)) {
+        out += ',';
+        out += value;
+        out += ',';
+        CsvNumber(row, bound.time);
+        out += ',';
+        std::string number;
+        const char* ref = CSVField(table, row, bound.ref);
+        if (NumberText(ref, number))
+          out += number;
+        else
+          CsvText(ref);
+      } else {
+        out += ",,,";
+      }
+    }
+    for (int k = kColSumPT; k < kDatasetColumns; k++) {
+      out += ',';
+      CsvNumber(row, k);
+    }
+    out += '\n';
+  }
+
+ private:
+  const TCSVTable& table;
+  std::string& out;
+  FILE* file;
+  TExportOutcome& outcome;
+};
+
+// A header row of the dataset's head ("Title;...") by its key.
+const std::string* HeadValue(const TCSVTable& table, const char* key, std::string& value) {
+  for (int r = 0; r < table.count && CSVFieldCount(table, r) < 4; r++)
+    if (CSVFieldCount(table, r) >= 2 && SameText(CSVField(table, r, 0), key)) {
+      value = HeaderValue(table, r);
+      return &value;
+    }
+  return nullptr;
+}
+}  // namespace
+
+bool NumberText(const char* text, std::string& number) {
+  const char* p = text;
+  number.clear();
+  if (*p == '-' || *p == '+') {
+    if (*p == '-') number += '-';
+    p++;
+  }
+  const char* digits = p;
+  while (*p == '0' && p[1] >= '0' && p[1] <= '9') p++;  // leading zeros
+  while (*p >= '0' && *p <= '9') number += *p++;
+  bool integer = p > digits;
+  if (*p == '.' || *p == ',') {
+    p++;
+    if (!(*p >= '0' && *p <= '9')) return false;
+    if (!integer) number += '0';
+    number += '.';
+    while (*p >= '0' && *p <= '9') number += *p++;
+  } else if (!integer) {
+    return false;
+  }
+  if (*p != '\0') return false;
+  if (number == "-0" || number.compare(0, 3, "-0.") == 0) {
+    bool zero = number.find_first_of("123456789") == std::string::npos;
+    if (zero) number.erase(0, 1);  // -0 is 0
+  }
+  return true;
+}
+
+void AppendJsonString(std::string& out, const char* text) {
+  static const char* const kHex = "0123456789abcdef";
+  out += '"';
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p;) {
+    // Plain characters go in one piece.
+    const unsigned char* plain = p;
+    while (*p >= 0x20 && *p < 0x80 && *p != '"' && *p != '\\') p++;
+    if (p > plain) out.append(reinterpret_cast<const char*>(plain), p - plain);
+    if (*p == '\0') break;
+    const unsigned char c = *p;
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c < 0x20) {
+      out += "\\u00";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      int n = Utf8Length(p);
+      if (n > 0) {
+        out.append(reinterpret_cast<const char*>(p), n);
+        p += n;
+        continue;
+      }
+      // Latin-1: U+0080 .. U+00FF in two bytes.
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    p++;
+  }
+  out += '"';
+}
+
+namespace {
+TExportOutcome WriteJson(const TCSVTable& dataset, const std::string& name, std::string& out, FILE* file) {
+  TExportOutcome outcome;
+  TWriter writer(dataset, out, file, outcome);
+  std::string title, description, format;
+  out += "{";
+  writer.JsonText("dataset", &name);
+  out += ", ";
+  writer.JsonText("title", HeadValue(dataset, "Title", title));
+  out += ", ";
+  writer.JsonText("description", HeadValue(dataset, "Description", description));
+  out += ", ";
+  writer.JsonText("format", HeadValue(dataset, "Format", format));
+  out += ",\n  \"instances\": [";
+  for (int r = 0; r < dataset.count; r++) {
+    if (!IsInstanceRow(dataset, r)) continue;
+    out += outcome.instances++ ? ",\n" : "\n";
+    writer.JsonInstance(r);
+    writer.Flush(false);
+  }
+  out += outcome.instances ? "\n  ],\n  \"record_sets\": [" : "],\n  \"record_sets\": [";
+  for (int r = 0; r < dataset.count;) {
+    int number = 0;
+    if (!RecordSetRow(dataset, r, number)) {
+      r++;
+      continue;
+    }
+    out += outcome.recordSets++ ? ",\n" : "\n";
+    r = writer.JsonRecordSet(r, number);
+  }
+  out += outcome.recordSets ? "\n  ]}\n" : "]}\n";
+  writer.Flush(true);
+  return outcome;
+}
+
+TExportOutcome WriteCsv(const TCSVTable& dataset, std::string& out, FILE* file) {
+  TExportOutcome outcome;
+  TWriter writer(dataset, out, file, outcome);
+  out += "ID,File,Resource file,Resource block,CPM";
+  for (const TBoundColumns& bound : kBounds) {
+    for (const char* part : {" value", " time", " ref"}) {
+      out += ',';
+      out += bound.csv;
+      out += part;
+    }
+  }
+  for (int k = kColSumPT; k < kDatasetColumns; k++) {
+    out += ',';
+    writer.CsvText(kDatasetColumnNames[k]);
+  }
+  out += '\n';
+  for (int r = 0; r < dataset.count; r++) {
+    if (!IsInstanceRow(dataset, r)) continue;
+    outcome.instances++;
+    writer.CsvInstance(r);
+    writer.Flush(false);
+  }
+  writer.Flush(true);
+  return outcome;
+}
+}  // namespace
+
+TExportOutcome ExportJson(const TCSVTable& dataset, const std::string& name, std::string& out) {
+  return WriteJson(dataset, name, out, nullptr);
+}
+
+TExportOutcome ExportCsv(const TCSVTable& dataset, std::string& out) { return WriteCsv(dataset, out, nullptr); }
+
+TExportOutcome ExportJson(const TCSVTable& dataset, const std::string& name, FILE* file) {
+  std::string buffer;
+  return WriteJson(dataset, name, buffer, file);
+}
+
+TExportOutcome ExportCsv(const TCSVTable& dataset, FILE* file) {
+  std::string buffer;
+  return WriteCsv(dataset, buffer, file);
+}
