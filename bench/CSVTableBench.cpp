@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "CSVTable.h"
+#include "Session.h"
 #include "Ratio.h"
 
 namespace {
@@ -48,11 +49,12 @@ void ReadBytes(benchmark::State& state) {
 
 void LoadTable(benchmark::State& state) {
   const std::string& path = DatasetFile();
+  TSession session;
   TCSVTable table;
   for (auto _ : state) {
     FILE* f = std::fopen(path.c_str(), "r");
     ClearCSVTable(table);
-    LoadCSVFile(table, f, ";");
+    LoadCSVFile(session, table, f, ";");
     std::fclose(f);
   }
   state.counters["rows"] = table.count;
@@ -62,14 +64,15 @@ void LoadTable(benchmark::State& state) {
 void LoadAndSaveTable(benchmark::State& state) {
   const std::string& path = DatasetFile();
   const std::string out = path + ".out";
+  TSession session;
   TCSVTable table;
   for (auto _ : state) {
     FILE* f = std::fopen(path.c_str(), "r");
     ClearCSVTable(table);
-    LoadCSVFile(table, f, ";");
+    LoadCSVFile(session, table, f, ";");
     std::fclose(f);
     FILE* g = std::fopen(out.c_str(), "w");
-    SaveCSVFile(table, g);
+    SaveCSVFile(session, table, g);
     std::fclose(g);
   }
   ClearCSVTable(table);

@@ -16,7 +16,7 @@
 
 #include "CSVTable.h"
 #include "DatasetReset.h"
-#include "Host.h"
+#include "Session.h"
 #include "InstanceFiles.h"
 #include "Ratio.h"
 #include "rcpsp/CRCPSP.h"
@@ -101,12 +101,13 @@ void DatasetResetPsplibSm(benchmark::State& state) {
   const std::string text = PsplibDatasetText();
   const std::string path = TempFile();
   int computed = 0;
+  TSession session;
   for (auto _ : state) {
     state.PauseTiming();
     WriteText(path, text);
-    ForgetInstanceFiles();
+    session.instanceFiles.Forget();
     state.ResumeTiming();
-    computed = InitiateLBUB(path, true).instancesComputed;
+    computed = InitiateLBUB(session, path, true).instancesComputed;
   }
   state.counters["instances"] = computed;
   std::remove(path.c_str());
@@ -151,15 +152,17 @@ void DatasetRead100kBytes(benchmark::State& state) {
 }
 
 void DatasetLoad100kTable(benchmark::State& state) {
+  TSession session;
   TCSVTable table;
-  for (auto _ : state) LoadCSVPath(table, CompleteDataset(), ";");
+  for (auto _ : state) LoadCSVPath(session, table, CompleteDataset(), ";");
   state.counters["rows"] = table.count;
   ClearCSVTable(table);
 }
 
 void DatasetCompletion100k(benchmark::State& state) {
+  TSession session;
   TResetOutcome outcome;
-  for (auto _ : state) outcome = InitiateLBUB(CompleteDataset(), false);
+  for (auto _ : state) outcome = InitiateLBUB(session, CompleteDataset(), false);
   // A complete dataset loads no instance and writes nothing.
   if (outcome.instancesComputed != 0 || outcome.saveAttempted) state.SkipWithError("the dataset was not complete");
 }

@@ -18,6 +18,7 @@
 #include "../tests/support/SerialScheduleSupport.h"
 #include "CSVTable.h"
 #include "InstanceFiles.h"
+#include "Session.h"
 #include "Ratio.h"
 #include "Upload.h"
 #include "rcpsp/CRCPSP.h"
@@ -121,38 +122,39 @@ void UploadReadFiles(benchmark::State& state) {
 // (LoadInstance: read and prepare).
 void UploadLoadInstances(benchmark::State& state) {
   if (!Ready(state)) return;
+  TSession session;
   TCSVTable dataset;
-  LoadCSVPath(dataset, Data().dataset, ";");
+  LoadCSVPath(session, dataset, Data().dataset, ";");
   CRCPSP engine;
   for (auto _ : state) {
     long long sum = 0;
     for (int row = 0; row < dataset.count; row++)
-      if (LoadInstance(Data().dataset, engine, row, nullptr, nullptr, &dataset) > 0) sum += engine.criticalPathLength;
+      if (LoadInstance(session, Data().dataset, engine, row, nullptr, nullptr, &dataset) > 0) sum += engine.criticalPathLength;
     benchmark::DoNotOptimize(sum);
   }
   ClearCSVTable(dataset);
-  ForgetInstanceFiles();
 }
 
 // The whole upload: every schedule verified, the dataset and the
 // best-known solutions written.  Each run starts from the dataset as it was.
 void UploadVerifyAll(benchmark::State& state) {
   if (!Ready(state)) return;
+  TSession session;
   TCSVTable original, dataset, results;
-  LoadCSVPath(original, Data().dataset, ";");
-  LoadCSVPath(results, Data().results, ";");
+  LoadCSVPath(session, original, Data().dataset, ";");
+  LoadCSVPath(session, results, Data().results, ";");
   int verified = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    LoadCSVPath(dataset, Data().dataset, ";");
+    LoadCSVPath(session, dataset, Data().dataset, ";");
     state.ResumeTiming();
     TUploadOutcome outcome;
-    UploadResults(Data().dataset, Data().results, true, kUploadAll, false, false, &dataset, &results, &outcome);
+    UploadResults(session, Data().dataset, Data().results, true, kUploadAll, false, false, &dataset, &results, &outcome);
     verified = outcome.verified;
     state.PauseTiming();
     // The next run meets the same bounds again.
     if (FILE* f = std::fopen(Data().dataset.c_str(), "w")) {
-      SaveCSVFile(original, f);
+      SaveCSVFile(session, original, f);
       std::fclose(f);
     }
     state.ResumeTiming();
@@ -161,7 +163,6 @@ void UploadVerifyAll(benchmark::State& state) {
   ClearCSVTable(original);
   ClearCSVTable(dataset);
   ClearCSVTable(results);
-  ForgetInstanceFiles();
 }
 }  // namespace
 

@@ -2,42 +2,32 @@
 #include "CheckPicture.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 #include <unistd.h>
 
 #include "SafeFile.h"
 #include "SchedulePicture.h"
+#include "Session.h"
 #include "schedule/ScheduleDrawing.h"
-
-bool SameFile(const std::string& path, const std::string& input) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  if (fs::exists(path, error) && fs::exists(input, error)) return fs::equivalent(path, input, error);
-  const fs::path a = fs::absolute(path, error).lexically_normal();
-  const fs::path b = fs::absolute(input, error).lexically_normal();
-  return a == b;
-}
 
 bool PictureOutputAllowed(const TPictureOptions& options, const std::vector<std::string>& inputs) {
   if (options.svg.empty()) return true;
   for (const std::string& input : inputs)
-    if (SameFile(options.svg, input)) {
+    if (IsSameFile(options.svg, input)) {
       std::fprintf(stderr, "refused: the SVG file %s is the input %s\n", options.svg.c_str(), input.c_str());
       return false;
     }
   return true;
 }
 
-int PrepareCheckPicture(const std::string& datasetFile, TCSVTable& dataset, const TCSVTable& results,
-                        const std::string& resultsFile, int id, const TPictureOptions& options,
-                        TSchedulePicture& picture) {
+int PrepareCheckPicture(TSession& session, const std::string& datasetFile, TCSVTable& dataset,
+                        const TCSVTable& results, const std::string& resultsFile, int id,
+                        const TPictureOptions& options, TSchedulePicture& picture) {
   const int row = FindSolutionRow(dataset, results, id);
   if (row < 0) {
     std::fprintf(stderr, "%s holds no solution of instance %d to draw\n", resultsFile.c_str(), id);
     return 1;
   }
-  if (!BuildSchedulePicture(datasetFile, dataset, results, row, picture)) {
+  if (!BuildSchedulePicture(session, datasetFile, dataset, results, row, picture)) {
     std::fprintf(stderr, "%s\n", picture.problem.c_str());
     return 1;
   }
@@ -51,7 +41,8 @@ int EmitCheckPicture(const TSchedulePicture& picture, const TPictureOptions& opt
     const TChartLayout layout = LayoutScheduleChart(picture.chart, FittingScale(picture.chart, 1000),
                                                     activities > 150 ? 6 : activities > 60 ? 9 : 14, true);
     const std::string svg = ScheduleChartSvg(picture.chart, layout);
-    const bool written = WriteFileSafely(options.svg, [&svg](FILE* file) {
+    TSession session;  // silent: the failure is told below
+    const bool written = WriteFileSafely(session, options.svg, [&svg](FILE* file) {
       return std::fwrite(svg.data(), 1, svg.size(), file) == svg.size();
     });
     if (!written) {

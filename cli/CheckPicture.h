@@ -18,26 +18,24 @@
 #include "CSVTable.h"
 #include "SchedulePicture.h"
 
+class TSession;
+
 struct TPictureOptions {
   std::string svg;
   bool violations = false;
   bool Wanted() const { return !svg.empty() || violations; }
 };
 
-// True when path names the same file as one of inputs (existing files by
-// identity, others by their absolute, normalised path).
-bool SameFile(const std::string& path, const std::string& input);
-
 // Before the check: refuses an SVG path that is the dataset or the results
-// file; false (with the message on standard error) when refused.
+// file, however named (IsSameFile, SafeFile.h); false (with the message on standard error) when refused.
 bool PictureOutputAllowed(const TPictureOptions& options, const std::vector<std::string>& inputs);
 
 // Before the check: the picture of instance id (its instance loaded as the
 // check loads it), with the SVG path held against the instance file too.
 // Answers 0 ready, 1 no picture (the reason on standard error), 2 refused.
-int PrepareCheckPicture(const std::string& datasetFile, TCSVTable& dataset, const TCSVTable& results,
-                        const std::string& resultsFile, int id, const TPictureOptions& options,
-                        TSchedulePicture& picture);
+int PrepareCheckPicture(TSession& session, const std::string& datasetFile, TCSVTable& dataset,
+                        const TCSVTable& results, const std::string& resultsFile, int id,
+                        const TPictureOptions& options, TSchedulePicture& picture);
 
 // After the check: writes the SVG and prints the violations; answers 0, or
 // 1 when the SVG cannot be written or (--violations) there is a violation.

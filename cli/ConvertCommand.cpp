@@ -1,14 +1,17 @@
 // orvanel convert IN OUT --to psplib|patterson|dimacs [--from FORMAT]:
 // loads one instance and writes it in another layout (OUT is replaced only
-// when written completely).  Exit 0 written; 1 IN does not load in its
-// format (its reason "IN:LINE: ..." on stderr), or OUT cannot be written;
-// 2 bad usage or IN does not open.
+// when written completely, and never when it is IN itself, however named).
+// Exit 0 written; 1 IN does not load in its format (its reason "IN:LINE: ..."
+// on stderr), or OUT cannot be written; 2 bad usage, OUT is IN, or IN does
+// not open.
 #include <cctype>
 #include <cstdio>
 #include <string>
 
 #include "Commands.h"
+#include "OutputFiles.h"
 #include "SafeFile.h"
+#include "TerminalHost.h"
 #include "rcpsp/CRCPSP.h"
 
 // Format helpers shared with orvanel info (InfoCommand.cpp).
@@ -27,6 +30,10 @@ void AddConvertCommand(CLI::App& app) {
                       "psplib, patterson, binpacking, jobshop, dimacs, openshop, boctor, combined or 0 to 7 "
                       "(default: from the extension)");
   command->callback([]() {
+    if (OutputIsInput(output, input, "input")) {
+      commandExit = kExitUsage;
+      return;
+    }
     int code = ChooseInstanceFormat(input, from, "--from");
     if (code < 0) {
       commandExit = kExitUsage;
@@ -43,7 +50,8 @@ void AddConvertCommand(CLI::App& app) {
     for (char& c : layout) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const int save = layout == "psplib" ? 0 : layout == "patterson" ? 1 : 2;
     engine.SetParameter(1, save);
-    if (!WriteFileSafely(output, [&engine](FILE* f) { return engine.Save(f); })) {
+    TTerminalSession terminal;
+    if (!WriteFileSafely(terminal.session, output, [&engine](FILE* f) { return engine.Save(f); })) {
       std::fprintf(stderr, "cannot write %s\n", output.c_str());
       commandExit = kExitFailed;
       return;

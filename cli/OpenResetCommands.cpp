@@ -23,7 +23,6 @@
 #include "Commands.h"
 #include "DatasetFile.h"
 #include "DatasetReset.h"
-#include "Host.h"
 #include "InstanceFiles.h"
 #include "TerminalHost.h"
 
@@ -36,16 +35,16 @@ struct TDatasetOptions {
 
 void Run(const TDatasetOptions& options, bool reset) {
   const std::string& path = options.dataset;
-  const std::string home = FolderOf(path);
-  FolderHost host(options.instancesDir.empty() ? home : options.instancesDir,
-                  options.resourcesDir.empty() ? home : options.resourcesDir,
-                  " The instance is left as it is (give the folder of its file with --instances-dir).",
-                  " The instance is left as it is (give the folder of its resource file with --resources-dir).");
-  if (options.notSimplify) simplifyNetwork = 0;
+  TTerminalSession terminal;
+  TSession& session = terminal.session;
+  UseInstanceFolders(terminal, path, options.instancesDir, options.resourcesDir,
+                     " The instance is left as it is (give the folder of its file with --instances-dir).",
+                     " The instance is left as it is (give the folder of its resource file with --resources-dir).");
+  session.simplifyNetwork = !options.notSimplify;
 
   TCSVTable table;
   TRowSplit split;
-  TFileCheck check = ReadDatasetPath(path, table, split);
+  TFileCheck check = ReadDatasetPath(session, path, table, split);
   if (check == kFileUnreadable) {
     std::fprintf(stderr, "cannot read %s\n", path.c_str());
     commandExit = kExitUsage;
@@ -54,22 +53,22 @@ void Run(const TDatasetOptions& options, bool reset) {
   if (check == kFileRefused) {
     std::fprintf(stderr, "%s: the column header at row %d is not ID;Ref1;Ref2;Ref3\n", path.c_str(),
                  split.refusedRow + 1);
-    LogMessage("OnDataset", "Dataset file NOT loaded: " + path);
+    session.LogMessage("OnDataset", "Dataset file NOT loaded: " + path);
     commandExit = kExitFailed;
     return;
   }
 
-  OpenBusyDialog();
+  session.OpenBusyDialog();
   TResetOutcome outcome;
   if (reset) {
     // As the desktop's Reset: the operation reads the file itself.
     ClearCSVTable(table);
-    outcome = InitiateLBUB(path, true);
+    outcome = InitiateLBUB(session, path, true);
   } else {
-    LogMessage("OnDataset", "Dataset file loaded: " + path);
-    outcome = InitiateLBUB(path, false, 0, 1, &table);
+    session.LogMessage("OnDataset", "Dataset file loaded: " + path);
+    outcome = InitiateLBUB(session, path, false, 0, 1, &table);
   }
-  CloseBusyDialog();
+  session.CloseBusyDialog();
   ClearCSVTable(table);
   if (outcome.instancesNotLoaded > 0)
     std::fprintf(stderr, "%d instance rows were not loaded and are left as they are\n", outcome.instancesNotLoaded);

@@ -8,15 +8,17 @@
 #include "Commands.h"
 #include "DatasetFile.h"
 #include "Reports.h"
+#include "TerminalHost.h"
 
 void AddStatsCommand(CLI::App& app) {
   auto* command = app.add_subcommand("stats", "Print the statistics of a dataset");
   static std::string dataset;
   command->add_option("DATASET", dataset, "Dataset file")->required();
   command->callback([]() {
+    TTerminalSession terminal;
     TCSVTable table;
     TRowSplit split;
-    TFileCheck check = ReadDatasetPath(dataset, table, split);
+    TFileCheck check = ReadDatasetPath(terminal.session, dataset, table, split);
     if (check == kFileUnreadable) {
       std::fprintf(stderr, "cannot read %s\n", dataset.c_str());
       commandExit = kExitUsage;
@@ -32,7 +34,7 @@ void AddStatsCommand(CLI::App& app) {
     for (int r = 0; r < table.count; r++)
       if (IsInstanceRow(table, r)) instances++;
     if (instances == 0) std::fprintf(stderr, "%s has no instance rows: no statistics\n", dataset.c_str());
-    SetStatistics(table);
+    SetStatistics(terminal.session, table);
     commandExit = kExitDone;
     ClearCSVTable(table);
   });

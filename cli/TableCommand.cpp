@@ -7,6 +7,7 @@
 #include "CSVTable.h"
 #include "Commands.h"
 #include "SafeFile.h"
+#include "TerminalHost.h"
 
 void AddTableCommand(CLI::App& app) {
   auto* command = app.add_subcommand("table", "Read a semicolon-separated table and write it back normalised");
@@ -14,16 +15,24 @@ void AddTableCommand(CLI::App& app) {
   command->add_option("FILE", input, "Table to read")->required();
   command->add_option("-o,--output", output, "Where to write it (default: over FILE)");
   command->callback([]() {
+    TTerminalSession terminal;
+    TSession& session = terminal.session;
     TCSVTable table;
-    if (!LoadCSVPath(table, input, ";")) {
-      std::fprintf(stderr, "cannot read %s\n", input.c_str());
-      commandExit = kExitUsage;
+    std::string refusal;
+    if (!LoadCSVPath(session, table, input, ";", &refusal)) {
+      if (refusal.empty()) {
+        std::fprintf(stderr, "cannot read %s\n", input.c_str());
+        commandExit = kExitUsage;
+      } else {
+        std::fprintf(stderr, "%s\n", refusal.c_str());
+        commandExit = kExitFailed;
+      }
       return;
     }
     int fields = 0;
     for (int r = 0; r < table.count; r++) fields += table[r].count;
     const std::string target = output.empty() ? input : output;
-    bool saved = WriteFileSafely(target, [&](FILE* f) { return SaveCSVFile(table, f); });
+    bool saved = WriteFileSafely(session, target, [&](FILE* f) { return SaveCSVFile(session, table, f); });
     std::printf("%s: %d rows, %d fields\n", input.c_str(), table.count, fields);
     if (!saved) {
       std::printf("\nFile %s cannot be saved.\n", target.c_str());

@@ -8,32 +8,13 @@
 // cannot be written; 2 bad usage or DATASET unreadable.
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "Commands.h"
 #include "DatasetFile.h"
+#include "OutputFiles.h"
 #include "Templates.h"
-
-namespace {
-// True when both names lead to the same existing file.
-bool SameFile(const std::string& a, const std::string& b) {
-  char* ra = realpath(a.c_str(), nullptr);
-  char* rb = realpath(b.c_str(), nullptr);
-  bool same = ra != nullptr && rb != nullptr && std::string(ra) == rb;
-  std::free(ra);
-  std::free(rb);
-  return same;
-}
-
-// True (with a line on stderr) when path exists and may not be replaced.
-bool Protected(const std::string& path, bool force) {
-  if (force || access(path.c_str(), F_OK) != 0) return false;
-  std::fprintf(stderr, "%s exists; use --force to replace it\n", path.c_str());
-  return true;
-}
-}  // namespace
+#include "TerminalHost.h"
 
 void AddTemplateCommands(CLI::App& app) {
   auto* newDataset = app.add_subcommand("new-dataset", "Write the template of a new dataset");
@@ -45,11 +26,12 @@ void AddTemplateCommands(CLI::App& app) {
       ->check(CLI::Range(0, INT_MAX));
   newDataset->add_flag("-f,--force", forceDataset, "Replace FILE when it exists");
   newDataset->callback([]() {
-    if (Protected(datasetFile, forceDataset)) {
+    if (ExistsWithoutForce(datasetFile, forceDataset)) {
       commandExit = kExitFailed;
       return;
     }
-    commandExit = NewDatasetFile(datasetFile, instances) ? kExitDone : kExitFailed;
+    TTerminalSession terminal;
+    commandExit = NewDatasetFile(terminal.session, datasetFile, instances) ? kExitDone : kExitFailed;
   });
 
   auto* newResults = app.add_subcommand("new-results", "Write a results template for the instances of a dataset");
@@ -59,18 +41,18 @@ void AddTemplateCommands(CLI::App& app) {
   newResults->add_option("FILE", resultsFile, "Results file to create")->required();
   newResults->add_flag("-f,--force", forceResults, "Replace FILE when it exists");
   newResults->callback([]() {
-    if (SameFile(dataset, resultsFile)) {
-      std::fprintf(stderr, "%s is the dataset itself; choose another results file\n", resultsFile.c_str());
+    if (OutputIsInput(resultsFile, dataset, "dataset")) {
       commandExit = kExitUsage;
       return;
     }
-    if (Protected(resultsFile, forceResults)) {
+    if (ExistsWithoutForce(resultsFile, forceResults)) {
       commandExit = kExitFailed;
       return;
     }
+    TTerminalSession terminal;
     TCSVTable table;
     TRowSplit split;
-    TFileCheck check = ReadDatasetPath(dataset, table, split);
+    TFileCheck check = ReadDatasetPath(terminal.session, dataset, table, split);
     if (check == kFileUnreadable) {
       std::fprintf(stderr, "cannot read %s\n", dataset.c_str());
       commandExit = kExitUsage;
@@ -79,7 +61,7 @@ void AddTemplateCommands(CLI::App& app) {
                    split.refusedRow + 1);
       commandExit = kExitFailed;
     } else {
-      commandExit = NewResultsFile(resultsFile, table, split.recordRows) ? kExitDone : kExitFailed;
+      commandExit = NewResultsFile(terminal.session, resultsFile, table, split.recordRows) ? kExitDone : kExitFailed;
     }
     ClearCSVTable(table);
   });

@@ -13,11 +13,7 @@ long long NowMs() {
 }
 }  // namespace
 
-TerminalHost::TerminalHost() { previous = SetHost(this); }
-TerminalHost::~TerminalHost() {
-  BusyClose();
-  SetHost(previous);
-}
+TerminalHost::~TerminalHost() { BusyClose(); }
 
 void TerminalHost::MessageBox(const std::string&, const std::string& text) {
   std::fputs(text.c_str(), stdout);
@@ -60,36 +56,29 @@ void TerminalHost::BusyValue(int value, const std::string& message) {
   Progress(percent + message);
 }
 
-bool TerminalHost::ChooseFolder(const std::string& message, const std::string&, std::string& folder) {
-  if (!folderAnswers.empty()) {
-    folder = folderAnswers.front();
-    folderAnswers.pop_front();
-    return true;
-  }
-  std::fputs("Cancelled: ", stdout);
-  std::fputs(message.c_str(), stdout);
-  std::fputc('\n', stdout);
-  return false;
-}
-
-FolderHost::FolderHost(const std::string& instances, const std::string& resources, const std::string& instancesHint,
-                       const std::string& resourcesHint)
-    : instancesFolder(instances), resourcesFolder(resources), instancesHint(instancesHint), resourcesHint(resourcesHint) {}
-
-bool FolderHost::ChooseFolder(const std::string& message, const std::string&, std::string& folder) {
+bool TerminalHost::ChooseFolder(const std::string& message, const std::string&, std::string&) {
   const bool resource = message.find(kResourcePromptTail) != std::string::npos;
-  bool& used = resource ? resourcesUsed : instancesUsed;
-  if (!used) {
-    used = true;
-    folder = resource ? resourcesFolder : instancesFolder;
-    return true;
+  const std::string& hint = resource ? resourcesHint : instancesHint;
+  if (hint.empty()) {
+    std::fputs("Cancelled: ", stdout);
+    std::fputs(message.c_str(), stdout);
+  } else {
+    std::fputs(message.substr(0, message.find('\n')).c_str(), stdout);
+    std::fputs(hint.c_str(), stdout);
   }
-  std::string line = message.substr(0, message.find('\n'));
-  line += resource ? resourcesHint : instancesHint;
-  std::fputs(line.c_str(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
   return false;
+}
+
+void UseInstanceFolders(TTerminalSession& terminal, const std::string& dataset, const std::string& instancesDir,
+                        const std::string& resourcesDir, const std::string& instancesHint,
+                        const std::string& resourcesHint) {
+  const std::string home = FolderOf(dataset);
+  terminal.session.fallbackInstanceFolder = instancesDir.empty() ? home : instancesDir;
+  terminal.session.fallbackResourceFolder = resourcesDir.empty() ? home : resourcesDir;
+  terminal.host.instancesHint = instancesHint;
+  terminal.host.resourcesHint = resourcesHint;
 }
 
 std::string FolderOf(const std::string& path) {

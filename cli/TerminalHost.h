@@ -1,18 +1,22 @@
 // The terminal as host of the database: message boxes and log records go
 // to standard output as they stand, progress to standard error only when
-// it is a terminal, folder prompts are answered from the options (each
-// answer once) or cancelled with a line naming what was looked for.
+// it is a terminal.  A folder prompt has no one to answer it: it is
+// cancelled with a line naming the missing file (and, when a hint is set,
+// the option that gives its folder).
+//
+// TTerminalSession is the session of one command, with the terminal as
+// its host; UseInstanceFolders sets its instance-file options from the
+// command's options.
 #ifndef ORVANEL_TERMINALHOST_H
 #define ORVANEL_TERMINALHOST_H
 
-#include <deque>
 #include <string>
 
 #include "Host.h"
+#include "Session.h"
 
 class TerminalHost : public THost {
  public:
-  TerminalHost();
   ~TerminalHost() override;
   void MessageBox(const std::string& caption, const std::string& text) override;
   void LogRecord(const std::string& function, const std::string& text) override;
@@ -22,8 +26,9 @@ class TerminalHost : public THost {
   void BusyValue(int value, const std::string& message) override;
   bool ChooseFolder(const std::string& message, const std::string& start, std::string& folder) override;
 
-  // Folders that answer the prompts, in order.
-  std::deque<std::string> folderAnswers;
+  // Printed after the first line of a refused morphology (resource)
+  // folder prompt; empty: the whole prompt follows "Cancelled: ".
+  std::string instancesHint, resourcesHint;
   // Print log records too (the box already shows the same text).
   bool echoLog = false;
 
@@ -31,23 +36,20 @@ class TerminalHost : public THost {
   void Progress(const std::string& message);
   bool progressShown = false;
   long long lastProgress = 0;
-  THost* previous;
 };
 
-// The terminal host for commands that load instance files: the first
-// instance-folder prompt and the first resource-folder prompt are answered
-// with the given folders; a later prompt is refused with its first line
-// followed by the matching hint (naming the option that gives the folder).
-class FolderHost : public TerminalHost {
- public:
-  FolderHost(const std::string& instances, const std::string& resources, const std::string& instancesHint,
-             const std::string& resourcesHint);
-  bool ChooseFolder(const std::string& message, const std::string& start, std::string& folder) override;
-
- private:
-  std::string instancesFolder, resourcesFolder, instancesHint, resourcesHint;
-  bool instancesUsed = false, resourcesUsed = false;
+struct TTerminalSession {
+  TerminalHost host;
+  TSession session{&host};
 };
+
+// Instance files are looked for relative to the working folder, then once
+// in instancesDir (resourcesDir), or without one in the dataset file's own
+// folder; a file found in neither is named with the hint and its row is
+// left out.
+void UseInstanceFolders(TTerminalSession& terminal, const std::string& dataset, const std::string& instancesDir,
+                        const std::string& resourcesDir, const std::string& instancesHint,
+                        const std::string& resourcesHint);
 
 // The folder part of a path: "." without a slash, "/" for the root.
 std::string FolderOf(const std::string& path);

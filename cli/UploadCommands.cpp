@@ -20,9 +20,11 @@
 // keeps the instances as read.  Exit 0 every instance written; 1 some file
 // could not be written or some instance did not load.
 //
-// orvanel subset DATASET SUBSET SELECTION: writes the subset dataset (a
-// list such as "1-4;10-20:2;7", or "open", or "closed") and prints its
-// message.  Exit 0 written; 1 not.
+// orvanel subset DATASET SUBSET SELECTION [--force]: writes the subset
+// dataset (a list such as "1-4;10-20:2;7", or "open", or "closed") and
+// prints its message.  SUBSET is never DATASET itself (however named: exit
+// 2); an existing SUBSET is replaced only with --force.  Exit 0 written; 1
+// not.
 //
 // All four: exit 2 for bad usage or an input file that cannot be read; a
 // dataset or results file whose column header is wrong is refused (1).
@@ -36,8 +38,8 @@
 #include "Commands.h"
 #include "DatasetFile.h"
 #include "Generation.h"
-#include "Host.h"
 #include "InstanceFiles.h"
+#include "OutputFiles.h"
 #include "ResultsFile.h"
 #include "TerminalHost.h"
 #include "Upload.h"
@@ -49,16 +51,16 @@ struct TOptions {
   std::string prefix = "Instance";
   std::string instancesDir, resourcesDir;
   int id = 0;
-  bool noSolutions = false, psplib = false, quarx = false, notSimplify = false;
+  bool noSolutions = false, psplib = false, quarx = false, notSimplify = false, force = false;
   TPictureOptions picture;  // check only
 };
 
 // Reads and checks the dataset (and the results file when results is
 // given); false with the exit code set when a file is unreadable or
 // refused.
-bool ReadInputs(const TOptions& options, TCSVTable& dataset, TCSVTable* results) {
+bool ReadInputs(TSession& session, const TOptions& options, TCSVTable& dataset, TCSVTable* results) {
   TRowSplit split;
-  TFileCheck check = ReadDatasetPath(options.dataset, dataset, split);
+  TFileCheck check = ReadDatasetPath(session, options.dataset, dataset, split);
   if (check == kFileUnreadable) {
     std::fprintf(stderr, "cannot read %s\n", options.dataset.c_str());
     commandExit = kExitUsage;
@@ -71,7 +73,7 @@ bool ReadInputs(const TOptions& options, TCSVTable& dataset, TCSVTable* results)
     return false;
   }
   if (results == nullptr) return true;
-  check = ReadResultsPath(options.results, *results, split);
+  check = ReadResultsPath(session, options.results, *results, split);
   if (check == kFileUnreadable) {
     std::fprintf(stderr, "cannot read %s\n", options.results.c_str());
     commandExit = kExitUsage;
@@ -86,19 +88,24 @@ bool ReadInputs(const TOptions& options, TCSVTable& dataset, TCSVTable* results)
   return true;
 }
 
+// The session of a command that loads instances.
+void UseFolders(TTerminalSession& terminal, const TOptions& options) {
+  UseInstanceFolders(terminal, options.dataset, options.instancesDir, options.resourcesDir,
+                     " Give the folder of its file with --instances-dir.",
+                     " Give the folder of its resource file with --resources-dir.");
+  terminal.session.simplifyNetwork = !options.notSimplify;
+}
+
 void RunUpload(const TOptions& options, bool check) {
-  const std::string home = FolderOf(options.dataset);
-  FolderHost host(options.instancesDir.empty() ? home : options.instancesDir,
-                  options.resourcesDir.empty() ? home : options.resourcesDir,
-                  " Give the folder of its file with --instances-dir.",
-                  " Give the folder of its resource file with --resources-dir.");
-  if (options.notSimplify) simplifyNetwork = 0;
   if (check && !PictureOutputAllowed(options.picture, {options.dataset, options.results})) {
     commandExit = kExitUsage;
     return;
   }
+  TTerminalSession terminal;
+  TSession& session = terminal.session;
+  UseFolders(terminal, options);
   TCSVTable dataset, results;
-  if (ReadInputs(options, dataset, &results)) {
+  if (ReadInputs(session, options, dataset, &results)) {
     TUploadOutcome outcome;
     bool done = false;
     // With a picture: built first, so that an SVG path naming the instance
@@ -107,14 +114,14 @@ void RunUpload(const TOptions& options, bool check) {
     int pictured = 0;
     auto upload = [&]() {
       if (check && options.picture.Wanted())
-        pictured = PrepareCheckPicture(options.dataset, dataset, results, options.results, options.id,
+        pictured = PrepareCheckPicture(session, options.dataset, dataset, results, options.results, options.id,
                                        options.picture, picture);
       if (pictured == kExitUsage) return;
-      OpenBusyDialog();
-      done = UploadResults(options.dataset, options.results, check || !options.noSolutions,
+      session.OpenBusyDialog();
+      done = UploadResults(session, options.dataset, options.results, check || !options.noSolutions,
                            check ? options.id : kUploadAll, !check && options.psplib, !check && options.quarx,
                            &dataset, &results, &outcome);
-      CloseBusyDialog();
+      session.CloseBusyDialog();
     };
     if (check && options.picture.violations)
       WithOutputOnStandardError([](void* run) { (*static_cast<decltype(upload)*>(run))(); }, &upload);
@@ -145,20 +152,17 @@ void RunUpload(const TOptions& options, bool check) {
 }
 
 void RunGenerate(const TOptions& options) {
-  const std::string home = FolderOf(options.dataset);
-  FolderHost host(options.instancesDir.empty() ? home : options.instancesDir,
-                  options.resourcesDir.empty() ? home : options.resourcesDir,
-                  " Give the folder of its file with --instances-dir.",
-                  " Give the folder of its resource file with --resources-dir.");
-  if (options.notSimplify) simplifyNetwork = 0;
+  TTerminalSession terminal;
+  TSession& session = terminal.session;
+  UseFolders(terminal, options);
   TCSVTable dataset;
-  if (ReadInputs(options, dataset, nullptr)) {
+  if (ReadInputs(session, options, dataset, nullptr)) {
     std::string target = options.folder;
     if (target.empty() || target.back() != '/') target += "/";
     target += options.prefix;
-    OpenBusyDialog();
-    TGenerationOutcome outcome = GenerateInstanceSet(options.dataset, target, 1, 1, &dataset);
-    CloseBusyDialog();
+    session.OpenBusyDialog();
+    TGenerationOutcome outcome = GenerateInstanceSet(session, options.dataset, target, 1, 1, &dataset);
+    session.CloseBusyDialog();
     std::printf("%d instance files written to %s", outcome.written, options.folder.c_str());
     if (outcome.failed > 0) std::printf(", %d could not be written", outcome.failed);
     if (outcome.notLoaded > 0) std::printf(", %d instances did not load", outcome.notLoaded);
@@ -169,9 +173,18 @@ void RunGenerate(const TOptions& options) {
 }
 
 void RunSubset(const TOptions& options) {
+  if (OutputIsInput(options.subset, options.dataset, "dataset")) {
+    commandExit = kExitUsage;
+    return;
+  }
+  if (ExistsWithoutForce(options.subset, options.force)) {
+    commandExit = kExitFailed;
+    return;
+  }
+  TTerminalSession terminal;
   TCSVTable dataset;
-  if (ReadInputs(options, dataset, nullptr)) {
-    TSubsetOutcome outcome = CreateSubset(options.dataset, options.subset, options.selection);
+  if (ReadInputs(terminal.session, options, dataset, nullptr)) {
+    TSubsetOutcome outcome = CreateSubset(terminal.session, options.dataset, options.subset, options.selection);
     std::fputs(outcome.message.c_str(), stdout);
     std::fputc('\n', stdout);
     commandExit = outcome.written ? kExitDone : kExitFailed;
@@ -228,5 +241,6 @@ void AddUploadCommands(CLI::App& app) {
   command->add_option("SUBSET", subset.subset, "Subset dataset file to write")->required();
   command->add_option("SELECTION", subset.selection, "Instances: a list such as 1-4;10-20:2;7, or open, or closed")
       ->required();
+  command->add_flag("-f,--force", subset.force, "Replace SUBSET when it exists");
   command->callback([]() { RunSubset(subset); });
 }

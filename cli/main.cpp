@@ -5,7 +5,6 @@
 
 #include "Commands.h"
 #include "OrvanelVersion.h"
-#include "TerminalHost.h"
 
 int commandExit = kExitDone;
 
@@ -23,7 +22,6 @@ int main(int argc, char** argv) {
   AddUploadCommands(app);
   AddBenchBoundsCommand(app);
 
-  TerminalHost host;
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -4,10 +4,55 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Host.h"
+#include "Session.h"
 
 namespace {
-const int kLineBuffer = 4096;  // a piece holds at most 4095 characters
+const size_t kReadBlock = 1 << 16;
+
+// Reads a file line by line into one growing buffer: a line is one line,
+// whatever its length.
+class TLineReader {
+ public:
+  explicit TLineReader(FILE* file) : file(file), block(new char[kReadBlock]) {}
+  ~TLineReader() { delete[] block; }
+  TLineReader(const TLineReader&) = delete;
+  TLineReader& operator=(const TLineReader&) = delete;
+
+  // The next line without its line feed in line; false at the end of the
+  // file (or a read error).  tooLong: the line has more than limit
+  // characters (line then holds its first limit + 1 of them).
+  bool Next(std::string& line, size_t limit, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    bool any = false;
+    for (;;) {
+      if (at == filled) {
+        filled = std::fread(block, 1, kReadBlock, file);
+        at = 0;
+        if (filled == 0) return any;
+      }
+      any = true;
+      const char* start = block + at;
+      const char* end = static_cast<const char*>(std::memchr(start, '\n', filled - at));
+      const size_t n = end != nullptr ? static_cast<size_t>(end - start) : filled - at;
+      if (!tooLong) {
+        const size_t room = limit + 1 - line.size();
+        line.append(start, n < room ? n : room);
+        tooLong = line.size() > limit;
+      }
+      at += n;
+      if (end != nullptr) {
+        at++;  // the line feed
+        return true;
+      }
+    }
+  }
+
+ private:
+  FILE* file;
+  char* block;
+  size_t at = 0, filled = 0;
+};
 
 // Turns ";" inside the line's first double-quoted span into ",".
 void ProtectFirstQuotedSpan(char* line) {
@@ -35,13 +80,24 @@ char* CSVFieldCopy(const char* text) {
   return copy;
 }
 
-void LoadCSVFile(TCSVTable& table, FILE* file, const char* separators) {
-  char line[kLineBuffer];
+bool LoadCSVFile(TSession& session, TCSVTable& table, FILE* file, const char* separators, std::string* refusal) {
+  if (refusal != nullptr) refusal->clear();
   bool isSeparator[256] = {};
   for (const unsigned char* s = reinterpret_cast<const unsigned char*>(separators); *s; s++) isSeparator[*s] = true;
+  TLineReader reader(file);
+  std::string text;
+  bool tooLong = false;
   int lineIndex = 0;
-  while (std::fgets(line, kLineBuffer, file) != nullptr) {
-    if (char* lf = std::strchr(line, '\n')) *lf = '\0';
+  while (reader.Next(text, static_cast<size_t>(kMaxLineLength), tooLong)) {
+    if (tooLong) {
+      if (refusal != nullptr)
+        *refusal = Format("line %d: longer than %ld characters (64 MB)", lineIndex + 1, kMaxLineLength);
+      ClearCSVTable(table);
+      return false;
+    }
+    // A UTF-8 byte-order mark (as spreadsheets write) is no data.
+    if (lineIndex == 0 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+    char* line = &text[0];
     if (char* cr = std::strchr(line, '\r')) *cr = '\0';
     ProtectFirstQuotedSpan(line);
     char* p = line;
@@ -60,12 +116,13 @@ void LoadCSVFile(TCSVTable& table, FILE* file, const char* separators) {
       field[n] = '\0';
       table[lineIndex].Add(field);
     }
-    ReportProgress("Loading file", lineIndex);
+    session.ReportProgress("Loading file", lineIndex);
     lineIndex++;
   }
+  return true;
 }
 
-bool SaveCSVFile(TCSVTable& table, FILE* file) {
+bool SaveCSVFile(TSession& session, TCSVTable& table, FILE* file) {
   for (int r = 0; r < table.count; r++) {
     TCSVRow& row = table.items[r];
     for (int k = 0; k < row.count; k++) {
@@ -77,7 +134,7 @@ bool SaveCSVFile(TCSVTable& table, FILE* file) {
       std::fputs(field, file);
     }
     std::fputc('\n', file);
-    ReportProgress("Saving file", r);
+    session.ReportProgress("Saving file", r);
   }
   return std::ferror(file) == 0;
 }
@@ -116,11 +173,20 @@ int CSVFieldCount(const TCSVTable& table, int row) {
   return table.items[row].count;
 }
 
-bool LoadCSVPath(TCSVTable& table, const std::string& path, const char* separators) {
+bool LoadCSVPath(TSession& session, TCSVTable& table, const std::string& path, const char* separators,
+                 std::string* refusal) {
+  if (refusal != nullptr) refusal->clear();
   FILE* file = std::fopen(path.c_str(), "r");
   if (file == nullptr) return false;
   ClearCSVTable(table);
-  LoadCSVFile(table, file, separators);
+  std::string why;
+  const bool read = LoadCSVFile(session, table, file, separators, &why);
   std::fclose(file);
-  return true;
+  if (!read && refusal != nullptr) *refusal = NamedRefusal(path, why);
+  return read;
+}
+
+std::string NamedRefusal(const std::string& name, const std::string& refusal) {
+  if (name.empty() || refusal.compare(0, 5, "line ") != 0) return refusal;
+  return name + ":" + refusal.substr(5);
 }

@@ -6,11 +6,14 @@
 // its length plus one).  The table owns its texts: ClearCSVTable releases
 // them, SetCSVField replaces one.
 //
-// LoadCSVFile(table, file, separators) reads an open text file to its end:
-//  - lines are read in pieces of at most 4095 characters (the newline
-//    counts); a longer line gives one row per piece;
-//  - each piece is cut at its first line feed, then its first carriage
-//    return;
+// LoadCSVFile(session, table, file, separators, refusal) reads an open
+// text file to its end:
+//  - a line is one row, whatever its length, up to kMaxLineLength (64 MB)
+//    characters; a longer line refuses the file: false, the table
+//    emptied, and refusal (when given) receives "line <n>: longer than
+//    67108864 characters (64 MB)";
+//  - a UTF-8 byte-order mark at the start of the file is dropped;
+//  - each line is cut at its first carriage return;
 //  - ";" inside the line's first double-quoted span become ","; later
 //    spans are left alone, quotes stay in the text;
 //  - the text is split at the separator characters; runs of separators
@@ -19,8 +22,9 @@
 //  - the fields of line k go to row k (appended to what the row holds);
 //    empty lines in the middle give rows without fields, empty lines at
 //    the end give no rows;
-//  - progress "Loading file" once per line.
-// SaveCSVFile(table, file) writes every row as its fields joined by ";"
+//  - progress "Loading file" once per line (through the session's busy
+//    dialog).
+// SaveCSVFile(session, table, file) writes every row as its fields joined by ";"
 // and a line feed, after turning ";" inside fields into "," in the table
 // itself; progress "Saving file" once per row.  It answers false when the
 // file reports a write error.
@@ -32,11 +36,15 @@
 
 #include "containers/TVector.h"
 
+class TSession;
+
 typedef TVector<char*> TCSVRow;
 typedef TVector<TVector<char*>> TCSVTable;
 
-void LoadCSVFile(TCSVTable& table, FILE* file, const char* separators);
-bool SaveCSVFile(TCSVTable& table, FILE* file);
+const long kMaxLineLength = 64L * 1024 * 1024;
+bool LoadCSVFile(TSession& session, TCSVTable& table, FILE* file, const char* separators,
+                 std::string* refusal = nullptr);
+bool SaveCSVFile(TSession& session, TCSVTable& table, FILE* file);
 void ClearCSVTable(TCSVTable& table);
 
 // A field text allocated as the table expects (null when out of memory).
@@ -50,8 +58,14 @@ const char* CSVField(const TCSVTable& table, int row, int column);
 // Number of fields of row, 0 when the row does not exist.
 int CSVFieldCount(const TCSVTable& table, int row);
 
+// A refusal of LoadCSVFile ("line <n>: <why>") with the file's name in
+// front ("<name>:<n>: <why>"); as it is without a name.
+std::string NamedRefusal(const std::string& name, const std::string& refusal);
+
 // Reads the named file into table (cleared first).  False when the file
-// cannot be opened.
-bool LoadCSVPath(TCSVTable& table, const std::string& path, const char* separators);
+// cannot be opened (refusal left empty) or is refused (refusal, when
+// given, receives "<path>:<line>: <why>"; the table is left empty).
+bool LoadCSVPath(TSession& session, TCSVTable& table, const std::string& path, const char* separators,
+                 std::string* refusal = nullptr);
 
 #endif

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <strings.h>
 
-#include "Host.h"
+#include "Session.h"
 
 const char* const kDatasetColumnNames[kDatasetColumns] = {
     "ID",    "Ref1",  "Ref2",  "Ref3",  "LB value", "LB ref", "LB time", "UB value", "UB ref",
@@ -30,6 +30,7 @@ void TRowSplit::Clear() {
   recordRows.SetCount(0);
   columnHeaderRows.SetCount(0);
   refusedRow = -1;
+  refusal.clear();
 }
 
 bool IsHeaderRow(const TCSVTable& table, int row) { return CSVFieldCount(table, row) < 4; }
@@ -63,15 +64,19 @@ bool SplitTableRows(const TCSVTable& table, const char* const names[3], TRowSpli
   return true;
 }
 
-bool ReadSplitTable(FILE* file, TCSVTable& table, TRowSplit& split, const char* const names[3],
-                    const char* caption, const char* text) {
+bool ReadSplitTable(TSession& session, FILE* file, TCSVTable& table, TRowSplit& split, const char* const names[3],
+                    const char* caption, const char* text, const std::string& name) {
   ClearCSVTable(table);
   split.Clear();
-  LoadCSVFile(table, file, ";");
+  std::string why;
+  if (!LoadCSVFile(session, table, file, ";", &why)) {
+    split.refusal = NamedRefusal(name, why);
+    session.ShowBox(caption, split.refusal + "\n" + text);
+    return false;
+  }
   if (SplitTableRows(table, names, split)) return true;
   ClearCSVTable(table);
-  CloseBusyDialog();
-  CurrentHost().MessageBox(caption, text);
+  session.ShowBox(caption, text);
   return false;
 }
 
@@ -83,18 +88,18 @@ bool SplitDatasetRows(const TCSVTable& table, TRowSplit& split) {
   return SplitTableRows(table, kDatasetNames, split);
 }
 
-bool ReadDataset(FILE* file, TCSVTable& table, TRowSplit& split) {
-  return ReadSplitTable(file, table, split, kDatasetNames, kDatasetFormatCaption, kDatasetFormatText);
+bool ReadDataset(TSession& session, FILE* file, TCSVTable& table, TRowSplit& split, const std::string& name) {
+  return ReadSplitTable(session, file, table, split, kDatasetNames, kDatasetFormatCaption, kDatasetFormatText, name);
 }
 
-TFileCheck ReadDatasetPath(const std::string& path, TCSVTable& table, TRowSplit& split) {
+TFileCheck ReadDatasetPath(TSession& session, const std::string& path, TCSVTable& table, TRowSplit& split) {
   FILE* file = std::fopen(path.c_str(), "r");
   if (file == nullptr) {
     ClearCSVTable(table);
     split.Clear();
     return kFileUnreadable;
   }
-  bool accepted = ReadDataset(file, table, split);
+  bool accepted = ReadDataset(session, file, table, split, path);
   std::fclose(file);
   return accepted ? kFileAccepted : kFileRefused;
 }

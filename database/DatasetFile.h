@@ -17,10 +17,13 @@
 //    fills split in row order and stops at the first column header row that
 //    refuses the file (split.refusedRow, the other lists then emptied).
 //  - ReadDataset / ReadDatasetPath empty the table, read the file, split
-//    it; on refusal they close the busy dialog, show the box captioned
-//    kDatasetFormatCaption with kDatasetFormatText (not logged: the caller
-//    logs "Dataset file NOT loaded: ..." where it wants to), release every
-//    text of the table and leave table and split empty (refusedRow kept).
+//    it; on refusal they close the session's busy dialog, show the box
+//    captioned kDatasetFormatCaption with kDatasetFormatText (not logged:
+//    the caller logs "Dataset file NOT loaded: ..." where it wants to),
+//    release every text of the table and leave table and split empty
+//    (refusedRow kept).  A file LoadCSVFile refuses (a line beyond 64 MB)
+//    is refused the same way, with split.refusal ("<name>:<line>: <why>")
+//    in front of the box text.
 //    A file without rows is accepted with an empty split.
 //  - Row indices in a split index the table they were made from; the views
 //    share the table's texts by index (or copy them with CopyCSVRows), the
@@ -43,6 +46,8 @@ struct TRowSplit {
   TVector<int> recordRows;        // 4 or more fields, not "ID": view 1 (view 3)
   TVector<int> columnHeaderRows;  // accepted column header rows, not shown
   int refusedRow = -1;            // the column header row that refused the file
+  std::string refusal;            // a file refused before its rows were
+                                  // split: "<name>:<line>: <why>"
   void Clear();
 };
 
@@ -81,16 +86,17 @@ bool IsInstanceRow(const TCSVTable& table, int row);
 // texts fields 1 to 3 of a column header row must hold (any case).
 // ReadSplitTable is ReadDataset with the refusal box given.
 bool SplitTableRows(const TCSVTable& table, const char* const names[3], TRowSplit& split);
-bool ReadSplitTable(FILE* file, TCSVTable& table, TRowSplit& split, const char* const names[3],
-                    const char* caption, const char* text);
+bool ReadSplitTable(TSession& session, FILE* file, TCSVTable& table, TRowSplit& split, const char* const names[3],
+                    const char* caption, const char* text, const std::string& name = "");
 
 // The acceptance check and split of a dataset table; true when accepted.
 bool SplitDatasetRows(const TCSVTable& table, TRowSplit& split);
 // Reads an open file (text mode, at its start) into table and splits it.
-bool ReadDataset(FILE* file, TCSVTable& table, TRowSplit& split);
+// name (when known) is the file's name for a refusal's text.
+bool ReadDataset(TSession& session, FILE* file, TCSVTable& table, TRowSplit& split, const std::string& name = "");
 // The same for a named file; kFileUnreadable (nothing shown, table
 // emptied) when it does not open.
-TFileCheck ReadDatasetPath(const std::string& path, TCSVTable& table, TRowSplit& split);
+TFileCheck ReadDatasetPath(TSession& session, const std::string& path, TCSVTable& table, TRowSplit& split);
 
 // Copies the given rows of from (in that order) into to, which is cleared
 // first: row i of to holds copies of the texts of row rows[i] of from.

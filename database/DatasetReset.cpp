@@ -3,9 +3,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 #include "DatasetFile.h"
-#include "Host.h"
+#include "Session.h"
 #include "InstanceFiles.h"
 #include "Reports.h"
 #include "SafeFile.h"
@@ -40,6 +41,17 @@ void SetInteger(TCSVTable& table, int row, int column, int value) {
   SetCSVField(table, row, column, Format("%d", value).c_str());
 }
 
+// A row of two or three fields whose field 0 is an instance number (only
+// digits, above 0): an instance row without its Ref2 / Ref3.
+bool IsShortInstanceRow(const TCSVTable& table, int row) {
+  const int fields = CSVFieldCount(table, row);
+  if (fields < 2 || fields > 3) return false;
+  const char* id = CSVField(table, row, kColID);
+  for (const char* p = id; *p; p++)
+    if (*p < '0' || *p > '9') return false;
+  return ReadDecimal(id) > 0;
+}
+
 // Removes rows from first on (their texts released).
 void DropRows(TCSVTable& table, int first) {
   for (int r = first; r < table.count; r++) {
@@ -50,17 +62,25 @@ void DropRows(TCSVTable& table, int first) {
   if (first < table.count) table.count = first;
 }
 
-// Reset mode, after the rows: the record sets are replaced by one row.
-// They start at the first row of fewer than 3 fields after the last row
-// of 4 or more fields (the instance rows and the column header row); a
-// dataset without such a row keeps all its rows.
-void ReplaceRecordSets(TCSVTable& table) {
+// Where the record sets start: the first row of fewer than 3 fields after
+// the last row of 4 or more fields (the instance rows and the column
+// header row) or instance row of fewer fields; -1 when the dataset has no
+// such row (it keeps all its rows).
+int RecordSetsStart(const TCSVTable& table) {
   int last = -1;
   for (int r = 0; r < table.count; r++)
-    if (CSVFieldCount(table, r) >= 4) last = r;
-  if (last < 0) return;
+    if (CSVFieldCount(table, r) >= 4 || IsShortInstanceRow(table, r)) last = r;
+  if (last < 0) return -1;
   int first = last + 1;
   while (first < table.count && CSVFieldCount(table, first) >= 3) first++;
+  return first;
+}
+
+// Reset mode, after the rows: the record sets are replaced by one row.
+void ReplaceRecordSets(TCSVTable& table, TResetOutcome& outcome) {
+  const int first = RecordSetsStart(table);
+  if (first < 0) return;
+  outcome.recordSetsRemoved = RecordSetsRemovedByReset(table);
   DropRows(table, first);
   SetCSVField(table, table.count, 0, kRecordSetsRow);
 }
@@ -68,8 +88,8 @@ void ReplaceRecordSets(TCSVTable& table) {
 // The derived columns of one loaded instance.
 class TRowWriter {
  public:
-  TRowWriter(TCSVTable& table, int row, CRCPSP& engine, bool reset, TResetOutcome& outcome)
-      : table(table), row(row), engine(engine), reset(reset), outcome(outcome) {}
+  TRowWriter(TCSVTable& table, int row, CRCPSP& engine, bool reset, bool simplify, TResetOutcome& outcome)
+      : table(table), row(row), engine(engine), reset(reset), simplify(simplify), outcome(outcome) {}
 
   void Write() {
     // Completion mode simplifies only rows whose resource columns are
@@ -78,7 +98,7 @@ class TRowWriter {
     const bool lowerMissing = BoundMissing(table, row, kColLBValue);
     const bool upperMissing = BoundMissing(table, row, kColUBValue);
     const bool satisfiability = engine.satEngine.Variables() > 0;
-    if (!satisfiability && simplifyNetwork > 0 && (reset || resourcesMissing)) Simplify();
+    if (!satisfiability && simplify && (reset || resourcesMissing)) Simplify();
 
     const int criticalPath = satisfiability ? 0 : engine.criticalPathLength;
     const int capacityBound = satisfiability ? 0 : engine.capacityLowerBound;
@@ -156,6 +176,7 @@ class TRowWriter {
   int row;
   CRCPSP& engine;
   bool reset;
+  bool simplify;
   TResetOutcome& outcome;
 };
 
@@ -171,22 +192,32 @@ std::string MessageText(const TResetOutcome& outcome) {
   if (outcome.newLowerBounds > 0) text += Format("\n %d new lower bounds", outcome.newLowerBounds);
   if (outcome.newUpperBounds > 0) text += Format("\n %d new upper bounds", outcome.newUpperBounds);
   if (outcome.changes > 0) text += "\n indicators calculated";
+  if (outcome.recordSetsRemoved > 0) text += Format("\n %d record sets removed", outcome.recordSetsRemoved);
   return text;
 }
 }  // namespace
 
-TResetOutcome InitiateLBUB(const std::string& datasetFile, bool reset, int offset, int step, TCSVTable* dataset) {
+int RecordSetsRemovedByReset(const TCSVTable& dataset) {
+  int sets = 0;
+  const int first = RecordSetsStart(dataset);
+  for (int r = first < 0 ? dataset.count : first; r < dataset.count; r++)
+    if (CSVFieldCount(dataset, r) == 2 && strcasecmp(CSVField(dataset, r, 0), "ID") == 0) sets++;
+  return sets;
+}
+
+TResetOutcome InitiateLBUB(TSession& session, const std::string& datasetFile, bool reset, int offset, int step,
+                           TCSVTable* dataset) {
   TResetOutcome outcome;
   if (step < 1) step = 1;
   TCSVTable own;
   if (dataset == nullptr) {
     if (static_cast<int>(datasetFile.size()) > kMaxPathLength) {
-      ShowMessage(kFunction, LongPathText(datasetFile));
+      session.ShowMessage(kFunction, LongPathText(datasetFile));
       outcome.datasetRead = false;
       outcome.message = LongPathText(datasetFile);
       return outcome;
     }
-    outcome.datasetRead = LoadCSVPath(own, datasetFile, ";");
+    outcome.datasetRead = LoadCSVPath(session, own, datasetFile, ";");
   }
   TCSVTable& table = dataset != nullptr ? *dataset : own;
 
@@ -196,7 +227,14 @@ TResetOutcome InitiateLBUB(const std::string& datasetFile, bool reset, int offse
   for (int r = 0; r < rows; r++) {
     if (rows > 99 && static_cast<long long>(r) * 1000 / rows > shown) {
       shown++;
-      UpdateProgress(shown, Format("Processing line %d of %d", r, rows));
+      session.UpdateProgress(shown, Format("Processing line %d of %d", r, rows));
+    }
+    if (IsShortInstanceRow(table, r) && r % step == offset) {
+      // Completed as an instance row without a resource file.
+      while (CSVFieldCount(table, r) <= kColRef3) {
+        SetCSVField(table, r, CSVFieldCount(table, r), "0");
+        outcome.changes++;
+      }
     }
     if (CSVFieldCount(table, r) < 4) continue;
     if (IsColumnHeaderRow(table, r)) {
@@ -210,28 +248,28 @@ TResetOutcome InitiateLBUB(const std::string& datasetFile, bool reset, int offse
     }
     if (!reset && !BoundMissing(table, r, kColLBValue) && !BoundMissing(table, r, kColUBValue)) continue;
     bool loaded = false;
-    if (LoadInstance(datasetFile, engine, r, nullptr, nullptr, &table, &loaded) < 1) continue;
+    if (LoadInstance(session, datasetFile, engine, r, nullptr, nullptr, &table, &loaded) < 1) continue;
     if (!loaded) {
       outcome.instancesNotLoaded++;
       if (!engine.LoadError().empty())
-        LogMessage(kFunction, Format("\nInstance %s not loaded: ", CSVField(table, r, kColID)) + engine.LoadError());
+        session.LogMessage(kFunction, Format("\nInstance %s not loaded: ", CSVField(table, r, kColID)) + engine.LoadError());
       continue;
     }
-    TRowWriter(table, r, engine, reset, outcome).Write();
+    TRowWriter(table, r, engine, reset, session.simplifyNetwork, outcome).Write();
     outcome.instancesComputed++;
   }
-  if (reset) ReplaceRecordSets(table);
+  if (reset) ReplaceRecordSets(table, outcome);
 
   if (offset == 0 && outcome.newLowerBounds + outcome.newUpperBounds + outcome.changes > 0) {
     std::string text = MessageText(outcome);
     outcome.saveAttempted = true;
     outcome.saved = static_cast<int>(datasetFile.size()) <= kMaxPathLength &&
-                    WriteFileSafely(datasetFile, [&](FILE* file) { return SaveCSVFile(table, file); });
+                    WriteFileSafely(session, datasetFile, [&](FILE* file) { return SaveCSVFile(session, table, file); });
     text += (outcome.saved ? "\nResults saved in " : "\nResults cannot be saved in ") + datasetFile;
     outcome.message = text;
-    ShowMessage(kFunction, text);
+    session.ShowMessage(kFunction, text);
   }
-  if (offset == 0) SetStatistics(table);
+  if (offset == 0) SetStatistics(session, table);
   ClearCSVTable(own);
   return outcome;
 }

@@ -1,7 +1,7 @@
 // The dataset reset: InitiateLBUB fills in the derived columns of a dataset
 // from its instance files and saves the dataset when anything changed.
 //
-// InitiateLBUB(datasetFile, reset, offset, step, dataset)
+// InitiateLBUB(session, datasetFile, reset, offset, step, dataset)
 //  - datasetFile: path of the dataset ("/" separated, used as it stands);
 //    read when dataset is null (a file that does not open gives an empty
 //    table), and the file written at the end.
@@ -15,21 +15,25 @@
 //    computed; the message, the save and the statistics happen only when
 //    offset is 0.  The commands pass 0 and 1.  A step below 1 counts as 1.
 //  - dataset: the table the caller holds (changed in place), or null.
-//  - Simplifies each instance first while simplifyNetwork (Host.h) > 0.
+//  - Simplifies each instance first while session.simplifyNetwork is set.
 //
+// A row of two or three fields whose field 0 is an instance number (only
+// digits, above 0), such as "1;j301_1.sm", is an instance row without Ref2
+// and Ref3: both modes complete it with "0" for them ("no resource file").
 // Every instance row ends with at least 34 fields ("-1" appended).  Each
-// instance is loaded with LoadInstance (InstanceFiles.h); a row whose
+// instance is loaded with LoadInstance (InstanceFiles.h) in the session; a row whose
 // instance cannot be loaded (file missing after a cancelled prompt, a file
 // the reader refuses, a missing resource file) is left as it is; a refused
 // file is logged with the reader's reason (LogMessage under InitiateLBUB,
 // "\nInstance <ID> not loaded: FILE:LINE: ...").
 //
-// Progress: with more than 99 rows the busy dialog (opened by the caller)
+// Progress: with more than 99 rows the session's busy dialog (opened by the caller)
 // advances in thousandths of the rows with "Processing line %d of %d".
 //
 // When offset is 0 and something changed, the table is written over the
 // file through WriteFileSafely (a failed save leaves the old file byte for
-// byte), and the box text "\nNew results:..." ending in "\nResults saved in
+// byte), and the box text "\nNew results:..." (with "\n <n> record sets
+// removed" when a reset removed some) ending in "\nResults saved in
 // <path>" or "\nResults cannot be saved in <path>" is shown and logged under
 // "InitiateLBUB" (the path is data, never a format).  Then SetStatistics
 // (Reports.h) runs on the table, whether or not anything changed.
@@ -42,6 +46,8 @@
 
 #include "CSVTable.h"
 
+class TSession;
+
 // What one run did, for callers that need more than the box text (the
 // command line's exit code, tests).  The desktop may ignore it.
 struct TResetOutcome {
@@ -53,11 +59,16 @@ struct TResetOutcome {
   bool datasetRead = true;     // false: no table given and the file did not open
   bool saveAttempted = false;  // something changed and offset was 0
   bool saved = false;          // the file now holds the table
+  int recordSetsRemoved = 0;   // "ID;<reference>" rows the reset dropped
   std::string message;         // the box text shown, empty when none
 };
 
-TResetOutcome InitiateLBUB(const std::string& datasetFile, bool reset, int offset = 0, int step = 1,
-                           TCSVTable* dataset = nullptr);
+// The record sets (their "ID;<reference>" rows) a reset of dataset would
+// remove: those after the instance rows, where the reset drops every row.
+int RecordSetsRemovedByReset(const TCSVTable& dataset);
+
+TResetOutcome InitiateLBUB(TSession& session, const std::string& datasetFile, bool reset, int offset = 0,
+                           int step = 1, TCSVTable* dataset = nullptr);
 
 // The message parts, exactly as shown.
 extern const char* const kRecordSetsRow;  // "# Record sets:"

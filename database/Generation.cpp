@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "DatasetFile.h"
-#include "Host.h"
+#include "Session.h"
 #include "InstanceFiles.h"
 #include "SafeFile.h"
 #include "rcpsp/CRCPSP.h"
@@ -31,10 +31,31 @@ void Simplify(CRCPSP& engine) {
   }
 }
 
-bool CopyFile(const std::string& from, const std::string& to) {
+// A message in the middle of the run, the busy dialog opened again.
+void Report(TSession& session, const std::string& text) { session.ShowMessageAndGoOn("GenerateInstanceSet", text); }
+
+std::string NotWrittenText(const std::string& name) {
+  return Format("\nFile %s could not be open for writing.", name.c_str());
+}
+
+// An output that would replace an input of the run (the dataset, the
+// instance's own file) is refused with a message.
+bool RefuseInput(TSession& session, const std::string& name, const std::string& dataset, const std::string& instance) {
+  if (!IsSameFile(name, dataset) && !IsSameFile(name, instance)) return false;
+  Report(session, Format("\nFile %s is an input of the generation (the dataset or the instance file itself): it is "
+                         "not written.",
+                         name.c_str()));
+  return true;
+}
+
+// A byte-for-byte copy; a failure is reported, naming the file.
+bool CopyFile(TSession& session, const std::string& from, const std::string& to) {
   FILE* in = std::fopen(from.c_str(), "rb");
-  if (in == nullptr) return false;
-  bool copied = WriteFileSafely(to, [in](FILE* out) {
+  if (in == nullptr) {
+    Report(session, Format("\nFile %s does not open: it is not copied to %s.", from.c_str(), to.c_str()));
+    return false;
+  }
+  bool copied = WriteFileSafely(session, to, [in](FILE* out) {
     char buffer[1 << 15];
     std::size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
@@ -42,6 +63,7 @@ bool CopyFile(const std::string& from, const std::string& to) {
     return std::ferror(in) == 0;
   });
   std::fclose(in);
+  if (!copied) Report(session, NotWrittenText(to));
   return copied;
 }
 
@@ -65,50 +87,49 @@ bool ReadNumber(const char*& text, long long& value) {
 }
 }  // namespace
 
-TGenerationOutcome GenerateInstanceSet(const std::string& datasetFile, const std::string& prefix, int firstRow,
-                                       int step, TCSVTable* dataset) {
+TGenerationOutcome GenerateInstanceSet(TSession& session, const std::string& datasetFile, const std::string& prefix,
+                                       int firstRow, int step, TCSVTable* dataset) {
   TGenerationOutcome outcome;
   if (step < 1) step = 1;
   CRCPSP engine;
   std::string path;
   bool loaded = false;
   int row = firstRow;
-  int id = LoadInstance(datasetFile, engine, row, nullptr, &path, dataset, &loaded);
+  int id = LoadInstance(session, datasetFile, engine, row, nullptr, &path, dataset, &loaded);
   while (id == 0) {
     row += step;
-    id = LoadInstance(datasetFile, engine, row, nullptr, &path, dataset, &loaded);
+    id = LoadInstance(session, datasetFile, engine, row, nullptr, &path, dataset, &loaded);
   }
   while (id > 0) {
+    const bool sat = engine.satEngine.Variables() >= 1;
+    const bool multi = engine.multiMode != 0;
+    const std::string name = Format(sat ? "%s%d.rcs" : multi ? "%s%d.mm" : "%s%d.rcp", prefix.c_str(), id);
     if (!loaded) {
       outcome.notLoaded++;
-    } else if (engine.satEngine.Variables() >= 1) {
+    } else if (RefuseInput(session, name, datasetFile, path)) {
+      outcome.failed++;
+    } else if (sat) {
       // The combined layout has no writer: the file itself is copied.
-      const std::string name = Format("%s%d.rcs", prefix.c_str(), id);
-      // Either file not opening is not reported: only counted.
-      if (CopyFile(path, name)) {
+      if (CopyFile(session, path, name)) {
         outcome.written++;
         outcome.files.push_back(name);
       } else {
         outcome.failed++;
       }
     } else {
-      const bool multi = engine.multiMode != 0;
-      const std::string name = Format(multi ? "%s%d.mm" : "%s%d.rcp", prefix.c_str(), id);
-      if (simplifyNetwork > 0) Simplify(engine);
+      if (session.simplifyNetwork) Simplify(engine);
       engine.SetParameter(1, multi ? 0 : 1);
-      if (WriteFileSafely(name, [&engine](FILE* file) { return engine.Save(file); })) {
+      if (WriteFileSafely(session, name, [&engine](FILE* file) { return engine.Save(file); })) {
         outcome.written++;
         outcome.files.push_back(name);
-        ReportProgress("File saved", row);
+        session.ReportProgress("File saved", row);
       } else {
         outcome.failed++;
-        const bool busy = BusyDialogOpen();
-        ShowMessage("GenerateInstanceSet", Format("\nFile %s could not be open for writing.", name.c_str()));
-        if (busy) OpenBusyDialog();
+        Report(session, NotWrittenText(name));
       }
     }
     row += step;
-    id = LoadInstance(datasetFile, engine, row, nullptr, &path, dataset, &loaded);
+    id = LoadInstance(session, datasetFile, engine, row, nullptr, &path, dataset, &loaded);
   }
   return outcome;
 }
@@ -161,11 +182,18 @@ std::vector<int> TInstanceSelection::Numbers(int limit) const {
   return numbers;
 }
 
-TSubsetOutcome CreateSubset(const std::string& datasetFile, const std::string& subsetFile, const std::string& list) {
+TSubsetOutcome CreateSubset(TSession& session, const std::string& datasetFile, const std::string& subsetFile,
+                            const std::string& list) {
   TSubsetOutcome outcome;
   TCSVTable table, subset;
-  outcome.datasetRead = LoadCSVPath(table, datasetFile, ";");
+  outcome.datasetRead = LoadCSVPath(session, table, datasetFile, ";");
   const TInstanceSelection selection(list);
+  if (IsSameFile(subsetFile, datasetFile)) {
+    outcome.message = Format("\nFile %s is the dataset %s itself: the subset is not written.", subsetFile.c_str(),
+                             datasetFile.c_str());
+    ClearCSVTable(table);
+    return outcome;
+  }
   for (int r = 0; r < table.count; r++) {
     const int id = ReadDecimal(CSVField(table, r, kColID));
     bool keep = true, counted = false;
@@ -186,7 +214,8 @@ TSubsetOutcome CreateSubset(const std::string& datasetFile, const std::string& s
     TCSVRow& from = table.items[r];
     TransferElement(to, from);
   }
-  outcome.written = WriteFileSafely(subsetFile, [&subset](FILE* file) { return SaveCSVFile(subset, file); });
+  outcome.written =
+      WriteFileSafely(session, subsetFile, [&](FILE* file) { return SaveCSVFile(session, subset, file); });
   if (outcome.written)
     outcome.message = Format(
         "\nSet file %s created with %d instances from %s set. \nOpen the file and update the necessary data. Keep the "

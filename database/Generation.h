@@ -2,7 +2,7 @@
 // to a file of its own, CreateSubset writes a dataset that keeps only some
 // of the instance rows.
 //
-// GenerateInstanceSet(datasetFile, prefix, firstRow, step, dataset)
+// GenerateInstanceSet(session, datasetFile, prefix, firstRow, step, dataset)
 //  - walks the rows firstRow, firstRow + step, ... (a step below 1 counts
 //    as 1) with LoadInstance (InstanceFiles.h): rows that are no instance
 //    are passed over until the first instance row; after it the run ends
@@ -11,21 +11,27 @@
 //  - each instance goes to "<prefix><ID>.rcp" (single-mode, Patterson
 //    format, SaveFormat 1) or "<prefix><ID>.mm" (multi-mode, PSPLIB format,
 //    SaveFormat 0), after the simplification of the dataset reset while
-//    simplifyNetwork (Host.h) > 0; an instance with a satisfiability part
+//    session.simplifyNetwork is set; an instance with a satisfiability part
 //    (its satEngine has a variable) is copied byte for byte from its
-//    morphology file to "<prefix><ID>.rcs" (nothing, and no message, when
-//    either file does not open; counted as failed).  prefix holds the
-//    folder ("/" paths).
+//    morphology file to "<prefix><ID>.rcs" (counted as failed, with a
+//    message naming the file, when either file does not open).  prefix
+//    holds the folder ("/" paths).
 //  - every file is written through WriteFileSafely; after each written
 //    Patterson/PSPLIB file ReportProgress("File saved", row); a file that
 //    cannot be written shows "\nFile <name> could not be open for
-//    writing." (ShowMessage under "GenerateInstanceSet", the busy dialog
-//    opened again when it was open) and the run goes on.
+//    writing." (the session's ShowMessage under "GenerateInstanceSet", the
+//    busy dialog opened again when it was open) and the run goes on; a
+//    morphology file that does not open for its copy shows "\nFile <name>
+//    does not open: it is not copied to <copy>.".
 //  - a row whose instance did not load (LoadInstance's loaded false) is
 //    passed over: no file is written for it.
+//  - an output name that is the dataset file or the instance's own file
+//    (IsSameFile, SafeFile.h) is not written: "\nFile <name> is an input of
+//    the generation (the dataset or the instance file itself): it is not
+//    written." and counted as failed.
 //  - dataset: the caller's table (not changed), or null to read the file.
 //
-// CreateSubset(datasetFile, subsetFile, list)
+// CreateSubset(session, datasetFile, subsetFile, list)
 //  - reads the dataset file itself (a file that does not open gives an
 //    empty table) and writes to subsetFile, through WriteFileSafely, every
 //    row that is no instance row (fewer than 13 fields or an ID below 1)
@@ -36,6 +42,9 @@
 //    by ";": n, a-b (a..b) or a-b:s (a, a+s, ... up to b); each number is
 //    a decimal integer after optional blanks; an item that is no number
 //    reads as 0, b < a or s <= 0 select nothing.
+//  - a subset file that is the dataset itself (however named) is not
+//    written: "\nFile <subset> is the dataset <dataset> itself: the subset
+//    is not written."
 //  - the message is returned, not shown: the command line prints it, the
 //    desktop shows it.  "\nSet file <subset> created with <n> instances
 //    from <dataset> set. \nOpen the file ..." or "\nFile <subset> cannot be
@@ -51,6 +60,8 @@
 
 #include "CSVTable.h"
 
+class TSession;
+
 struct TGenerationOutcome {
   int written = 0;    // instance files written (copies included)
   int failed = 0;     // files that could not be written
@@ -58,8 +69,8 @@ struct TGenerationOutcome {
   std::vector<std::string> files;  // the files written, in order
 };
 
-TGenerationOutcome GenerateInstanceSet(const std::string& datasetFile, const std::string& prefix, int firstRow = 1,
-                                       int step = 1, TCSVTable* dataset = nullptr);
+TGenerationOutcome GenerateInstanceSet(TSession& session, const std::string& datasetFile, const std::string& prefix,
+                                       int firstRow = 1, int step = 1, TCSVTable* dataset = nullptr);
 
 // An instance list of CreateSubset.
 class TInstanceSelection {
@@ -88,6 +99,7 @@ struct TSubsetOutcome {
   std::string message;
 };
 
-TSubsetOutcome CreateSubset(const std::string& datasetFile, const std::string& subsetFile, const std::string& list);
+TSubsetOutcome CreateSubset(TSession& session, const std::string& datasetFile, const std::string& subsetFile,
+                            const std::string& list);
 
 #endif

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "DatasetFile.h"
-#include "Host.h"
+#include "Session.h"
 #include "rcpsp/CRCPSP.h"
 
 const char* const kMorphologyPromptTail = "Select a path to morphology instances: ";
@@ -16,32 +16,6 @@ namespace {
 const int kFormatRowsLooked = 10;      // the Format row stands among these
 const int kResourceActivityRows = 30;  // activity rows of a resource block
 
-struct TInstanceFiles {
-  TCSVTable dataset;            // read here when the caller passes none
-  std::string datasetName;
-  std::string morphologyPrefix = "./";
-  std::string resourcePrefix = "./";
-  TCSVTable resources;          // the last resource file read
-  std::string resourceName;
-  bool resourceMissing = false;  // resourceName was asked for and cancelled
-  int format = 1;
-
-  ~TInstanceFiles() {
-    ClearCSVTable(dataset);
-    ClearCSVTable(resources);
-  }
-  void ForgetResources() {
-    ClearCSVTable(resources);
-    resourceName.clear();
-    resourceMissing = false;
-  }
-};
-
-TInstanceFiles& State() {
-  static TInstanceFiles state;
-  return state;
-}
-
 // The prefix a chosen folder gives.
 std::string FolderPrefix(const std::string& folder) { return folder.back() == '/' ? folder : folder + "/"; }
 
@@ -50,22 +24,28 @@ std::string JoinPath(const std::string& prefix, const char* name) {
 }
 
 // Refuses a path that is too long, with the message; true when refused.
-bool RefuseLongPath(const std::string& path) {
+bool RefuseLongPath(TSession& session, const std::string& path) {
   if (static_cast<int>(path.size()) <= kMaxPathLength) return false;
-  bool busy = BusyDialogOpen();
-  ShowMessage("LoadInstance", LongPathText(path));
-  if (busy) OpenBusyDialog();
+  session.ShowMessageAndGoOn("LoadInstance", LongPathText(path));
   return true;
 }
 
-// The folder prompt; the busy dialog comes back when it was open.
-bool PromptFolder(const char* id, const std::string& path, const char* tail, const std::string& start,
-                  std::string& prefix) {
-  bool busy = BusyDialogOpen();
+// Where to look next for a file that did not open under prefix: the
+// session's fallback folder once per dataset, then the person.  True with
+// the new prefix; the busy dialog comes back after a prompt when it was
+// open.
+bool NextFolder(TSession& session, const char* id, const std::string& path, const char* tail,
+                const std::string& fallback, bool& fallbackTried, std::string& prefix) {
+  if (!fallbackTried && !fallback.empty()) {
+    fallbackTried = true;
+    prefix = FolderPrefix(fallback);
+    return true;
+  }
+  bool busy = session.BusyDialogOpen();
   std::string message = Format("Instance %s, file %s does not open.\n", id, path.c_str()) + tail;
   std::string folder;
-  bool chosen = AskFolder(message, start, folder) && !folder.empty();
-  if (busy) OpenBusyDialog();
+  bool chosen = session.AskFolder(message, prefix, folder) && !folder.empty();
+  if (busy) session.OpenBusyDialog();
   if (chosen) prefix = FolderPrefix(folder);
   return chosen;
 }
@@ -112,22 +92,24 @@ bool ApplyResourceBlock(const TCSVTable& table, const char* key, CRCPSP& engine)
 }
 
 // Step 4: the resource file of the row; false when it is not available.
-bool LoadResources(TInstanceFiles& s, const char* id, const char* name, const char* key, CRCPSP& engine) {
+bool LoadResources(TSession& session, const char* id, const char* name, const char* key, CRCPSP& engine) {
+  TInstanceFileState& s = session.instanceFiles;
   for (;;) {
     std::string path = JoinPath(s.resourcePrefix, name);
     if (s.resourceMissing && path == s.resourceName) return false;  // cancelled before
     if (s.resources.count > 0 && path == s.resourceName) break;     // cached
-    if (RefuseLongPath(path)) return false;
+    if (RefuseLongPath(session, path)) return false;
     FILE* file = std::fopen(path.c_str(), "r");
     if (file != nullptr) {
       ClearCSVTable(s.resources);
-      LoadCSVFile(s.resources, file, " \t");
+      LoadCSVFile(session, s.resources, file, " \t");
       std::fclose(file);
       s.resourceName = path;
       s.resourceMissing = false;
       break;
     }
-    if (!PromptFolder(id, path, kResourcePromptTail, s.resourcePrefix, s.resourcePrefix)) {
+    if (!NextFolder(session, id, path, kResourcePromptTail, session.fallbackResourceFolder, s.resourceFallbackTried,
+                    s.resourcePrefix)) {
       // The table of another file must not stand in for this one.
       ClearCSVTable(s.resources);
       s.resourceName = path;
@@ -163,22 +145,9 @@ int DatasetInstanceFormat(const TCSVTable& dataset, int current) {
   return current;
 }
 
-int CurrentInstanceFormat() { return State().format; }
-const std::string& MorphologyFolderPrefix() { return State().morphologyPrefix; }
-const std::string& ResourceFolderPrefix() { return State().resourcePrefix; }
-
-void ForgetInstanceFiles() {
-  TInstanceFiles& s = State();
-  ClearCSVTable(s.dataset);
-  s.datasetName.clear();
-  s.morphologyPrefix = s.resourcePrefix = "./";
-  s.ForgetResources();
-  s.format = 1;
-}
-
-int LoadInstance(const std::string& datasetFile, CRCPSP& engine, int row, std::string* instanceFile,
-                 std::string* instancePath, TCSVTable* dataset, bool* loaded) {
-  TInstanceFiles& s = State();
+int LoadInstance(TSession& session, const std::string& datasetFile, CRCPSP& engine, int row,
+                 std::string* instanceFile, std::string* instancePath, TCSVTable* dataset, bool* loaded) {
+  TInstanceFileState& s = session.instanceFiles;
   if (loaded != nullptr) *loaded = false;
   TCSVTable& table = dataset != nullptr ? *dataset : s.dataset;
 
@@ -188,7 +157,8 @@ int LoadInstance(const std::string& datasetFile, CRCPSP& engine, int row, std::s
     s.datasetName = datasetFile;
     s.morphologyPrefix = s.resourcePrefix = "./";
     s.resourceMissing = false;
-    if (dataset == nullptr && !RefuseLongPath(datasetFile)) LoadCSVPath(s.dataset, datasetFile, ";");
+    s.instanceFallbackTried = s.resourceFallbackTried = false;
+    if (dataset == nullptr && !RefuseLongPath(session, datasetFile)) LoadCSVPath(session, s.dataset, datasetFile, ";");
     s.format = DatasetInstanceFormat(table, s.format);
   }
 
@@ -211,7 +181,7 @@ int LoadInstance(const std::string& datasetFile, CRCPSP& engine, int row, std::s
     std::string path = JoinPath(s.morphologyPrefix, name);
     if (instanceFile != nullptr) *instanceFile = name;
     if (instancePath != nullptr) *instancePath = path;
-    if (RefuseLongPath(path)) break;
+    if (RefuseLongPath(session, path)) break;
     engine.SetSourceName(path);  // names the file in the reason of a failed load
     FILE* file = std::fopen(path.c_str(), "r");
     if (file != nullptr) {
@@ -220,7 +190,9 @@ int LoadInstance(const std::string& datasetFile, CRCPSP& engine, int row, std::s
       std::fclose(file);
       break;
     }
-    if (!PromptFolder(id, path, kMorphologyPromptTail, s.morphologyPrefix, s.morphologyPrefix)) break;
+    if (!NextFolder(session, id, path, kMorphologyPromptTail, session.fallbackInstanceFolder, s.instanceFallbackTried,
+                    s.morphologyPrefix))
+      break;
   }
   if (!read) engine.Reset();  // no trace of the instance loaded before
 
@@ -228,7 +200,7 @@ int LoadInstance(const std::string& datasetFile, CRCPSP& engine, int row, std::s
   // was not read, so that its folder is known for the rows after.
   bool resources = true;
   if (std::strcmp(CSVField(table, row, kColRef2), "0") != 0)
-    resources = LoadResources(s, id, CSVField(table, row, kColRef2), CSVField(table, row, kColRef3), engine);
+    resources = LoadResources(session, id, CSVField(table, row, kColRef2), CSVField(table, row, kColRef3), engine);
 
   bool whole = read && resources;
   if (!whole && engine.Activities() > 0) engine.Reset();

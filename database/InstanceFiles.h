@@ -1,8 +1,8 @@
 // Instance files of a dataset: LoadInstance finds the files behind one
 // dataset row, loads them into a project engine and answers the row's ID.
 //
-// LoadInstance(datasetFile, engine, row, instanceFile, instancePath,
-//              dataset, loaded) answers
+// LoadInstance(session, datasetFile, engine, row, instanceFile,
+//              instancePath, dataset, loaded) answers
 //  - the ID (> 0) of an instance row (at least 13 fields, field 0 read as a
 //    decimal integer above 0);
 //  - 0 for any other row, for a negative row and for row == row count (the
@@ -39,8 +39,11 @@
 //
 // Paths use "/" and are never rewritten.  Both prefixes start as "./" (the
 // working folder) and are set back whenever a different dataset file name
-// is seen or the table in use is empty.  A file that does not open leads
-// to a folder prompt through AskFolder (Host.h), with the texts
+// is seen or the table in use is empty.  A file that does not open is
+// looked for once per dataset in the session's fallback folder of its kind
+// (TSession::fallbackInstanceFolder, fallbackResourceFolder), which becomes
+// the prefix when the file opens there; otherwise it leads to a folder
+// prompt through the session's AskFolder, with the texts
 //   "Instance %s, file %s does not open.\nSelect a path to morphology instances: "
 //   "Instance %s, file %s does not open.\nSelect a path to resource instances: "
 // (the busy dialog is closed first and, when it was open, opened again
@@ -54,15 +57,16 @@
 // not loaded and LongPathText is shown (ShowMessage, "LoadInstance").
 //
 // Format: among the first ten rows of the table in use, before the first
-// row of more than 12 fields, a row "Format;<text>" sets the module's format
-// code (InstanceFormatCode; later rows override earlier ones).  The code
-// starts at 1 when the program starts and is kept across datasets: a
+// row of more than 12 fields, a row "Format;<text>" sets the session's
+// format code (InstanceFormatCode; later rows override earlier ones).  The
+// code starts at 1 in a fresh session and is kept across datasets: a
 // dataset without a Format row uses the format of the dataset before it.
 // LoadInstance sets the engine's LoadFormat (parameter 0) to it before Load.
 //
-// Shared state of the module (one set for the program; not reentrant, one
-// thread): the cached dataset table and its name, both prefixes, the
-// resource table with its file name, the missing-resource mark, the format.
+// State kept between calls: session.instanceFiles (Session.h): the cached
+// dataset table and its name, both prefixes, the resource table with its
+// file name, the missing-resource mark, the format.  Not reentrant on one
+// session.
 #ifndef ORVANEL_INSTANCEFILES_H
 #define ORVANEL_INSTANCEFILES_H
 
@@ -71,12 +75,14 @@
 #include "CSVTable.h"
 
 class CRCPSP;
+class TSession;
 
 // Paths of more than this many characters are refused.
 const int kMaxPathLength = 4095;
 
-int LoadInstance(const std::string& datasetFile, CRCPSP& engine, int row, std::string* instanceFile = nullptr,
-                 std::string* instancePath = nullptr, TCSVTable* dataset = nullptr, bool* loaded = nullptr);
+int LoadInstance(TSession& session, const std::string& datasetFile, CRCPSP& engine, int row,
+                 std::string* instanceFile = nullptr, std::string* instancePath = nullptr, TCSVTable* dataset = nullptr,
+                 bool* loaded = nullptr);
 
 // The LoadFormat a Format row's text gives, starting from current: "mm" or
 // "sm" (whole text) 0, containing "rcp" 1, "prb" 6, "rcs" 7, tested in that
@@ -84,14 +90,6 @@ int LoadInstance(const std::string& datasetFile, CRCPSP& engine, int row, std::s
 int InstanceFormatCode(const char* text, int current);
 // The format a dataset table gives (its Format rows as described above).
 int DatasetInstanceFormat(const TCSVTable& dataset, int current);
-
-// The module's state, for hosts and tests.
-int CurrentInstanceFormat();
-const std::string& MorphologyFolderPrefix();
-const std::string& ResourceFolderPrefix();
-// Back to the state of a fresh program: caches emptied, names forgotten,
-// prefixes "./", format 1.
-void ForgetInstanceFiles();
 
 // "\nThe path <path> is longer than 4095 characters: the file is not opened."
 std::string LongPathText(const std::string& path);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "DatasetFile.h"
-#include "Host.h"
+#include "Session.h"
 
 namespace {
 // A percentage as the report shows it: the number with two percent signs,
@@ -35,11 +35,10 @@ void CountReference(std::vector<TReferenceCount>& references, int reference, int
   references.push_back(fresh);
 }
 
-void Show(const char* function, const std::string& text) {
+void Show(TSession& session, const char* function, const std::string& text) {
   if (text.empty()) return;
-  CloseBusyDialog();
-  CurrentHost().MessageBox("Message", text);
-  LogMessage(function, LogTextOf(text));
+  session.ShowBox("Message", text);
+  session.LogMessage(function, LogTextOf(text));
 }
 }  // namespace
 
@@ -183,9 +182,11 @@ std::string PerformanceText(const TVector<int>& L, const TVector<int>& U, const 
   return text;
 }
 
-void SetStatistics(const TCSVTable& dataset) { Show("SetStatistics", SetStatisticsText(dataset)); }
+void SetStatistics(TSession& session, const TCSVTable& dataset) {
+  Show(session, "SetStatistics", SetStatisticsText(dataset));
+}
 
-void ReportPerformance(const TVector<int>& L, const TVector<int>& U, const TVector<int>& RL, const TVector<int>& RU,
-                       const TVector<int>& CP) {
-  Show("ReportPerformance", PerformanceText(L, U, RL, RU, CP));
+void ReportPerformance(TSession& session, const TVector<int>& L, const TVector<int>& U, const TVector<int>& RL,
+                       const TVector<int>& RU, const TVector<int>& CP) {
+  Show(session, "ReportPerformance", PerformanceText(L, U, RL, RU, CP));
 }

@@ -32,14 +32,16 @@
 
 #include "CSVTable.h"
 
+class TSession;
+
 // The box texts; empty when nothing is to be shown.
 std::string SetStatisticsText(const TCSVTable& dataset);
 std::string PerformanceText(const TVector<int>& L, const TVector<int>& U, const TVector<int>& RL,
                             const TVector<int>& RU, const TVector<int>& CP);
 
-// Shows the text (when not empty) and logs it.
-void SetStatistics(const TCSVTable& dataset);
-void ReportPerformance(const TVector<int>& L, const TVector<int>& U, const TVector<int>& RL,
+// Shows the text (when not empty) and logs it, through the session's host.
+void SetStatistics(TSession& session, const TCSVTable& dataset);
+void ReportPerformance(TSession& session, const TVector<int>& L, const TVector<int>& U, const TVector<int>& RL,
                        const TVector<int>& RU, const TVector<int>& CP);
 
 // The box text as the log shows it: each "%%" read as one "%".

@@ -11,18 +11,19 @@ const char* const kResultsNames[3] = {"Type", "Value", "Time"};
 
 bool SplitResultsRows(const TCSVTable& table, TRowSplit& split) { return SplitTableRows(table, kResultsNames, split); }
 
-bool ReadResults(FILE* file, TCSVTable& table, TRowSplit& split) {
-  return ReadSplitTable(file, table, split, kResultsNames, kResultsFormatCaption, kResultsFormatText);
+bool ReadResults(TSession& session, FILE* file, TCSVTable& table, TRowSplit& split, const std::string& name) {
+  return ReadSplitTable(session, file, table, split, kResultsNames, kResultsFormatCaption, kResultsFormatText,
+                        name);
 }
 
-TFileCheck ReadResultsPath(const std::string& path, TCSVTable& table, TRowSplit& split) {
+TFileCheck ReadResultsPath(TSession& session, const std::string& path, TCSVTable& table, TRowSplit& split) {
   FILE* file = std::fopen(path.c_str(), "r");
   if (file == nullptr) {
     ClearCSVTable(table);
     split.Clear();
     return kFileUnreadable;
   }
-  bool accepted = ReadResults(file, table, split);
+  bool accepted = ReadResults(session, file, table, split, path);
   std::fclose(file);
   return accepted ? kFileAccepted : kFileRefused;
 }

@@ -35,7 +35,7 @@ extern const char* const kResultsFormatCaption;  // "Results file format"
 extern const char* const kResultsFormatText;     // "Results file is not in the correct format. ..."
 
 bool SplitResultsRows(const TCSVTable& table, TRowSplit& split);
-bool ReadResults(FILE* file, TCSVTable& table, TRowSplit& split);
-TFileCheck ReadResultsPath(const std::string& path, TCSVTable& table, TRowSplit& split);
+bool ReadResults(TSession& session, FILE* file, TCSVTable& table, TRowSplit& split, const std::string& name = "");
+TFileCheck ReadResultsPath(TSession& session, const std::string& path, TCSVTable& table, TRowSplit& split);
 
 #endif

@@ -1,41 +1,80 @@
 // Writing a file through a temporary file and a rename.
 #include "SafeFile.h"
 
+#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-std::function<bool(const std::string&)> safeWriteHook;
+#include "FileSystem.h"
+#include "Session.h"
 
-bool WriteFileSafely(const std::string& path, const std::function<bool(FILE*)>& writer) {
-  std::string pattern = path + ".tmpXXXXXX";
-  std::string temp(pattern);
-  int fd = mkstemp(&temp[0]);
-  if (fd < 0) return false;
-  // Keep the permissions of the file being replaced, or the usual ones.
+namespace {
+// The text goes to the file in pieces of this size (one Write each).
+const std::size_t kPiece = 1 << 16;
+
+mode_t ModeFor(const std::string& path) {
   struct stat old {};
-  if (stat(path.c_str(), &old) == 0) {
-    fchmod(fd, old.st_mode & 07777);
-  } else {
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
+  if (stat(path.c_str(), &old) == 0) return old.st_mode & 07777;
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+bool WriteBytes(TSession& session, const std::string& path, const char* data, std::size_t size) {
+  TFileSystem& files = session.Files();
+  std::string temporary;
+  FILE* file = files.CreateTemporary(path, ModeFor(path), temporary);
+  if (file == nullptr) return false;
+  bool ok = true;
+  for (std::size_t at = 0; ok && at < size; at += kPiece) {
+    const std::size_t n = size - at < kPiece ? size - at : kPiece;
+    ok = files.Write(file, data + at, n) == n;
   }
-  FILE* file = fdopen(fd, "w");
-  if (file == nullptr) {
-    close(fd);
-    unlink(temp.c_str());
-    return false;
-  }
-  bool ok = writer(file);
-  ok = std::fflush(file) == 0 && ok;
-  ok = std::ferror(file) == 0 && ok;
-  ok = fsync(fileno(file)) == 0 && ok;
-  ok = std::fclose(file) == 0 && ok;
-  if (ok && safeWriteHook) ok = safeWriteHook(temp);
-  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) unlink(temp.c_str());
+  ok = ok && files.Flush(file) == 0;
+  ok = ok && files.Sync(file) == 0;
+  ok = files.Close(file) == 0 && ok;  // closed on every path
+  ok = ok && files.Rename(temporary, path) == 0;
+  if (!ok) files.Remove(temporary);
   return ok;
+}
+}  // namespace
+
+bool WriteFileSafely(TSession& session, const std::string& path, const std::function<bool(FILE*)>& writer) {
+  // The whole text first: a writer that gives up half-way leaves no trace.
+  char* data = nullptr;
+  std::size_t size = 0;
+  FILE* memory = open_memstream(&data, &size);
+  if (memory == nullptr) return false;
+  bool ok = writer(memory);
+  ok = std::fflush(memory) == 0 && std::ferror(memory) == 0 && ok;
+  std::fclose(memory);
+  ok = ok && WriteBytes(session, path, data, size);
+  std::free(data);
+  return ok;
+}
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+  struct stat first {}, second {};
+  if (stat(a.c_str(), &first) != 0 || stat(b.c_str(), &second) != 0) return false;
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+bool WriteTextSafely(TSession& session, const std::string& path, const std::string& text) {
+  return WriteBytes(session, path, text.data(), text.size());
+}
+
+bool AppendTextSafely(TSession& session, const std::string& path, const std::string& text) {
+  std::string all;
+  if (FILE* old = std::fopen(path.c_str(), "rb")) {
+    char buffer[1 << 15];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, old)) > 0) all.append(buffer, n);
+    const bool read = std::ferror(old) == 0;
+    std::fclose(old);
+    if (!read) return false;
+  } else if (errno != ENOENT) {
+    return false;  // there, but unreadable: its text must not be lost
+  }
+  all += text;
+  return WriteBytes(session, path, all.data(), all.size());
 }

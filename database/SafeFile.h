@@ -1,7 +1,10 @@
-// Writing a file without loss: the text goes to a temporary file in the
-// same folder, which replaces the old file by rename only when every byte
-// was written and the file was closed without error.  On any failure the
-// temporary file is removed and the old file stays byte for byte as it was.
+// Writing a file without loss: the text is made whole in memory first,
+// then written to a temporary file in the same folder, flushed, synced to
+// disk and closed, and only then renamed over the old file.  Every step
+// goes through the session's file system (FileSystem.h); on any failure
+// the temporary file is removed and the old file stays byte for byte as it
+// was.  The new file keeps the permissions of the file it replaces (the
+// usual ones for a new file).
 #ifndef ORVANEL_SAFEFILE_H
 #define ORVANEL_SAFEFILE_H
 
@@ -9,12 +12,22 @@
 #include <functional>
 #include <string>
 
-// writer receives the open temporary file and answers false to abandon the
-// write.  Answers true when path now holds what writer wrote.
-bool WriteFileSafely(const std::string& path, const std::function<bool(FILE*)>& writer);
+class TSession;
 
-// Test hook: when set, called with the temporary file's path before the
-// rename; answering false makes the write fail there (a scripted failure).
-extern std::function<bool(const std::string&)> safeWriteHook;
+// writer receives a file to write the whole text to and answers false to
+// abandon the write.  Answers true when path now holds what writer wrote.
+bool WriteFileSafely(TSession& session, const std::string& path, const std::function<bool(FILE*)>& writer);
+
+// True when both names lead to the same existing file (the same file
+// however it is named: relative, with "..", through a link).
+bool IsSameFile(const std::string& a, const std::string& b);
+
+// The same with the text given.
+bool WriteTextSafely(TSession& session, const std::string& path, const std::string& text);
+// Appends text to the file at path (a file that does not exist is
+// created): the old text and the new one are written safely together.
+// False, the file unchanged, when the old file cannot be read or the new
+// one cannot be written.
+bool AppendTextSafely(TSession& session, const std::string& path, const std::string& text);
 
 #endif

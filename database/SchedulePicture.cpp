@@ -47,7 +47,7 @@ int FindSolutionRow(const TCSVTable& dataset, const TCSVTable& results, int id) 
   return -1;
 }
 
-bool BuildSchedulePicture(const std::string& datasetFile, TCSVTable& dataset, const TCSVTable& results, int g,
+bool BuildSchedulePicture(TSession& session, const std::string& datasetFile, TCSVTable& dataset, const TCSVTable& results, int g,
                           TSchedulePicture& picture) {
   picture = TSchedulePicture();
   picture.resultsRow = g;
@@ -60,7 +60,7 @@ bool BuildSchedulePicture(const std::string& datasetFile, TCSVTable& dataset, co
   std::unique_ptr<CRCPSP> engine(new CRCPSP());
   std::string path;
   bool loaded = false;
-  const int id = LoadInstance(datasetFile, *engine, row, &picture.ref1, &path, &dataset, &loaded);
+  const int id = LoadInstance(session, datasetFile, *engine, row, &picture.ref1, &path, &dataset, &loaded);
   if (id <= 0 || !loaded) {
     picture.problem = Format("Instance %d from set %s cannot be open.", picture.instance, datasetFile.c_str());
     if (!engine->LoadError().empty()) picture.problem += "\n" + engine->LoadError();  // the reader's reason

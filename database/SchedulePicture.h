@@ -11,10 +11,11 @@
 // "optimal" or "heuristic" that names id (by number, or by the Ref1 of a
 // single-file instance row, as the upload matches them); -1 when none.
 //
-// BuildSchedulePicture(datasetFile, dataset, results, resultsRow, picture)
+// BuildSchedulePicture(session, datasetFile, dataset, results, resultsRow,
+//                      picture)
 //  - resultsRow: a row of results; its field 0 names the instance as above;
 //  - the instance is loaded with LoadInstance (InstanceFiles.h) from
-//    dataset, which may ask for folders through the host;
+//    dataset in session, which may ask for folders through its host;
 //  - true when the instance loaded: picture then holds the check, the chart
 //    (titled "Instance <id> (<Ref1>), results row <g + 1>: <verdict>") and
 //    the file names read; false (picture.problem says why, with the
@@ -30,6 +31,8 @@
 #include "CSVTable.h"
 #include "schedule/ScheduleChart.h"
 #include "schedule/ScheduleViolations.h"
+
+class TSession;
 
 struct TSchedulePicture {
   int instance = 0;        // the instance ID
@@ -50,7 +53,7 @@ int FindSolutionRow(const TCSVTable& dataset, const TCSVTable& results, int id);
 // The instance ID a results row names (0 when none).
 int ResultRowInstance(const TCSVTable& dataset, const TCSVTable& results, int resultsRow);
 
-bool BuildSchedulePicture(const std::string& datasetFile, TCSVTable& dataset, const TCSVTable& results, int resultsRow,
-                          TSchedulePicture& picture);
+bool BuildSchedulePicture(TSession& session, const std::string& datasetFile, TCSVTable& dataset,
+                          const TCSVTable& results, int resultsRow, TSchedulePicture& picture);
 
 #endif

@@ -1,7 +1,7 @@
 // Writing the dataset and results templates.
 #include "Templates.h"
 
-#include "Host.h"
+#include "Session.h"
 #include "SafeFile.h"
 
 const char* const kNewDatasetCaption = "New dataset file";
@@ -52,17 +52,17 @@ std::string ResultsNotCreatedText(const std::string& path) {
   return "\nThe results file " + path + " cannot be created.";
 }
 
-bool NewDatasetFile(const std::string& path, int instances) {
-  bool written = WriteFileSafely(path, [instances](FILE* f) { return WriteDatasetTemplate(f, instances); });
-  CloseBusyDialog();
-  CurrentHost().MessageBox(kNewDatasetCaption, written ? DatasetCreatedText(path) : DatasetNotCreatedText(path));
+bool NewDatasetFile(TSession& session, const std::string& path, int instances) {
+  bool written = WriteFileSafely(session, path, [instances](FILE* f) { return WriteDatasetTemplate(f, instances); });
+  session.ShowBox(kNewDatasetCaption, written ? DatasetCreatedText(path) : DatasetNotCreatedText(path));
   return written;
 }
 
-bool NewResultsFile(const std::string& path, const TCSVTable& dataset, const TVector<int>& recordRows) {
-  bool written =
-      WriteFileSafely(path, [&dataset, &recordRows](FILE* f) { return WriteResultsTemplate(f, dataset, recordRows); });
-  CloseBusyDialog();
-  CurrentHost().MessageBox(kNewResultsCaption, written ? ResultsCreatedText(path) : ResultsNotCreatedText(path));
+bool NewResultsFile(TSession& session, const std::string& path, const TCSVTable& dataset,
+                    const TVector<int>& recordRows) {
+  bool written = WriteFileSafely(session, path, [&dataset, &recordRows](FILE* f) {
+    return WriteResultsTemplate(f, dataset, recordRows);
+  });
+  session.ShowBox(kNewResultsCaption, written ? ResultsCreatedText(path) : ResultsNotCreatedText(path));
   return written;
 }

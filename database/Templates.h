@@ -37,8 +37,9 @@ bool WriteDatasetTemplate(FILE* file, int instances);
 // (TRowSplit::recordRows of DatasetFile.h).
 bool WriteResultsTemplate(FILE* file, const TCSVTable& dataset, const TVector<int>& recordRows);
 
-bool NewDatasetFile(const std::string& path, int instances);
-bool NewResultsFile(const std::string& path, const TCSVTable& dataset, const TVector<int>& recordRows);
+bool NewDatasetFile(TSession& session, const std::string& path, int instances);
+bool NewResultsFile(TSession& session, const std::string& path, const TCSVTable& dataset,
+                    const TVector<int>& recordRows);
 
 // The message texts, with path in place (for callers that show them
 // themselves and for tests).

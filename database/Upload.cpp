@@ -11,7 +11,7 @@
 #include <unordered_map>
 
 #include "DatasetFile.h"
-#include "Host.h"
+#include "Session.h"
 #include "Reports.h"
 #include "ResultsFile.h"
 #include "SafeFile.h"
@@ -26,13 +26,6 @@ namespace {
 const char* const kFunction = "UploadResults";
 const std::string kEquals(66, '=');
 const std::string kDashes(66, '-');
-
-// A message in the middle of the run: the busy dialog comes back.
-void Show(const std::string& text) {
-  const bool busy = BusyDialogOpen();
-  ShowMessage(kFunction, text);
-  if (busy) OpenBusyDialog();
-}
 
 // Every text of from, copied into to (emptied first).
 void CopyTable(const TCSVTable& from, TCSVTable& to) {
@@ -66,12 +59,8 @@ void EmptyRow(TCSVRow& row) {
   row.count = 0;
 }
 
-bool SaveTable(const std::string& path, TCSVTable& table) {
-  return WriteFileSafely(path, [&table](FILE* file) { return SaveCSVFile(table, file); });
-}
-
-bool SaveText(const std::string& path, const std::string& text) {
-  return WriteFileSafely(path, [&text](FILE* file) { return std::fwrite(text.data(), 1, text.size(), file) == text.size(); });
+bool SaveTable(TSession& session, const std::string& path, TCSVTable& table) {
+  return WriteFileSafely(session, path, [&](FILE* file) { return SaveCSVFile(session, table, file); });
 }
 
 // The file name without its folders.
@@ -83,8 +72,8 @@ std::string BaseName(const std::string& path) {
 bool IsType(const char* type, const char* word) { return std::strcmp(type, word) == 0; }
 
 // A table the caller passed, or one read here.
-bool ReadOwnTable(const std::string& path, TCSVTable& table) {
-  if (LoadCSVPath(table, path, ";")) return true;
+bool ReadOwnTable(TSession& session, const std::string& path, TCSVTable& table) {
+  if (LoadCSVPath(session, table, path, ";")) return true;
   std::fputs(Format("\nCannot open %s file.", path.c_str()).c_str(), stdout);
   std::fflush(stdout);
   return false;
@@ -93,9 +82,9 @@ bool ReadOwnTable(const std::string& path, TCSVTable& table) {
 // One run of the upload.
 class TUpload {
  public:
-  TUpload(const std::string& datasetFile, const std::string& resultsFile, bool verify, int instance, bool psplib,
-          bool quarx, TUploadOutcome& outcome)
-      : datasetFile(datasetFile), resultsFile(resultsFile), verify(verify), instance(instance), psplib(psplib),
+  TUpload(TSession& session, const std::string& datasetFile, const std::string& resultsFile, bool verify, int instance,
+          bool psplib, bool quarx, TUploadOutcome& outcome)
+      : session(session), datasetFile(datasetFile), resultsFile(resultsFile), verify(verify), instance(instance), psplib(psplib),
         quarx(quarx), upload(instance == kUploadAll), outcome(outcome) {}
   ~TUpload() {
     ClearCSVTable(work);
@@ -105,6 +94,7 @@ class TUpload {
   bool Run(TCSVTable& dataset, const TCSVTable& results);
 
  private:
+  TSession& session;
   const std::string& datasetFile;
   const std::string& resultsFile;
   const bool verify;
@@ -116,6 +106,7 @@ class TUpload {
   TCSVTable work;  // the caller's dataset, copied: changed, saved or dropped
   TCSVTable bks;   // best-known solutions (upload only)
   std::unordered_map<int, int> bksRows;  // ID -> the first row of bks that reads as it
+  std::string bksRefusal;  // why a best-known-solutions file there was not read
   bool research = false;
   std::string researchText;
   int reference = 0;
@@ -131,7 +122,12 @@ class TUpload {
   void SetBound(int row, int kind, int value, const char* time);
   void RecordBestKnown(int id, const TCSVRow& result);
   void ResearchLine(int row, int value);
-  void CloseResearch();
+  std::string quarxBlocks;  // the QUARX report blocks of the run
+  // Writes the research report (closed with its line) and appends the
+  // QUARX blocks; the text naming each report that could not be saved.
+  std::string WriteReports();
+  // A message in the middle of the run: the busy dialog comes back.
+  void Show(const std::string& text) { session.ShowMessageAndGoOn(kFunction, text); }
 };
 
 // The dataset row of instance id: the row where consecutive IDs put it,
@@ -183,12 +179,20 @@ void TUpload::ResearchLine(int row, int value) {
   if (parameter > 0 && number > 0) researchText += Format("  %2d         %2d         %2d\n", parameter, number, value);
 }
 
-void TUpload::CloseResearch() {
-  if (!research) return;
-  researchText += kEquals + "\n";
-  // A report that cannot be written is skipped without a message.
-  SaveText(outcome.researchReport, researchText);
-  research = false;
+std::string TUpload::WriteReports() {
+  std::string text;
+  if (research) {
+    researchText += kEquals + "\n";
+    research = false;
+    if (!WriteTextSafely(session, outcome.researchReport, researchText))
+      text += "\nResearch report cannot be saved in " + outcome.researchReport;
+  }
+  if (!quarxBlocks.empty()) {
+    const std::string name = QuarxReportName(datasetFile);
+    if (!AppendTextSafely(session, name, quarxBlocks)) text += "\nQUARX report cannot be saved in " + name;
+    quarxBlocks.clear();
+  }
+  return text;
 }
 
 bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results) {
@@ -213,7 +217,7 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results) {
   CopyTable(dataset, work);
   if (upload) {
     outcome.bksFile = BestKnownSolutionsName(datasetFile);
-    if (!outcome.bksFile.empty() && !LoadCSVPath(bks, outcome.bksFile, ";")) {
+    if (!outcome.bksFile.empty() && !LoadCSVPath(session, bks, outcome.bksFile, ";", &bksRefusal)) {
       ClearCSVTable(bks);
       for (const char* key : {"# Author(s)", "# Reference", "# Date", "# Hardware / software", "# Stop criteria",
                               "# Submission date"})
@@ -258,7 +262,7 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results) {
   for (int g = 0; g < rows && !stop; g++) {
     if (rows > 99 && static_cast<long long>(g) * 1000 / rows > shown) {
       shown++;
-      UpdateProgress(shown, Format("Processing line %d of %d", g, rows));
+      session.UpdateProgress(shown, Format("Processing line %d of %d", g, rows));
     }
     const TCSVRow& result = results.items[g];
     if (result.count <= 3) continue;
@@ -296,7 +300,9 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results) {
     int checked = -1;
     if (!upload && upper) {
       if (!engine) engine.reset(new CRCPSP());
-      checked = VerifyUpperBound(invalid, datasetFile, *engine, row, id, g, work, results, true, false, false) ? 1 : 0;
+      checked =
+          VerifyUpperBound(session, invalid, datasetFile, *engine, row, id, g, work, results, true, false, false) ? 1
+                                                                                                                  : 0;
       outcome.checkVerified = checked;
       if (checked == 1) outcome.verified++;
     }
@@ -306,7 +312,9 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results) {
         verified = checked == 1;
       } else {
         if (!engine) engine.reset(new CRCPSP());
-        verified = VerifyUpperBound(invalid, datasetFile, *engine, row, id, g, work, results, false, psplib, quarx);
+        verified =
+            VerifyUpperBound(session, invalid, datasetFile, *engine, row, id, g, work, results, false, psplib, quarx,
+                             &quarxBlocks);
         if (verified) outcome.verified++;
       }
       if (!verified) {
@@ -356,9 +364,8 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results) {
 
   if (invalid) {
     outcome.invalidData = true;
-    outcome.message = kInvalidDataText;
+    outcome.message = kInvalidDataText + WriteReports();
     Show(outcome.message);
-    CloseResearch();
     return false;
   }
 
@@ -374,19 +381,21 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results) {
     if (outcome.newClosed > 0) text += Format("\n %d new closed instances", outcome.newClosed);
     if (outcome.openUpdates > 0)
       text += Format("\n %d open instances updates (upper and lower bounds)", outcome.openUpdates);
-    outcome.datasetSaved = SaveTable(datasetFile, work);
+    outcome.datasetSaved = SaveTable(session, datasetFile, work);
     text += Format(outcome.datasetSaved ? "\nResults saved in %s" : "\nResults cannot be saved in %s",
                    datasetFile.c_str());
     if (upload && !outcome.bksFile.empty()) {
-      outcome.bksSaved = SaveTable(outcome.bksFile, bks);
+      // A file that is there but cannot be read is not replaced.
+      outcome.bksSaved = bksRefusal.empty() && SaveTable(session, outcome.bksFile, bks);
       text += Format(outcome.bksSaved ? "\nBKS saved in %s" : "\nBKS cannot be saved in %s", outcome.bksFile.c_str());
+      if (!bksRefusal.empty()) text += " (" + bksRefusal + ")";
     }
     // The caller's table follows the file: it takes the saved copy.
     if (outcome.datasetSaved) TransferElement(dataset, work);
   }
-  if (text.size() > 1) ShowMessage(kFunction, text);
-  if (upload) ReportPerformance(L, U, RL, RU, CP);
-  CloseResearch();
+  text += WriteReports();
+  if (text.size() > 1) session.ShowMessage(kFunction, text);
+  if (upload) ReportPerformance(session, L, U, RL, RU, CP);
   return true;
 }
 }  // namespace
@@ -402,24 +411,24 @@ std::string ResearchReportName(const std::string& datasetFile, const std::string
   return DatasetStem(datasetFile) + "_" + results.substr(0, results.find(".csv")) + "_LB.txt";
 }
 
-bool UploadResults(const std::string& datasetFile, const std::string& resultsFile, bool verify, int instance,
-                   bool psplibReport, bool quarxReport, TCSVTable* dataset, TCSVTable* results,
+bool UploadResults(TSession& session, const std::string& datasetFile, const std::string& resultsFile, bool verify,
+                   int instance, bool psplibReport, bool quarxReport, TCSVTable* dataset, TCSVTable* results,
                    TUploadOutcome* outcome) {
   TUploadOutcome local;
   TUploadOutcome& out = outcome != nullptr ? *outcome : local;
   out = TUploadOutcome();
   TCSVTable ownDataset, ownResults;
   if (dataset == nullptr) {
-    ReadOwnTable(datasetFile, ownDataset);
+    ReadOwnTable(session, datasetFile, ownDataset);
     dataset = &ownDataset;
   }
   if (results == nullptr) {
-    ReadOwnTable(resultsFile, ownResults);
+    ReadOwnTable(session, resultsFile, ownResults);
     results = &ownResults;
   }
   bool done;
   {
-    TUpload run(datasetFile, resultsFile, verify, instance, psplibReport, quarxReport, out);
+    TUpload run(session, datasetFile, resultsFile, verify, instance, psplibReport, quarxReport, out);
     done = run.Run(*dataset, *results);
   }
   ClearCSVTable(ownDataset);

@@ -1,8 +1,8 @@
 // Result upload: UploadResults merges a results file into a dataset, or
 // checks the submitted solution of one instance and records its result.
 //
-// UploadResults(datasetFile, resultsFile, verify, instance, psplibReport,
-//               quarxReport, dataset, results, outcome)
+// UploadResults(session, datasetFile, resultsFile, verify, instance,
+//               psplibReport, quarxReport, dataset, results, outcome)
 //  - datasetFile, resultsFile: "/" paths.  dataset / results: the tables
 //    the caller holds (the main window's), or null: the file is then read
 //    here with ";" ("\nCannot open <file> file." on standard output when it
@@ -20,7 +20,11 @@
 //  - psplibReport / quarxReport: the solution reports of the verification;
 //    with psplibReport an upload also writes the research report
 //    "<dataset cut at .csv>_<results name without folders, cut at .csv>
-//    _LB.txt" listing the new lower bounds.
+//    _LB.txt" listing the new lower bounds; the QUARX blocks of a run are
+//    appended to the QUARX report once, at its end.  A report that cannot
+//    be written is named at the end of the final message ("\nResearch
+//    report cannot be saved in <name>", "\nQUARX report cannot be saved
+//    in <name>").
 //  - outcome (optional): what the run did, for the command line and tests.
 //
 // The run: a record set ("ID;<reference>" and a copy of the results header
@@ -35,9 +39,9 @@
 // dataset file (and on an upload "<dataset cut at .csv>_BKS.csv", the
 // best-known solutions) are written through WriteFileSafely, the summary
 // "\nNew results:..." is shown, and an upload ends with ReportPerformance
-// (Reports.h).  Messages go through ShowMessage under "UploadResults"
-// (texts as data); a message in the middle of the run opens the busy
-// dialog again when it was open.
+// (Reports.h).  Messages go through the session's ShowMessage under
+// "UploadResults" (texts as data); a message in the middle of the run
+// opens the busy dialog again when it was open.
 //
 // The caller's dataset table: the run works on a copy.  After invalid data,
 // a run that wrote nothing, or a dataset file that could not be saved, the
@@ -56,6 +60,8 @@
 #include <string>
 
 #include "CSVTable.h"
+
+class TSession;
 
 const int kUploadAll = -1;
 
@@ -82,9 +88,9 @@ struct TUploadOutcome {
   std::string message;        // the final box text ("" when none)
 };
 
-bool UploadResults(const std::string& datasetFile, const std::string& resultsFile, bool verify, int instance,
-                   bool psplibReport, bool quarxReport, TCSVTable* dataset = nullptr, TCSVTable* results = nullptr,
-                   TUploadOutcome* outcome = nullptr);
+bool UploadResults(TSession& session, const std::string& datasetFile, const std::string& resultsFile, bool verify,
+                   int instance, bool psplibReport, bool quarxReport, TCSVTable* dataset = nullptr,
+                   TCSVTable* results = nullptr, TUploadOutcome* outcome = nullptr);
 
 // File names the upload derives.
 std::string BestKnownSolutionsName(const std::string& datasetFile);  // "" without ".csv"

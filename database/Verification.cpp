@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "DatasetFile.h"
-#include "Host.h"
+#include "Session.h"
 #include "InstanceFiles.h"
 #include "SafeFile.h"
 #include "rcpsp/CRCPSP.h"
@@ -24,11 +24,7 @@ const std::string kEquals(66, '=');
 const int kPerLine = 40;
 
 // A message in the middle of an operation: the busy dialog comes back.
-void Show(const std::string& text) {
-  const bool busy = BusyDialogOpen();
-  ShowMessage(kFunction, text);
-  if (busy) OpenBusyDialog();
-}
+void Show(TSession& session, const std::string& text) { session.ShowMessageAndGoOn(kFunction, text); }
 
 const char* Field(const TCSVRow& row, int k) {
   const char* text = row.Get(k);
@@ -42,9 +38,12 @@ bool HasSatisfiabilityPart(const CRCPSP& engine) {
 // The two solution reports of one call.  Their texts grow during the
 // checks and go to their files when the call ends, whatever the outcome.
 struct TReports {
+  explicit TReports(TSession& session) : session(session) {}
+  TSession& session;
   bool psplib = false, quarx = false;
   std::string psplibName, quarxName;
   std::string psplibText, quarxText;
+  std::string* quarxBlocks = nullptr;  // the caller's collection, or null
 
   void Psplib(const std::string& text) {
     if (psplib) psplibText += text;
@@ -53,19 +52,14 @@ struct TReports {
     if (quarx) quarxText += text;
   }
   void Close() {
-    if (psplib) {
-      const std::string& text = psplibText;
-      bool saved = WriteFileSafely(psplibName, [&text](FILE* file) {
-        return std::fwrite(text.data(), 1, text.size(), file) == text.size();
-      });
-      if (!saved) Show(Format("Error: cannot save PSPLIB report UB file %s", psplibName.c_str()));
-    }
+    if (psplib && !WriteTextSafely(session, psplibName, psplibText))
+      Show(session, Format("Error: cannot save PSPLIB report UB file %s", psplibName.c_str()));
     // The QUARX report grows over a whole upload: appended, not replaced.
     if (quarx) {
-      if (FILE* file = std::fopen(quarxName.c_str(), "a")) {
-        std::fwrite(quarxText.data(), 1, quarxText.size(), file);
-        std::fclose(file);
-      }
+      if (quarxBlocks != nullptr)
+        *quarxBlocks += quarxText;
+      else if (!AppendTextSafely(session, quarxName, quarxText))
+        Show(session, Format("Error: cannot save QUARX report file %s", quarxName.c_str()));
     }
     psplib = quarx = false;
   }
@@ -74,9 +68,9 @@ struct TReports {
 // The checks and placements; text is the message text of the call.
 class TVerification {
  public:
-  TVerification(bool& failed, CRCPSP& engine, CSchedule& schedule, int id, const TCSVRow& row, bool verbose,
-                TReports& reports)
-      : failed(failed), engine(engine), schedule(schedule), id(id), row(row), verbose(verbose), reports(reports) {}
+  TVerification(TSession& session, bool& failed, CRCPSP& engine, CSchedule& schedule, int id, const TCSVRow& row,
+                bool verbose, TReports& reports)
+      : session(session), failed(failed), engine(engine), schedule(schedule), id(id), row(row), verbose(verbose), reports(reports) {}
 
   bool Run() {
     const int n = engine.Activities();
@@ -126,13 +120,14 @@ class TVerification {
     }
     reports.Psplib(kEquals + "\n");
     reports.Close();
-    if (text.size() > 1) Show(text);
+    if (text.size() > 1) Show(session, text);
     if (std::strcmp(Field(row, 2), Field(row, fields - 1)) == 0) return true;
     failed = true;
     return false;
   }
 
  private:
+  TSession& session;
   bool& failed;
   CRCPSP& engine;
   CSchedule& schedule;
@@ -148,9 +143,9 @@ class TVerification {
     failed = true;
     if (inText) {
       text += message;
-      Show(text);
+      Show(session, text);
     } else {
-      Show(message);
+      Show(session, message);
     }
     return false;
   }
@@ -194,7 +189,7 @@ class TVerification {
         text += Format(" total %d.", SaturateInt(usage));
         text += "\nPartial solution:\n";
         engine.ListSchedule(text);
-        Show(text);
+        Show(session, text);
         return false;
       }
     }
@@ -284,7 +279,7 @@ class TVerification {
         text += Format("\nInstance %d\nError in setting activity %d to start in %d.\n", id, activity + 1, start);
         text += "\nPartial solution:\n";
         engine.ListSchedule(text);
-        Show(text);
+        Show(session, text);
         return false;
       }
     }
@@ -329,16 +324,18 @@ std::string ModeOutOfRangeText(int instanceID, int activity, int mode, int modes
                 instanceID, activity + 1, mode, modes);
 }
 
-bool VerifyLoadedSolution(bool& failed, const std::string& datasetFile, CRCPSP& engine, const std::string& ref1,
-                          int instanceID, const TCSVRow& result, bool verbose, bool psplibReport, bool quarxReport) {
+bool VerifyLoadedSolution(TSession& session, bool& failed, const std::string& datasetFile, CRCPSP& engine,
+                          const std::string& ref1, int instanceID, const TCSVRow& result, bool verbose,
+                          bool psplibReport, bool quarxReport, std::string* quarxBlocks) {
   std::unique_ptr<CSchedule> schedule(new (std::nothrow) CSchedule(&engine, false));
   if (!schedule) {
-    Show("Out of memory.");
+    Show(session, "Out of memory.");
     return false;
   }
 
-  TReports reports;
+  TReports reports(session);
   reports.quarx = quarxReport;
+  reports.quarxBlocks = quarxBlocks;
   reports.psplib = psplibReport;
   if (quarxReport) {
     reports.quarxName = QuarxReportName(datasetFile);
@@ -354,28 +351,28 @@ bool VerifyLoadedSolution(bool& failed, const std::string& datasetFile, CRCPSP& 
     reports.Psplib(kDashes + "\nSolution\nJob Mode Start Time\n" + kDashes + "\n");
   }
 
-  TVerification verification(failed, engine, *schedule, instanceID, result, verbose, reports);
+  TVerification verification(session, failed, engine, *schedule, instanceID, result, verbose, reports);
   bool verified = verification.Run();
   reports.Close();  // after a failed check: the lines written so far
   return verified;
 }
 
-bool VerifyUpperBound(bool& failed, const std::string& datasetFile, CRCPSP& engine, int datasetRow, int instanceID,
-                      int resultsRow, TCSVTable& dataset, const TCSVTable& results, bool verbose, bool psplibReport,
-                      bool quarxReport) {
+bool VerifyUpperBound(TSession& session, bool& failed, const std::string& datasetFile, CRCPSP& engine,
+                      int datasetRow, int instanceID, int resultsRow, TCSVTable& dataset, const TCSVTable& results,
+                      bool verbose, bool psplibReport, bool quarxReport, std::string* quarxBlocks) {
   std::string ref1;
   bool loaded = false;
-  const int id = LoadInstance(datasetFile, engine, datasetRow, &ref1, nullptr, &dataset, &loaded);
+  const int id = LoadInstance(session, datasetFile, engine, datasetRow, &ref1, nullptr, &dataset, &loaded);
   // A row whose files did not load leaves an empty engine: nothing to check
   // the solution against.
   if (id <= 0 || !loaded) {
     std::string text = Format("Instance %d from set %s cannot be open.", instanceID, datasetFile.c_str());
     if (!engine.LoadError().empty()) text += "\n" + engine.LoadError();
-    Show(text);
+    Show(session, text);
     return false;
   }
   static const TCSVRow kNoRow;
   const TCSVRow& result = resultsRow >= 0 && resultsRow < results.count ? results.items[resultsRow] : kNoRow;
-  return VerifyLoadedSolution(failed, datasetFile, engine, ref1, instanceID, result, verbose, psplibReport,
-                              quarxReport);
+  return VerifyLoadedSolution(session, failed, datasetFile, engine, ref1, instanceID, result, verbose, psplibReport,
+                              quarxReport, quarxBlocks);
 }

@@ -2,13 +2,14 @@
 // row submits for one dataset row and checks it against the instance file,
 // optionally writing the solution to a PSPLIB or QUARX report.
 //
-// VerifyUpperBound(failed, datasetFile, engine, datasetRow, instanceID,
-//                  resultsRow, dataset, results, verbose, psplibReport,
-//                  quarxReport)
+// VerifyUpperBound(session, failed, datasetFile, engine, datasetRow,
+//                  instanceID, resultsRow, dataset, results, verbose,
+//                  psplibReport, quarxReport)
 //  - failed: the caller's failure flag; set to true by every failed check,
 //    never set back to false.
 //  - datasetFile, datasetRow, dataset: the row's instance is loaded with
-//    LoadInstance (InstanceFiles.h) from that table ("/" paths).
+//    LoadInstance (InstanceFiles.h) in the session from that table ("/"
+//    paths).
 //  - instanceID: the ID the messages name.
 //  - resultsRow of results: fields 0 ID, 1 Type, 2 Value, 3 Time, then the
 //    solution:
@@ -27,16 +28,19 @@
 //    when the call ends, also after a failed check, with the lines so far;
 //    "Error: cannot save PSPLIB report UB file <name>" when it cannot be).
 //  - quarxReport: one block is appended to "<dataset cut at .csv>_QUARX
-//    report.txt"; a file that cannot be opened for appending is skipped
-//    without a message.  (The options are exclusive in the desktop; a
-//    caller that asks for both gets both.)
+//    report.txt" through AppendTextSafely (SafeFile.h), or to quarxBlocks
+//    when given (the upload collects the blocks of a whole run and appends
+//    them once); a report that cannot be written is reported ("Error:
+//    cannot save QUARX report file <name>") and the check goes on.  (The
+//    options are exclusive in the desktop; a caller that asks for both gets
+//    both.)
 // Answers true when every activity was placed and field 2 equals the last
 // field as text.  An instance that cannot be loaded ("Instance %d from set
 // %s cannot be open.") and a schedule that cannot be created ("Out of
 // memory.") answer false without setting failed.
 //
 // Checks, in order, each failing with its message (shown through
-// ShowMessage under "VerifyUpperBound", texts as data):
+// the session's ShowMessage under "VerifyUpperBound", texts as data):
 //  - multi-mode: field count; every mode within the activity's modes (a
 //    mode outside them names the activity and the mode); the usage of each
 //    non-renewable resource within its capacity;
@@ -66,16 +70,18 @@
 #include "CSVTable.h"
 
 class CRCPSP;
+class TSession;
 
-bool VerifyUpperBound(bool& failed, const std::string& datasetFile, CRCPSP& engine, int datasetRow, int instanceID,
-                      int resultsRow, TCSVTable& dataset, const TCSVTable& results, bool verbose, bool psplibReport,
-                      bool quarxReport);
+bool VerifyUpperBound(TSession& session, bool& failed, const std::string& datasetFile, CRCPSP& engine,
+                      int datasetRow, int instanceID, int resultsRow, TCSVTable& dataset, const TCSVTable& results,
+                      bool verbose, bool psplibReport, bool quarxReport, std::string* quarxBlocks = nullptr);
 
 // The checks and reports on an instance already held by engine, with ref1
 // the dataset's Ref1 of the row (for the report names and headers): what
 // VerifyUpperBound does after loading.
-bool VerifyLoadedSolution(bool& failed, const std::string& datasetFile, CRCPSP& engine, const std::string& ref1,
-                          int instanceID, const TCSVRow& result, bool verbose, bool psplibReport, bool quarxReport);
+bool VerifyLoadedSolution(TSession& session, bool& failed, const std::string& datasetFile, CRCPSP& engine,
+                          const std::string& ref1, int instanceID, const TCSVRow& result, bool verbose,
+                          bool psplibReport, bool quarxReport, std::string* quarxBlocks = nullptr);
 
 // Report names and the PSPLIB header figures taken from Ref1.
 std::string PsplibReportName(const std::string& datasetFile, const std::string& ref1);

@@ -6,9 +6,9 @@
 #include <wx/utils.h>
 
 #include "DatasetFile.h"
+#include "DatasetReset.h"
 #include "EightBit.h"
 #include "Files.h"
-#include "Host.h"
 #include "Operations.h"
 #include "Prompts.h"
 #include "Templates.h"
@@ -34,64 +34,74 @@ void MyFrame::OnNewDataset(wxCommandEvent&) {
     std::string path = PathOf(chosen);
     // A template that cannot be written has been reported; the open
     // dataset stays what it was.
-    if (NewDatasetFile(path, instances)) {
+    if (NewDatasetFile(session, path, instances)) {
       Model(0)->fileName = path;
       if (FILE* file = OpenForReading(path)) {
-        LoadDataset(file);
+        LoadDataset(file, path);
         std::fclose(file);
       }
       UpdateStatusTexts();
     }
   }
-  CloseBusyDialog();
+  session.CloseBusyDialog();
 }
 
 void MyFrame::OnDataset(wxCommandEvent&) {
   wxString chosen;
   if (Prompts().AskOpenFile(this, "Open dataset file", "CSV files (*.csv)|*.csv", NameOfPath(DialogFolder()), chosen))
     OpenDatasetFile(PathOf(chosen));
-  CloseBusyDialog();
+  session.CloseBusyDialog();
 }
 
 void MyFrame::OpenDatasetFile(const std::string& path) {
   FILE* file = OpenForReading(path);
   if (file == nullptr) {
-    CloseBusyDialog();
+    session.CloseBusyDialog();
     return;
   }
-  OpenBusyDialog();
-  bool accepted = LoadDataset(file);
+  session.OpenBusyDialog();
+  bool accepted = LoadDataset(file, path);
   std::fclose(file);
   if (accepted) {
     Model(0)->fileName = path;
     UpdateStatusTexts();
     wxLogMessage("Dataset file loaded: %s", NameOfPath(path));
     // Fills in what the dataset lacks, in the table, and saves the file.
-    // The views keep their rows; they are redrawn so that every cell shows
-    // the table as it now stands.
-    ResetDataset(path, false, &datasetTable);
-    views[0]->Refresh();
-    views[1]->Refresh();
+    // The views show the table as it now stands (a short row may have
+    // become an instance row).
+    ResetDataset(session, path, false, &datasetTable);
+    SplitDatasetAgain();
   } else {
     Model(0)->fileName.clear();
     UpdateStatusTexts();
     wxLogMessage("Dataset file NOT loaded: %s", NameOfPath(path));
   }
-  CloseBusyDialog();
+  session.CloseBusyDialog();
 }
 
 void MyFrame::OnReset(wxCommandEvent&) {
   if (!DatasetOpen()) {
     Prompts().Message(this, "Command Reset Dataset.", "It is required to open a dataset first before reset it.");
-    CloseBusyDialog();
+    session.CloseBusyDialog();
     return;
   }
-  OpenBusyDialog();
   std::string path = DatasetName();
-  ResetDataset(path, true, nullptr);
+  // The record sets go with the reset: the person decides.
+  const int sets = RecordSetsRemovedByReset(datasetTable);
+  if (sets > 0 &&
+      !Prompts().AskYesNo(this, "Command Reset Dataset.",
+                          FromEightBit(Format("Resetting the dataset %s removes %d record sets and their bounds. "
+                                              "Continue?",
+                                              path.c_str(), sets)))) {
+    LogAsFunction("OnReset", FromEightBit("Reset cancelled: " + path));
+    session.CloseBusyDialog();
+    return;
+  }
+  session.OpenBusyDialog();
+  ResetDataset(session, path, true, nullptr);
   if (FILE* file = OpenForReading(path)) {
-    LoadDataset(file);
+    LoadDataset(file, path);
     std::fclose(file);
   }
-  CloseBusyDialog();
+  session.CloseBusyDialog();
 }

@@ -76,8 +76,6 @@ const TButtonSpec resultsButtons[] = {{ID_NEW_RESULTS, "New...", "newDocIcon"},
 MyFrame::MyFrame(wxWindow* parent, const wxString& title, const wxPoint& pos, const wxSize& size)
     : wxFrame(parent, wxID_ANY, title, pos, size, wxDEFAULT_FRAME_STYLE, "frame") {
   mainFrame = this;
-  simplifyNetwork = 1;  // agrees with "not Simplify" off
-  previousHost = SetHost(&wxHost);
   SetIcons(OrvanelIconBundle("aaaaaaaa"));
   BuildMenus();
 
@@ -119,11 +117,9 @@ void MyFrame::FitContent() {
 }
 
 MyFrame::~MyFrame() {
-  // The busy dialog is a child of this window and the database's host is
-  // this window: both go first.
-  CloseBusyDialog();
+  // The busy dialog is a child of this window: it goes first.
+  session.CloseBusyDialog();
   wxHost.BusyClose();
-  SetHost(previousHost);
   // The models read the tables, which go before the views do.
   for (int n = 0; n < kViews; n++)
     if (Model(n) != nullptr) Model(n)->ClearRows();

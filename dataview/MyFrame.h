@@ -16,9 +16,9 @@
 //
 // A dataset (results file) counts as open when the file name held by the
 // model of view 0 (view 2) is longer than one character.  Every dialog
-// goes through the prompt layer (Prompts.h); while the window lives it is
-// the host of the database (WxHost.h) and its log pane the active log
-// target.
+// goes through the prompt layer (Prompts.h).  The window owns the session
+// of the database operations it starts (Session.h), whose host is the wx
+// host (WxHost.h); its log pane is the active log target.
 #ifndef ORVANEL_MYFRAME_H
 #define ORVANEL_MYFRAME_H
 
@@ -28,7 +28,9 @@
 #include <wx/frame.h>
 
 #include "CSVTable.h"
+#include "DatasetFile.h"
 #include "MyListModel.h"
+#include "Session.h"
 #include "WxHost.h"
 
 class wxCheckBox;
@@ -87,6 +89,10 @@ class MyFrame : public wxFrame {
   wxCheckBox* quarxCheck = nullptr;
   wxCheckBox* noSolutionsCheck = nullptr;
   wxCheckBox* notSimplifyCheck = nullptr;
+  // The database's state for this window: its host, the simplify option
+  // (kept in step with "not Simplify"), the instance-file caches.
+  MyWxHost wxHost;
+  TSession session{&wxHost};
 
   // --- views (MyFrameViews.cpp) ---
   void CreateView(wxPanel* panel, int n, long style);
@@ -95,9 +101,14 @@ class MyFrame : public wxFrame {
   MyListModel* Model(int n) const;
   // Read an open file (at its start) into the table and the two views of
   // its page; true when the file is accepted.  A refused file leaves table
-  // and views empty; LoadResults then also empties the results name.
-  bool LoadDataset(FILE* file);
-  bool LoadResults(FILE* file);
+  // and views empty; LoadResults then also empties the results name.  name
+  // (when known) names the file in a refusal.
+  bool LoadDataset(FILE* file, const std::string& name = "");
+  bool LoadResults(FILE* file, const std::string& name = "");
+  // The dataset views show the table's rows as split now (after an
+  // operation changed the table in place: a row may have become an
+  // instance row).
+  void SplitDatasetAgain();
   void UpdateStatusTexts();
   const std::string& DatasetName() const;
   const std::string& ResultsName() const;
@@ -139,14 +150,13 @@ class MyFrame : public wxFrame {
   void OnAbout(wxCommandEvent& event);
 
  private:
-  MyWxHost wxHost;
-  THost* previousHost = nullptr;
   wxLog* logTarget = nullptr;
 
   void BuildMenus();
   void FitContent();
   wxPanel* BuildPage(bool datasetPage);
   void EmptyViews(int header, int records);
+  void ShowDatasetRows(const TRowSplit& split);
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -6,7 +6,6 @@
 #include <wx/checkbox.h>
 #include <wx/menu.h>
 
-#include "Host.h"
 
 namespace {
 void Toggle(bool& flag, wxMenu* menu, int id, wxCheckBox* check) {
@@ -30,5 +29,5 @@ void MyFrame::OnNoSolutions(wxCommandEvent&) { Toggle(noSolutions, resultsMenu, 
 
 void MyFrame::OnNotSimplify(wxCommandEvent&) {
   Toggle(notSimplify, datasetMenu, ID_NOT_SIMPLIFY, notSimplifyCheck);
-  simplifyNetwork = notSimplify ? 0 : 1;
+  session.simplifyNetwork = !notSimplify;
 }

@@ -99,24 +99,35 @@ void MyFrame::EmptyViews(int header, int records) {
   }
 }
 
-bool MyFrame::LoadDataset(FILE* file) {
+bool MyFrame::LoadDataset(FILE* file, const std::string& name) {
   EmptyViews(0, 1);
   TRowSplit split;
-  bool accepted = ReadDataset(file, datasetTable, split);
+  bool accepted = ReadDataset(session, file, datasetTable, split, name);
   if (!accepted) return false;
+  ShowDatasetRows(split);
+  return true;
+}
+
+void MyFrame::ShowDatasetRows(const TRowSplit& split) {
   Model(0)->SetRows(&datasetTable, split.headerRows);
   Model(1)->SetRows(&datasetTable, split.recordRows);
   Model(0)->ShowRows();
   Model(1)->ShowRows();
   FitColumns(0);
   FitColumns(1);
-  return true;
 }
 
-bool MyFrame::LoadResults(FILE* file) {
+void MyFrame::SplitDatasetAgain() {
+  TRowSplit split;
+  if (!SplitDatasetRows(datasetTable, split)) return;
+  EmptyViews(0, 1);
+  ShowDatasetRows(split);
+}
+
+bool MyFrame::LoadResults(FILE* file, const std::string& name) {
   EmptyViews(2, 3);
   TRowSplit split;
-  bool accepted = ReadResults(file, resultsTable, split);
+  bool accepted = ReadResults(session, file, resultsTable, split, name);
   if (!accepted) {
     Model(2)->fileName.clear();
     UpdateStatusTexts();

@@ -5,12 +5,12 @@
 #include "Upload.h"
 
 namespace {
-void RunInitiateLBUB(const std::string& path, bool reset, TCSVTable* table) {
-  InitiateLBUB(path, reset, 0, 1, table);
+void RunInitiateLBUB(TSession& session, const std::string& path, bool reset, TCSVTable* table) {
+  InitiateLBUB(session, path, reset, 0, 1, table);
 }
 
-bool RunUploadResults(const TUploadRequest& r) {
-  return UploadResults(r.datasetPath, r.resultsPath, r.verify, r.instance, r.psplibReport, r.quarxReport, r.dataset,
+bool RunUploadResults(TSession& session, const TUploadRequest& r) {
+  return UploadResults(session, r.datasetPath, r.resultsPath, r.verify, r.instance, r.psplibReport, r.quarxReport, r.dataset,
                        r.results);
 }
 
@@ -18,7 +18,9 @@ TDatasetResetRunner resetRunner = RunInitiateLBUB;
 TUploadRunner uploadRunner = RunUploadResults;
 }  // namespace
 
-void ResetDataset(const std::string& path, bool reset, TCSVTable* table) { resetRunner(path, reset, table); }
+void ResetDataset(TSession& session, const std::string& path, bool reset, TCSVTable* table) {
+  resetRunner(session, path, reset, table);
+}
 
 TDatasetResetRunner SetDatasetResetRunner(TDatasetResetRunner runner) {
   TDatasetResetRunner previous = resetRunner;
@@ -26,7 +28,7 @@ TDatasetResetRunner SetDatasetResetRunner(TDatasetResetRunner runner) {
   return previous;
 }
 
-bool UploadResultsFile(const TUploadRequest& request) { return uploadRunner(request); }
+bool UploadResultsFile(TSession& session, const TUploadRequest& request) { return uploadRunner(session, request); }
 
 TUploadRunner SetUploadRunner(TUploadRunner runner) {
   TUploadRunner previous = uploadRunner;

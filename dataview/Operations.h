@@ -12,13 +12,15 @@
 
 #include "CSVTable.h"
 
+class TSession;
+
 // Reset mode (reset true) recomputes every derived column of the dataset
 // at path and reads the file itself (table null); completion mode fills in
 // what the main window's table lacks, in place.  Both save the file when
 // they changed it and report what they did.  Rows: every row (offset 0,
 // step 1).
-typedef void (*TDatasetResetRunner)(const std::string& path, bool reset, TCSVTable* table);
-void ResetDataset(const std::string& path, bool reset, TCSVTable* table);
+typedef void (*TDatasetResetRunner)(TSession& session, const std::string& path, bool reset, TCSVTable* table);
+void ResetDataset(TSession& session, const std::string& path, bool reset, TCSVTable* table);
 // Installs runner (null: the default) and returns the one replaced.
 TDatasetResetRunner SetDatasetResetRunner(TDatasetResetRunner runner);
 
@@ -33,8 +35,8 @@ struct TUploadRequest {
   TCSVTable* dataset = nullptr;
   TCSVTable* results = nullptr;
 };
-typedef bool (*TUploadRunner)(const TUploadRequest& request);
-bool UploadResultsFile(const TUploadRequest& request);
+typedef bool (*TUploadRunner)(TSession& session, const TUploadRequest& request);
+bool UploadResultsFile(TSession& session, const TUploadRequest& request);
 TUploadRunner SetUploadRunner(TUploadRunner runner);
 
 #endif

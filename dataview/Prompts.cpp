@@ -65,4 +65,9 @@ bool MyWxPrompts::AskFolder(wxWindow* parent, const wxString& message, const wxS
   return true;
 }
 
+bool MyWxPrompts::AskYesNo(wxWindow* parent, const wxString& caption, const wxString& text) {
+  wxMessageDialog dialog(parent, text, caption, wxYES_NO | wxNO_DEFAULT | wxCENTRE);
+  return dialog.ShowModal() == wxID_YES;
+}
+
 void MyWxPrompts::About(const wxAboutDialogInfo& info) { wxAboutBox(info, nullptr); }

@@ -36,6 +36,8 @@ class MyPrompts {
                            const wxString& folder, wxString& path) = 0;
   // A folder prompt starting in start.
   virtual bool AskFolder(wxWindow* parent, const wxString& message, const wxString& start, wxString& folder) = 0;
+  // A modal question with Yes and No; true for Yes.
+  virtual bool AskYesNo(wxWindow* parent, const wxString& caption, const wxString& text) = 0;
   // The standard about box, without parent.
   virtual void About(const wxAboutDialogInfo& info) = 0;
 };
@@ -51,6 +53,7 @@ class MyWxPrompts : public MyPrompts {
   bool AskOpenFile(wxWindow* parent, const wxString& message, const wxString& wildcard, const wxString& folder,
                    wxString& path) override;
   bool AskFolder(wxWindow* parent, const wxString& message, const wxString& start, wxString& folder) override;
+  bool AskYesNo(wxWindow* parent, const wxString& caption, const wxString& text) override;
   void About(const wxAboutDialogInfo& info) override;
 };
 

@@ -12,7 +12,6 @@
 #include "ResultsFile.h"
 #include "EightBit.h"
 #include "Files.h"
-#include "Host.h"
 #include "Operations.h"
 #include "Prompts.h"
 #include "SolutionPicture.h"
@@ -26,36 +25,36 @@ const char* const noDatasetForCheck = "It is required to open a dataset first be
 void MyFrame::OnNewResults(wxCommandEvent&) {
   if (!DatasetOpen()) {
     Prompts().Message(this, "New results file", "It is required to open a dataset first before create a new results file.");
-    CloseBusyDialog();
+    session.CloseBusyDialog();
     return;
   }
   wxString chosen;
   if (Prompts().AskSaveFile(this, "Save results file", "CSV files (*.csv)|*.csv|Results files (*.csv)|*.csv", 1,
                             NameOfPath(DialogFolder()), chosen)) {
-    NewResultsFile(PathOf(chosen), datasetTable, Model(1)->Rows());
+    NewResultsFile(session, PathOf(chosen), datasetTable, Model(1)->Rows());
     UpdateStatusTexts();
   }
-  CloseBusyDialog();
+  session.CloseBusyDialog();
 }
 
 void MyFrame::OnResults(wxCommandEvent&) {
   wxString chosen;
   if (Prompts().AskOpenFile(this, "Open results file", "CSV files (*.csv)|*.csv", NameOfPath(DialogFolder()), chosen))
     OpenResultsFile(PathOf(chosen));
-  CloseBusyDialog();
+  session.CloseBusyDialog();
 }
 
 void MyFrame::OpenResultsFile(const std::string& path) {
-  OpenBusyDialog();
+  session.OpenBusyDialog();
   FILE* file = OpenForReading(path);
   if (file == nullptr) {
-    CloseBusyDialog();
+    session.CloseBusyDialog();
     return;
   }
-  bool accepted = LoadResults(file);
+  bool accepted = LoadResults(file, path);
   std::fclose(file);
   if (!accepted) {
-    CloseBusyDialog();
+    session.CloseBusyDialog();
     return;
   }
   Model(2)->fileName = path;
@@ -73,14 +72,14 @@ void MyFrame::OpenResultsFile(const std::string& path) {
     request.quarxReport = quarxReport;
     request.dataset = &datasetTable;
     request.results = &resultsTable;
-    if (UploadResultsFile(request)) {
+    if (UploadResultsFile(session, request)) {
       if (FILE* dataset = OpenForReading(DatasetName())) {
-        LoadDataset(dataset);
+        LoadDataset(dataset, DatasetName());
         std::fclose(dataset);
       }
     }
   }
-  CloseBusyDialog();
+  session.CloseBusyDialog();
 }
 
 namespace {
@@ -105,10 +104,10 @@ void MyFrame::OnCheckSolution(wxCommandEvent&) {
   else if (Prompts().AskText(this, "Specify the instance ID to check solution.", checkCaption, "1", "checkIcon",
                              answer)) {
     const int instance = ReadDecimal(answer.utf8_string().c_str());
-    UploadResultsFile(CheckRequest(*this, instance));
+    UploadResultsFile(session, CheckRequest(*this, instance));
     ShowSolutionPicture(*this, instance, -1);
   }
-  CloseBusyDialog();
+  session.CloseBusyDialog();
 }
 
 void MyFrame::OnSolutionActivated(wxDataViewEvent& event) {
@@ -134,12 +133,12 @@ void MyFrame::CheckSolutionOfRow(int row) {
     }
     if (found && instance > 0) {
       if (DatasetOpen()) {
-        UploadResultsFile(CheckRequest(*this, instance));
+        UploadResultsFile(session, CheckRequest(*this, instance));
         ShowSolutionPicture(*this, instance, results->TableRow(static_cast<unsigned>(row)));
       }
       else
         Prompts().Message(this, checkCaption, noDatasetForCheck);
     }
   }
-  CloseBusyDialog();
+  session.CloseBusyDialog();
 }

@@ -4,14 +4,13 @@
 
 #include <wx/log.h>
 
-#include "Host.h"
 
 void MyFrame::OnGenerate(wxCommandEvent&) {
   wxLogMessage("%s", "The generation of instances is not available in this version.");
-  CloseBusyDialog();
+  session.CloseBusyDialog();
 }
 
 void MyFrame::OnSubset(wxCommandEvent&) {
   wxLogMessage("%s", "The generation of a subset is not available in this version.");
-  CloseBusyDialog();
+  session.CloseBusyDialog();
 }

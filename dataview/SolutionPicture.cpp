@@ -4,7 +4,7 @@
 #include <wx/log.h>
 
 #include "EightBit.h"
-#include "Host.h"
+#include "Session.h"
 #include "MyFrame.h"
 #include "SchedulePicture.h"
 #include "SchedulePictureWindow.h"
@@ -17,12 +17,16 @@ bool ShowSolutionPicture(MyFrame& frame, int instance, int resultsRow) {
     row = FindSolutionRow(frame.datasetTable, frame.resultsTable, instance);
   if (row < 0) return false;
   TSchedulePicture picture;
-  // Silent: the check has asked for the instance's folder where it had to
-  // (its answer is kept for the dataset); a second prompt for the picture
-  // would only repeat a question the person has cancelled.
-  THost* host = SetHost(nullptr);
-  const bool built = BuildSchedulePicture(frame.DatasetName(), frame.datasetTable, frame.resultsTable, row, picture);
-  SetHost(host);
+  // A silent session of its own: the check has asked for the instance's
+  // folder where it had to (its answer is kept in the window's session,
+  // and is looked in here); a second prompt for the picture would only
+  // repeat a question the person has cancelled.
+  TSession quiet;
+  quiet.fallbackInstanceFolder = frame.session.instanceFiles.morphologyPrefix;
+  quiet.fallbackResourceFolder = frame.session.instanceFiles.resourcePrefix;
+  quiet.instanceFiles.format = frame.session.instanceFiles.format;
+  const bool built =
+      BuildSchedulePicture(quiet, frame.DatasetName(), frame.datasetTable, frame.resultsTable, row, picture);
   if (!built) return false;
   ShowSchedulePicture(&frame, picture.chart);
   const int count = static_cast<int>(picture.check.violations.size());

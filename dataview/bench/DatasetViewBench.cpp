@@ -59,13 +59,14 @@ void Settle() {
   }
 }
 
-void NoCompletion(const std::string&, bool, TCSVTable*) {}
+void NoCompletion(TSession&, const std::string&, bool, TCSVTable*) {}
 
 void ReadOnly(benchmark::State& state) {
   std::string path = DatasetOf(static_cast<int>(state.range(0)));
   for (auto _ : state) {
+    TSession session;
     TCSVTable table;
-    LoadCSVPath(table, path, ";");
+    LoadCSVPath(session, table, path, ";");
     benchmark::DoNotOptimize(table.Count());
     state.PauseTiming();
     ClearCSVTable(table);

@@ -8,11 +8,6 @@
 
 #include "sat/TVANTIK.h"
 
-TLong backtracks = 0;
-TLong backtrackLimit = 10000;
-TLong learnedCount = 0;
-TLong lastLearnLevel = 0;
-
 // Score of a variable for branching; -1 when it occurs in one polarity
 // only (never a decision).
 long long TVANTIK::BranchScore(TLong v) const {

@@ -51,7 +51,7 @@
 //   SatFormats.cpp      Preprocess, Parse, Load, Save, Import
 //   SatPropagation.cpp  Assign, Propagate, Evaluate (both shapes), Conflict,
 //                       Print
-//   SatSearch.cpp       process-wide counters, Branch, Search, Run, Show,
+//   SatSearch.cpp       Branch, Search, Run, Show,
 //                       learning rules
 //   SatLocalSearch.cpp  LocalCheck, Penalty, LocalPropagate, LocalSearch
 //   SatInfo.cpp         Info, Indicator, model checking and completion
@@ -134,11 +134,6 @@ struct TSearchFrame {
                                // branching looks first
 };
 
-// Process-wide counters shared by all engines (single thread, no locking).
-extern TLong backtracks;      // refuted decisions in the current run
-extern TLong backtrackLimit;  // 10000: the search gives up when reached
-extern TLong learnedCount;    // constraints learned since the start
-extern TLong lastLearnLevel;  // level of the latest learning in this run
 extern const TLong localSearchPasses;  // 4
 
 class TVANTIK : public TEngine {
@@ -177,6 +172,12 @@ class TVANTIK : public TEngine {
   TLong learnLevelLimit = 3;         // learning allowed up to this level
   TLong learnMode = 0;               // learning rule 0..4
   TLong conflictLevel = 0;           // level of the last conflict
+  // Search counters, kept per engine so that one engine's run never
+  // changes another's learning or limit.
+  TLong backtracks = 0;              // refuted decisions in the current run
+  TLong backtrackLimit = 10000;      // the search gives up when reached
+  TLong learnedCount = 0;            // constraints learned by this engine
+  TLong lastLearnLevel = 0;          // level of the latest learning in this run
 
   // --- additions of this implementation -------------------------------
   bool acceptCnf = false;            // Parse also takes "p cnf" as "p sat"

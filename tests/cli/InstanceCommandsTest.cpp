@@ -13,29 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "CommandRun.h"
 #include "MalformedFixtures.h"
 #include "TestPaths.h"
 
 namespace {
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 std::string Fixture(const std::string& name) { return FixturePath("engines/rcpsp/fixtures/" + name); }
-
-struct Outcome {
-  int code;
-  std::string out, err;
-};
 
 class InstanceCommands : public ::testing::Test {
  protected:
@@ -45,12 +28,7 @@ class InstanceCommands : public ::testing::Test {
   }
   void TearDown() override { std::system(("rm -rf " + Quote(folder)).c_str()); }
 
-  Outcome Run(const std::string& arguments) {
-    std::string command = Quote(ORVANEL_BINARY) + " " + arguments + " >" + Quote(folder + "/.out") + " 2>" +
-                          Quote(folder + "/.err");
-    int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(folder + "/.out"), ReadAll(folder + "/.err")};
-  }
+  Outcome Run(const std::string& arguments) { return RunShell(folder, Program() + " " + arguments); }
 
   std::string folder;
 };
@@ -219,5 +197,17 @@ TEST_F(InstanceCommands, PublicFilesSample) {
             << path;
       }
     }
+  }
+}
+
+TEST_F(InstanceCommands, ConvertNeverWritesOverItsInput) {
+  const std::string in = folder + "/in.sm";
+  std::system(("cp " + Quote(Fixture("small.sm")) + " " + Quote(in)).c_str());
+  const std::string before = ReadAll(in);
+  for (const std::string& out : {in, folder + "/./in.sm", folder + "/../" + folder.substr(folder.rfind('/') + 1) + "/in.sm"}) {
+    Outcome run = Run("convert " + Quote(in) + " " + Quote(out) + " --to patterson");
+    EXPECT_EQ(run.code, 2) << out;
+    EXPECT_TRUE(Contains(run.err, out + " is the input " + in + " itself")) << run.err;
+    EXPECT_EQ(ReadAll(in), before);
   }
 }

@@ -10,34 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "CommandRun.h"
 #include "TestPaths.h"
 
 namespace {
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteAll(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-struct Outcome {
-  int code;
-  std::string out, err;
-};
-
 const char* const kRowTail = ";0;0;0;0;0;0;0;0;0";
 
 class OpenResetCommands : public ::testing::Test {
@@ -54,10 +30,7 @@ class OpenResetCommands : public ::testing::Test {
   // Runs orvanel with the arguments (already quoted) from the folder
   // "work", which holds no instance file; prefix runs in front of it.
   Outcome Orvanel(const std::string& arguments, const std::string& prefix = "") {
-    std::string command = "cd " + Quote(folder + "/work") + " && ( " + prefix + Quote(ORVANEL_BINARY) + " " +
-                          arguments + " 2>" + Quote(folder + "/.err") + " ) | cat >" + Quote(folder + "/.out");
-    int status = std::system(("bash -c " + Quote("set -o pipefail; " + command)).c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(folder + "/.out"), ReadAll(folder + "/.err")};
+    return RunShell(folder, "cd " + Quote(folder + "/work") + " && " + prefix + Program() + " " + arguments);
   }
   std::string Path(const std::string& relative) const { return folder + "/" + relative; }
   std::string Listing(const std::string& relative) const {
@@ -89,8 +62,10 @@ TEST_F(OpenResetCommands, ResetTheExampleFromAnotherFolder) {
   std::string dataset = Path("example/dataset.csv");
   Outcome run = Orvanel("reset " + Quote(dataset));
   EXPECT_EQ(run.code, 0) << run.err;
+  // The message says that the one record set of the example went.
   EXPECT_EQ(run.out.rfind("\nNew results:\n 6 new lower bounds\n 6 new upper bounds\n indicators calculated\n"
-                          "Results saved in " + dataset + "\nSet statistics:\nNumber of instances:\t6\n",
+                          " 1 record sets removed\nResults saved in " + dataset +
+                              "\nSet statistics:\nNumber of instances:\t6\n",
                           0),
             0u)
       << run.out;
@@ -192,7 +167,7 @@ TEST_F(OpenResetCommands, SaveFailingHalfWayLeavesTheOldFile) {
   Outcome run = Orvanel("reset " + Quote(dataset), "trap '' XFSZ; ulimit -f 1; ");
   EXPECT_EQ(run.code, 1) << run.err;
   EXPECT_EQ(run.out.rfind("\nNew results:\n 6 new lower bounds\n 6 new upper bounds\n indicators calculated\n"
-                          "Results cannot be saved in " + dataset + "\n", 0),
+                          " 1 record sets removed\nResults cannot be saved in " + dataset + "\n", 0),
             0u)
       << run.out;
   EXPECT_EQ(ReadAll(dataset), before);

@@ -12,27 +12,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "CommandRun.h"
 #include "TestPaths.h"
 
 namespace {
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-struct Outcome {
-  int code;
-  std::string out, err;
-};
-
 using Clauses = std::vector<std::vector<int>>;
 
 class SatCommand : public ::testing::Test {
@@ -44,12 +27,10 @@ class SatCommand : public ::testing::Test {
   void TearDown() override { std::system(("rm -rf " + Quote(folder)).c_str()); }
 
   Outcome Run(const std::string& program, const std::string& arguments) {
-    std::string command = program + " " + arguments + " >" + Quote(folder + "/.out") + " 2>" + Quote(folder + "/.err");
-    int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(folder + "/.out"), ReadAll(folder + "/.err")};
+    return RunShell(folder, program + " " + arguments);
   }
   Outcome Sat(const std::string& path, const std::string& options = "") {
-    return Run(Quote(ORVANEL_BINARY), "sat " + Quote(path) + (options.empty() ? "" : " " + options));
+    return Run(Program(), "sat " + Quote(path) + (options.empty() ? "" : " " + options));
   }
   std::string Write(const std::string& name, const std::string& text) {
     std::string path = folder + "/" + name;
@@ -165,9 +146,21 @@ TEST_F(SatCommand, UnreadableInputAndBadUsage) {
   EXPECT_EQ(run.code, 2);
   EXPECT_NE(run.err.find("cannot open"), std::string::npos);
 
-  run = Run(Quote(ORVANEL_BINARY), "sat");
+  run = Sat(Write("nothing.cnf", "c no problem line\n1 2 0\n"));
   EXPECT_EQ(run.code, 2);
-  run = Run(Quote(ORVANEL_BINARY), "sat " + Quote(FixturePath("engines/sat/fixtures/three.cnf")) + " --trace x");
+  EXPECT_NE(run.err.find("no \"p cnf\", \"p sat\" or \"p satk\" line"), std::string::npos) << run.err;
+
+  run = Sat(Write("huge.cnf", "p cnf 4000000000 1\n1 2 0\n"));
+  EXPECT_EQ(run.code, 2);
+  EXPECT_NE(run.err.find("too many variables"), std::string::npos) << run.err;
+
+  run = Sat(Write("bad.satk", "p satk 3 2\n-1 10 1 2 0\n1 2 3 0\n"));
+  EXPECT_EQ(run.code, 10);
+  EXPECT_EQ(run.out.rfind("c 1 malformed constraints ignored\ns SATISFIABLE\n", 0), 0u) << run.out;
+
+  run = Run(Program(), "sat");
+  EXPECT_EQ(run.code, 2);
+  run = Run(Program(), "sat " + Quote(FixturePath("engines/sat/fixtures/three.cnf")) + " --trace x");
   EXPECT_EQ(run.code, 2);
 }
 

@@ -8,27 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "CommandRun.h"
 #include "TestPaths.h"
 
 namespace {
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-struct Outcome {
-  int code;
-  std::string out, err;
-};
-
 class StatsCommand : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -41,10 +24,7 @@ class StatsCommand : public ::testing::Test {
   Outcome Stats(const std::string& source) {
     std::string copy = folder + "/dataset.csv";
     std::system(("cp " + Quote(source) + " " + Quote(copy)).c_str());
-    std::string command = Quote(ORVANEL_BINARY) + " stats " + Quote(copy) + " >" + Quote(folder + "/.out") +
-                          " 2>" + Quote(folder + "/.err");
-    int status = std::system(command.c_str());
-    Outcome run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(folder + "/.out"), ReadAll(folder + "/.err")};
+    Outcome run = RunShell(folder, Program() + " stats " + Quote(copy));
     // Nothing is written: the dataset stays as it was.
     EXPECT_EQ(ReadAll(copy), ReadAll(source));
     return run;

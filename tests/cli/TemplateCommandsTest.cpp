@@ -8,27 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "CommandRun.h"
 #include "TestPaths.h"
 
 namespace {
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-struct Outcome {
-  int code;
-  std::string out, err;
-};
-
 class TemplateCommands : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -39,11 +22,7 @@ class TemplateCommands : public ::testing::Test {
 
   // Runs orvanel with the arguments (already quoted) in the temp folder.
   Outcome Orvanel(const std::string& arguments) {
-    std::string command = "cd " + Quote(folder) + " && " + Quote(ORVANEL_BINARY) + " " + arguments + " >" +
-                          Quote(folder + "/.out") + " 2>" + Quote(folder + "/.err");
-    int status = std::system(command.c_str());
-    Outcome run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(folder + "/.out"), ReadAll(folder + "/.err")};
-    return run;
+    return RunShell(folder, "cd " + Quote(folder) + " && " + Program() + " " + arguments);
   }
   std::string folder;
 };

@@ -9,34 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "CommandRun.h"
 #include "TestPaths.h"
 
 namespace {
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteAll(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-struct Outcome {
-  int code;
-  std::string out, err;
-};
-
 class UploadCommands : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -50,10 +26,7 @@ class UploadCommands : public ::testing::Test {
   void TearDown() override { ASSERT_EQ(std::system(("rm -rf " + Quote(folder)).c_str()), 0); }
 
   Outcome Orvanel(const std::string& arguments) {
-    std::string command = "cd " + Quote(folder + "/work") + " && ( " + Quote(ORVANEL_BINARY) + " " + arguments +
-                          " 2>" + Quote(folder + "/.err") + " ) | cat >" + Quote(folder + "/.out");
-    int status = std::system(("bash -c " + Quote("set -o pipefail; " + command)).c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(folder + "/.out"), ReadAll(folder + "/.err")};
+    return RunShell(folder, "cd " + Quote(folder + "/work") + " && " + Program() + " " + arguments);
   }
   std::string Path(const std::string& relative) const { return folder + "/" + relative; }
   // The example dataset with one bound changed: sed expression applied.
@@ -151,4 +124,30 @@ TEST_F(UploadCommands, SubsetPrintsItsMessage) {
   run = Orvanel("subset " + Quote(Path("example/dataset.csv")) + " " + Quote(Path("none/sub.csv")) + " open");
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.out, "\nFile " + Path("none/sub.csv") + " cannot be open.\n");
+}
+
+// No output overwrites an input: a subset written over its own dataset
+// (however the name is written) is a usage error; an existing subset file
+// is replaced only with --force.
+TEST_F(UploadCommands, SubsetNeverOverwritesItsDatasetAndReplacesOnlyWithForce) {
+  const std::string dataset = Path("example/dataset.csv");
+  const std::string before = ReadAll(dataset);
+  ASSERT_EQ(std::system(("ln -s " + Quote(dataset) + " " + Quote(Path("link.csv"))).c_str()), 0);
+  for (const std::string& same : {dataset, Path("example/../example/dataset.csv"), Path("link.csv")}) {
+    SCOPED_TRACE(same);
+    for (const char* force : {"", " --force"}) {
+      Outcome run = Orvanel("subset " + Quote(dataset) + " " + Quote(same) + " 1-3" + force);
+      EXPECT_EQ(run.code, 2) << run.out << run.err;
+      EXPECT_TRUE(Contains(run.err, same + " is the dataset " + dataset + " itself")) << run.err;
+      EXPECT_EQ(ReadAll(dataset), before);
+    }
+  }
+  WriteAll(Path("sub.csv"), "keep me\n");
+  Outcome run = Orvanel("subset " + Quote(dataset) + " " + Quote(Path("sub.csv")) + " 1-3");
+  EXPECT_EQ(run.code, 1);
+  EXPECT_TRUE(Contains(run.err, Path("sub.csv") + " exists; use --force to replace it")) << run.err;
+  EXPECT_EQ(ReadAll(Path("sub.csv")), "keep me\n");
+  run = Orvanel("subset " + Quote(dataset) + " " + Quote(Path("sub.csv")) + " 1-3 --force");
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_TRUE(Contains(ReadAll(Path("sub.csv")), "\n3;"));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,12 +13,12 @@
 namespace {
 typedef std::vector<std::vector<std::string>> Rows;
 
-Rows ReadText(const std::string& text, const char* separators = ";") {
+Rows ReadText(TSession& session, const std::string& text, const char* separators = ";") {
   FILE* file = tmpfile();
   std::fwrite(text.data(), 1, text.size(), file);
   std::rewind(file);
   TCSVTable table;
-  LoadCSVFile(table, file, separators);
+  LoadCSVFile(session, table, file, separators);
   std::fclose(file);
   Rows rows;
   for (int r = 0; r < table.count; r++) {
@@ -28,9 +29,9 @@ Rows ReadText(const std::string& text, const char* separators = ";") {
   return rows;
 }
 
-std::string SaveText(TCSVTable& table) {
+std::string SaveText(TSession& session, TCSVTable& table) {
   FILE* file = tmpfile();
-  EXPECT_TRUE(SaveCSVFile(table, file));
+  EXPECT_TRUE(SaveCSVFile(session, table, file));
   std::string text;
   std::rewind(file);
   int c;
@@ -41,6 +42,7 @@ std::string SaveText(TCSVTable& table) {
 }  // namespace
 
 TEST(LoadCSVFile, LineCases) {
+  TSession session;
   const std::string longLine(5000, 'x');
   const std::string exact(4095, 'y');
   struct Case {
@@ -62,21 +64,53 @@ TEST(LoadCSVFile, LineCases) {
       {"separator-only line in the middle", "a\n;;\nb\n", {{"a"}, {}, {"b"}}},
       {"blank lines at the end", "a\n\n\r\n;\n", {{"a"}}},
       {"empty file", "", {}},
-      {"long line in pieces", longLine + "\n", {{std::string(4095, 'x')}, {std::string(905, 'x')}}},
-      {"line of exactly 4095", exact + "\nz\n", {{exact}, {}, {"z"}}},
+      // A UTF-8 byte-order mark at the start of the file is no data; one
+      // later in the file is.
+      {"byte-order mark", "\xEF\xBB\xBFID;Ref1\n\xEF\xBB\xBFx\n", {{"ID", "Ref1"}, {"\xEF\xBB\xBFx"}}},
+      {"byte-order mark alone", "\xEF\xBB\xBF", {}},
+      {"half a byte-order mark", "\xEF\xBB" "a\n", {{"\xEF\xBB" "a"}}},
+      // A line is one row, whatever its length.
+      {"long line", longLine + "\n", {{longLine}}},
+      {"line of exactly 4095", exact + "\nz\n", {{exact}, {"z"}}},
+      {"long fields", longLine + ";" + exact + "\r\nz", {{longLine, exact}, {"z"}}},
+      {"long quoted span", "\"" + longLine + ";" + exact + "\";z\n", {{"\"" + longLine + "," + exact + "\"", "z"}}},
   };
-  for (const Case& c : cases) EXPECT_EQ(ReadText(c.text), c.rows) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(ReadText(session, c.text), c.rows) << c.name;
+}
+
+// Only a line beyond kMaxLineLength (64 MB) is refused: the table is
+// emptied and the reason names the line.
+TEST(LoadCSVFile, LineBeyondTheLimitIsRefused) {
+  TSession session;
+  std::string text = "a;b\n" + std::string(kMaxLineLength, 'x') + "\n";
+  FILE* file = fmemopen(&text[0], text.size(), "r");
+  TCSVTable table;
+  std::string refusal;
+  EXPECT_TRUE(LoadCSVFile(session, table, file, ";", &refusal));
+  EXPECT_EQ(refusal, "");
+  ASSERT_EQ(table.count, 2);
+  EXPECT_EQ(std::strlen(table[1][0]), static_cast<size_t>(kMaxLineLength));
+  ClearCSVTable(table);
+  std::fclose(file);
+
+  text.insert(text.size() - 1, "y");
+  file = fmemopen(&text[0], text.size(), "r");
+  EXPECT_FALSE(LoadCSVFile(session, table, file, ";", &refusal));
+  EXPECT_EQ(refusal, "line 2: longer than 67108864 characters (64 MB)");
+  EXPECT_EQ(table.count, 0);
+  std::fclose(file);
 }
 
 TEST(LoadCSVFile, OtherSeparatorsAndAppending) {
-  EXPECT_EQ(ReadText("Resource  1\t2 \n", " \t"), (Rows{{"Resource", "1", "2"}}));
+  TSession session;
+  EXPECT_EQ(ReadText(session, "Resource  1\t2 \n", " \t"), (Rows{{"Resource", "1", "2"}}));
   // A table that still holds rows receives the new fields after the old.
   TCSVTable table;
   SetCSVField(table, 0, 0, "old");
   FILE* file = tmpfile();
   std::fputs("new;x\n", file);
   std::rewind(file);
-  LoadCSVFile(table, file, ";");
+  LoadCSVFile(session, table, file, ";");
   std::fclose(file);
   ASSERT_EQ(table[0].count, 3);
   EXPECT_STREQ(table[0][2], "x");
@@ -86,23 +120,25 @@ TEST(LoadCSVFile, OtherSeparatorsAndAppending) {
 
 TEST(LoadCSVFile, ProgressOncePerLine) {
   FakeHost host;
-  OpenBusyDialog();
-  ReadText("a\nb\n\nc\n");
+  TSession session{&host};
+  session.OpenBusyDialog();
+  ReadText(session, "a\nb\n\nc\n");
   EXPECT_EQ(host.pulses, (std::vector<std::string>{"Loading file, 0 steps done.", "Loading file, 1 steps done.",
                                                    "Loading file, 2 steps done.", "Loading file, 3 steps done."}));
-  CloseBusyDialog();
+  session.CloseBusyDialog();
   host.pulses.clear();
-  ReadText("a\n");  // no busy dialog: no pulse
+  ReadText(session, "a\n");  // no busy dialog: no pulse
   EXPECT_TRUE(host.pulses.empty());
 }
 
 TEST(SaveCSVFile, WritesSemicolonsAndFixesFields) {
+  TSession session;
   TCSVTable table;
   SetCSVField(table, 0, 0, "a;b");
   SetCSVField(table, 0, 1, "c");
   table[1];  // a row without fields
   SetCSVField(table, 2, 0, "d");
-  EXPECT_EQ(SaveText(table), "a,b;c\n\nd\n");
+  EXPECT_EQ(SaveText(session, table), "a,b;c\n\nd\n");
   EXPECT_STREQ(table[0][0], "a,b");
   ClearCSVTable(table);
 }
@@ -110,28 +146,30 @@ TEST(SaveCSVFile, WritesSemicolonsAndFixesFields) {
 // Reading a file and saving the table gives the same fields, one line per
 // row, with no doubled or trailing separators.
 TEST(SaveCSVFile, RoundTripOfMessyText) {
+  TSession session;
   std::string text = ";a;;b;\r\n\n\"q;r\";s\nt\n\n";
   TCSVTable table;
   FILE* file = tmpfile();
   std::fputs(text.c_str(), file);
   std::rewind(file);
-  LoadCSVFile(table, file, ";");
+  LoadCSVFile(session, table, file, ";");
   std::fclose(file);
-  std::string saved = SaveText(table);
+  std::string saved = SaveText(session, table);
   EXPECT_EQ(saved, "a;b\n\n\"q,r\";s\nt\n");
-  EXPECT_EQ(ReadText(saved), ReadText(text));
+  EXPECT_EQ(ReadText(session, saved), ReadText(session, text));
   ClearCSVTable(table);
 }
 
 TEST(SaveCSVFile, RoundTripOfRealFile) {
+  TSession session;
   const std::string path = SharedDataPath("psplib-sm/j30-optimum.csv");
   REQUIRE_SHARED_DATA("psplib-sm/j30-optimum.csv");
   TCSVTable table;
-  ASSERT_TRUE(LoadCSVPath(table, path, ";,"));
+  ASSERT_TRUE(LoadCSVPath(session, table, path, ";,"));
   ASSERT_GT(table.count, 400);
-  std::string saved = SaveText(table);
+  std::string saved = SaveText(session, table);
   // Same fields, row by row, once written with ";".
-  Rows again = ReadText(saved);
+  Rows again = ReadText(session, saved);
   ASSERT_EQ(static_cast<int>(again.size()), table.count);
   for (int r = 0; r < table.count; r++) {
     ASSERT_EQ(static_cast<int>(again[r].size()), table[r].count);

@@ -45,10 +45,11 @@ TEST(DatasetFile, AcceptanceAndSplit) {
   for (const DatasetCase& c : cases) {
     SCOPED_TRACE(c.file);
     FakeHost host;
+    TSession session{&host};
     TCSVTable table;
     TRowSplit split;
     split.headerRows.Add(99);  // stale content is dropped
-    EXPECT_EQ(ReadDatasetPath(FixturePath(std::string("database/fixtures/datasets/") + c.file), table, split), c.result);
+    EXPECT_EQ(ReadDatasetPath(session, FixturePath(std::string("database/fixtures/datasets/") + c.file), table, split), c.result);
     EXPECT_EQ(FirstFields(table, split.headerRows), c.headerView);
     EXPECT_EQ(FirstFields(table, split.recordRows), c.recordView);
     EXPECT_EQ(split.refusedRow, c.refusedRow);
@@ -67,9 +68,10 @@ TEST(DatasetFile, AcceptanceAndSplit) {
 }
 
 TEST(DatasetFile, ViewsShowTheTableTexts) {
+  TSession session;
   TCSVTable table;
   TRowSplit split;
-  ASSERT_EQ(ReadDatasetPath(FixturePath("database/fixtures/datasets/lowercase-header.csv"), table, split), kFileAccepted);
+  ASSERT_EQ(ReadDatasetPath(session, FixturePath("database/fixtures/datasets/lowercase-header.csv"), table, split), kFileAccepted);
   ASSERT_EQ(split.columnHeaderRows.count, 1);
   EXPECT_EQ(split.columnHeaderRows.items[0], 1);
   // Row "2;b.rcp;0;0;2,5;CPM": six fields, the indicator text unchanged.
@@ -90,11 +92,12 @@ TEST(DatasetFile, ViewsShowTheTableTexts) {
 
 TEST(DatasetFile, RefusalClosesTheBusyDialog) {
   FakeHost host;
-  OpenBusyDialog();
+  TSession session{&host};
+  session.OpenBusyDialog();
   TCSVTable table;
   TRowSplit split;
-  EXPECT_EQ(ReadDatasetPath(FixturePath("database/fixtures/datasets/ref4-header.csv"), table, split), kFileRefused);
-  EXPECT_FALSE(BusyDialogOpen());
+  EXPECT_EQ(ReadDatasetPath(session, FixturePath("database/fixtures/datasets/ref4-header.csv"), table, split), kFileRefused);
+  EXPECT_FALSE(session.BusyDialogOpen());
   EXPECT_EQ(host.closed, 1);
 }
 

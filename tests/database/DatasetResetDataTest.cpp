@@ -266,15 +266,15 @@ void ExpectColumns(const TCSVTable& table, int row, const Columns& c, const std:
 
 class ResetAgainstReference : public ::testing::Test {
  protected:
-  FreshModule module;
   FakeHost host;
+  TSession session{&host};
   ScratchFolder scratch;
 };
 }  // namespace
 
 TEST_F(ResetAgainstReference, AllPsplibJ30Instances) {
   REQUIRE_SHARED_DATA("psplib-sm/j30/j301_1.sm");
-  simplifyNetwork = 0;
+  session.simplifyNetwork = false;
   const std::string folder = SharedDataPath("psplib-sm/j30");
   std::map<std::string, int> optimum;
   {
@@ -295,14 +295,14 @@ TEST_F(ResetAgainstReference, AllPsplibJ30Instances) {
   WriteText(path, text);
   // The instances are not in the working folder: one prompt, answered.
   host.folderAnswers = {folder};
-  TResetOutcome outcome = InitiateLBUB(path, true);
+  TResetOutcome outcome = InitiateLBUB(session, path, true);
   EXPECT_EQ(host.prompts.size(), 1u);
   EXPECT_EQ(outcome.instancesComputed, 480);
   EXPECT_TRUE(outcome.saved);
 
   TCSVTable table;
   TRowSplit split;
-  ASSERT_EQ(ReadDatasetPath(path, table, split), kFileAccepted);
+  ASSERT_EQ(ReadDatasetPath(session, path, table, split), kFileAccepted);
   ASSERT_EQ(table.count, 3 + 480 + 1);
   for (size_t i = 0; i < names.size(); i++) {
     int row = 3 + static_cast<int>(i);
@@ -319,7 +319,7 @@ TEST_F(ResetAgainstReference, AllPsplibJ30Instances) {
 }
 
 TEST_F(ResetAgainstReference, RandomPattersonInstances) {
-  simplifyNetwork = 0;
+  session.simplifyNetwork = false;
   std::mt19937 random(20240611);
   auto draw = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
   std::vector<Reference> instances;
@@ -346,11 +346,11 @@ TEST_F(ResetAgainstReference, RandomPattersonInstances) {
   }
   std::string path = scratch / "random.csv";
   WriteText(path, text);
-  TResetOutcome outcome = InitiateLBUB(path, true);
+  TResetOutcome outcome = InitiateLBUB(session, path, true);
   EXPECT_EQ(outcome.instancesComputed, 60);
   TCSVTable table;
   TRowSplit split;
-  ASSERT_EQ(ReadDatasetPath(path, table, split), kFileAccepted);
+  ASSERT_EQ(ReadDatasetPath(session, path, table, split), kFileAccepted);
   for (int i = 0; i < 60; i++) ExpectColumns(table, 2 + i, Compute(instances[i]), "r" + std::to_string(i + 1));
   ClearCSVTable(table);
 }

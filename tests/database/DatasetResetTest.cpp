@@ -3,7 +3,9 @@
 // message and its log record, saving without loss.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include "DatasetFile.h"
 #include "DatasetReset.h"
 #include "FakeHost.h"
+#include "FaultyFileSystem.h"
 #include "InstanceTestSupport.h"
 #include "Reports.h"
 
@@ -36,8 +39,9 @@ std::string Repeat(const std::string& text, int n) {
 
 class DatasetReset : public ::testing::Test {
  protected:
-  FreshModule module;
   FakeHost host;
+  FaultyFileSystem files;
+  TSession session{&host, &files};
   ScratchFolder scratch;
   WorkingFolder cwd{FixtureFolder()};
 
@@ -72,7 +76,7 @@ class DatasetReset : public ::testing::Test {
 
 TEST_F(DatasetReset, CompletionOfANewTemplateOnlyFills) {
   std::string path = Copy("template.csv");
-  TResetOutcome outcome = InitiateLBUB(path, false);
+  TResetOutcome outcome = InitiateLBUB(session, path, false);
   EXPECT_EQ(outcome.newLowerBounds, 0);
   EXPECT_EQ(outcome.newUpperBounds, 0);
   EXPECT_EQ(outcome.changes, 1 + 3 * 30);
@@ -94,7 +98,7 @@ TEST_F(DatasetReset, CompletionOfANewTemplateOnlyFills) {
 
 TEST_F(DatasetReset, ResetOfANewTemplateFillsEveryColumn) {
   std::string path = Copy("template.csv");
-  TResetOutcome outcome = InitiateLBUB(path, true);
+  TResetOutcome outcome = InitiateLBUB(session, path, true);
   EXPECT_EQ(outcome.newLowerBounds, 3);
   EXPECT_EQ(outcome.newUpperBounds, 3);
   EXPECT_EQ(outcome.instancesComputed, 3);
@@ -110,7 +114,15 @@ TEST_F(DatasetReset, ResetOfANewTemplateFillsEveryColumn) {
 
 TEST_F(DatasetReset, ResetReplacesTheRecordSetsByOneRow) {
   std::string path = Copy("record-sets.csv");
-  InitiateLBUB(path, true);
+  TCSVTable table;
+  ASSERT_TRUE(LoadCSVPath(session, table, path, ";"));
+  EXPECT_EQ(RecordSetsRemovedByReset(table), 2);
+  ClearCSVTable(table);
+  TResetOutcome outcome = InitiateLBUB(session, path, true);
+  // The message says how many record sets went.
+  EXPECT_EQ(outcome.recordSetsRemoved, 2);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"\nNew results:\n 2 new lower bounds\n 2 new upper bounds\n indicators "
+                                                 "calculated\n 2 record sets removed\nResults saved in " + path});
   EXPECT_EQ(ReadText(path), "Title;Two instances with two uploads\nFormat;rcp\n" + kHeader34 + "\n" +
                                 "1;instances/chain3.rcp;0;0;" + kChain3 +
                                 "\nNote;a row of three fields;stays\n2;instances/capacity.rcp;0;0;" + kCapacity +
@@ -119,7 +131,7 @@ TEST_F(DatasetReset, ResetReplacesTheRecordSetsByOneRow) {
 
 TEST_F(DatasetReset, CompletionKeepsTheRecordSetsAndTheBoundsItHas) {
   std::string path = Copy("record-sets.csv");
-  TResetOutcome outcome = InitiateLBUB(path, false);
+  TResetOutcome outcome = InitiateLBUB(session, path, false);
   EXPECT_EQ(outcome.instancesComputed, 0);
   std::string text = ReadText(path);
   EXPECT_NE(text.find(kHeader34 + "\n1;instances/chain3.rcp;0;0;9;1;5;9;1;5;9;1;5" + Repeat(";-1", 21) + "\n"),
@@ -130,12 +142,12 @@ TEST_F(DatasetReset, CompletionKeepsTheRecordSetsAndTheBoundsItHas) {
 
 TEST_F(DatasetReset, CompletionComputesWhatIsMissing) {
   std::string path = Copy("bounds.csv");
-  TResetOutcome outcome = InitiateLBUB(path, false);
+  TResetOutcome outcome = InitiateLBUB(session, path, false);
   EXPECT_EQ(outcome.newLowerBounds, 4);
   EXPECT_EQ(outcome.newUpperBounds, 4);
   TCSVTable table;
   TRowSplit split;
-  ASSERT_EQ(ReadDatasetPath(path, table, split), kFileAccepted);
+  ASSERT_EQ(ReadDatasetPath(session, path, table, split), kFileAccepted);
   auto row = [&](int r) {
     std::string text;
     for (int k = 0; k < CSVFieldCount(table, r); k++) text += (k ? ";" : "") + std::string(CSVField(table, r, k));
@@ -163,12 +175,12 @@ TEST_F(DatasetReset, CompletionComputesWhatIsMissing) {
 }
 
 TEST_F(DatasetReset, NotSimplifyKeepsZeroDurationsAndResources) {
-  simplifyNetwork = 0;
+  session.simplifyNetwork = false;
   std::string path = Copy("bounds.csv");
-  InitiateLBUB(path, true);
+  InitiateLBUB(session, path, true);
   TCSVTable table;
   TRowSplit split;
-  ASSERT_EQ(ReadDatasetPath(path, table, split), kFileAccepted);
+  ASSERT_EQ(ReadDatasetPath(session, path, table, split), kFileAccepted);
   EXPECT_STREQ(CSVField(table, 5, kColActivities), "3");
   EXPECT_STREQ(CSVField(table, 5, kColUBValue), "6");
   EXPECT_STREQ(CSVField(table, 5, kColUBRef), "Sum PT");
@@ -189,18 +201,13 @@ TEST_F(DatasetReset, NotSimplifyKeepsZeroDurationsAndResources) {
 TEST_F(DatasetReset, CompletionOfACompleteDatasetWritesNothing) {
   std::string path = Copy("complete.csv");
   std::string before = ReadText(path);
-  int writes = 0;
-  safeWriteHook = [&](const std::string&) {
-    writes++;
-    return true;
-  };
   TCSVTable table;
   TRowSplit split;
-  ASSERT_EQ(ReadDatasetPath(path, table, split), kFileAccepted);
-  TResetOutcome outcome = InitiateLBUB(path, false, 0, 1, &table);
+  ASSERT_EQ(ReadDatasetPath(session, path, table, split), kFileAccepted);
+  TResetOutcome outcome = InitiateLBUB(session, path, false, 0, 1, &table);
   EXPECT_EQ(outcome.changes + outcome.newLowerBounds + outcome.newUpperBounds, 0);
   EXPECT_FALSE(outcome.saveAttempted);
-  EXPECT_EQ(writes, 0);
+  EXPECT_EQ(files.calls[FaultyFileSystem::kCreate], 0);
   EXPECT_EQ(ReadText(path), before);
   EXPECT_TRUE(Messages().empty());
   EXPECT_TRUE(StatisticsShown()) << "the statistics run all the same";
@@ -208,12 +215,12 @@ TEST_F(DatasetReset, CompletionOfACompleteDatasetWritesNothing) {
 }
 
 TEST_F(DatasetReset, MultiModeCountsEveryResource) {
-  simplifyNetwork = 0;
+  session.simplifyNetwork = false;
   std::string path = Copy("multimode.csv");
-  InitiateLBUB(path, true);
+  InitiateLBUB(session, path, true);
   TCSVTable table;
   TRowSplit split;
-  ASSERT_EQ(ReadDatasetPath(path, table, split), kFileAccepted);
+  ASSERT_EQ(ReadDatasetPath(session, path, table, split), kFileAccepted);
   EXPECT_STREQ(CSVField(table, 2, kColRenewable), "2");
   EXPECT_STREQ(CSVField(table, 2, kColNonRenewable), "0");
   EXPECT_STREQ(CSVField(table, 2, kColModes), "2,000");
@@ -226,11 +233,11 @@ TEST_F(DatasetReset, MultiModeCountsEveryResource) {
 
 TEST_F(DatasetReset, SatisfiabilityPartHasNoCriticalPath) {
   std::string path = Copy("satisfiability.csv");
-  TResetOutcome outcome = InitiateLBUB(path, true);
+  TResetOutcome outcome = InitiateLBUB(session, path, true);
   EXPECT_EQ(outcome.instancesComputed, 1);
   TCSVTable table;
   TRowSplit split;
-  ASSERT_EQ(ReadDatasetPath(path, table, split), kFileAccepted);
+  ASSERT_EQ(ReadDatasetPath(session, path, table, split), kFileAccepted);
   EXPECT_STREQ(CSVField(table, 2, kColLBValue), "0");
   EXPECT_STREQ(CSVField(table, 2, kColLBRef), "CPM");
   EXPECT_STREQ(CSVField(table, 2, kColCPM), "0");
@@ -244,9 +251,9 @@ TEST_F(DatasetReset, ProgressFrom100Rows) {
     std::string path = scratch / "rows.csv";
     WriteText(path, Repeat("Note;nothing here\n", rows));
     host.values.clear();
-    OpenBusyDialog();
-    TResetOutcome outcome = InitiateLBUB(path, true);
-    CloseBusyDialog();
+    session.OpenBusyDialog();
+    TResetOutcome outcome = InitiateLBUB(session, path, true);
+    session.CloseBusyDialog();
     EXPECT_FALSE(outcome.saveAttempted);
     if (rows == 99) {
       EXPECT_TRUE(host.values.empty());
@@ -271,9 +278,9 @@ TEST_F(DatasetReset, OffsetAndStepComputeEveryOtherRow) {
   std::string before = ReadText(path);
   TCSVTable table;
   TRowSplit split;
-  ASSERT_EQ(ReadDatasetPath(path, table, split), kFileAccepted);
+  ASSERT_EQ(ReadDatasetPath(session, path, table, split), kFileAccepted);
   // Rows 5, 6, 7 hold the instances: with step 2 and offset 1, 5 and 7.
-  TResetOutcome outcome = InitiateLBUB(path, true, 1, 2, &table);
+  TResetOutcome outcome = InitiateLBUB(session, path, true, 1, 2, &table);
   EXPECT_EQ(outcome.instancesComputed, 2);
   EXPECT_STREQ(CSVField(table, 5, kColLBValue), "9");
   EXPECT_EQ(CSVFieldCount(table, 6), 4);
@@ -283,7 +290,7 @@ TEST_F(DatasetReset, OffsetAndStepComputeEveryOtherRow) {
   EXPECT_EQ(ReadText(path), before);
   EXPECT_TRUE(host.boxes.empty());
   // A step of 0 counts as 1.
-  outcome = InitiateLBUB(path, true, 0, 0, &table);
+  outcome = InitiateLBUB(session, path, true, 0, 0, &table);
   EXPECT_EQ(outcome.instancesComputed, 3);
   ClearCSVTable(table);
 }
@@ -291,8 +298,8 @@ TEST_F(DatasetReset, OffsetAndStepComputeEveryOtherRow) {
 TEST_F(DatasetReset, FailedSaveLeavesTheOldFileByteForByte) {
   std::string path = Copy("template.csv", "50%s%d.csv");
   std::string before = ReadText(path);
-  safeWriteHook = [](const std::string&) { return false; };  // fails after the text was written
-  TResetOutcome outcome = InitiateLBUB(path, true);
+  files.Arm(FaultyFileSystem::kRename, 1);  // fails after the text was written
+  TResetOutcome outcome = InitiateLBUB(session, path, true);
   EXPECT_TRUE(outcome.saveAttempted);
   EXPECT_FALSE(outcome.saved);
   EXPECT_EQ(ReadText(path), before);
@@ -301,12 +308,11 @@ TEST_F(DatasetReset, FailedSaveLeavesTheOldFileByteForByte) {
                      "\nResults cannot be saved in " + path;
   ASSERT_EQ(Messages(), std::vector<std::string>{text});
   EXPECT_EQ(host.records[0].text, text) << "the path is data, not a format";
-  safeWriteHook = nullptr;
 
   if (geteuid() != 0) {  // root writes into any folder
     host.boxes.clear();
     chmod(scratch.path.c_str(), 0500);
-    outcome = InitiateLBUB(path, true);
+    outcome = InitiateLBUB(session, path, true);
     chmod(scratch.path.c_str(), 0700);
     EXPECT_FALSE(outcome.saved);
     EXPECT_EQ(ReadText(path), before);
@@ -318,7 +324,7 @@ TEST_F(DatasetReset, FailedSaveLeavesTheOldFileByteForByte) {
 TEST_F(DatasetReset, CancelledInstancesAreLeftAsTheyAre) {
   std::string path = scratch / "missing.csv";
   WriteText(path, "Format;rcp\nID;Ref1;Ref2;Ref3\n1;nowhere.rcp;0;0\n2;instances/chain3.rcp;0;0\n# Record sets:\n");
-  TResetOutcome outcome = InitiateLBUB(path, true);
+  TResetOutcome outcome = InitiateLBUB(session, path, true);
   EXPECT_EQ(host.prompts.size(), 1u);
   EXPECT_EQ(outcome.instancesNotLoaded, 1);
   EXPECT_EQ(outcome.instancesComputed, 1);
@@ -331,7 +337,7 @@ TEST_F(DatasetReset, ARefusedInstanceIsLoggedWithItsReason) {
   const std::string bad = scratch / "bad.rcp", path = scratch / "refused.csv";
   WriteText(bad, "4 0\n0 1 2\n3 1 2\n2 0\n0 0\n");
   WriteText(path, "Format;rcp\nID;Ref1;Ref2;Ref3\n1;" + bad + ";0;0\n2;instances/chain3.rcp;0;0\n# Record sets:\n");
-  TResetOutcome outcome = InitiateLBUB(path, true);
+  TResetOutcome outcome = InitiateLBUB(session, path, true);
   EXPECT_EQ(outcome.instancesNotLoaded, 1);
   EXPECT_EQ(outcome.instancesComputed, 1);
   EXPECT_TRUE(host.prompts.empty()) << "the file opened: no folder to ask for";
@@ -348,12 +354,12 @@ TEST_F(DatasetReset, DatasetsWithoutInstanceRows) {
   // Only header rows: nothing is dropped, nothing saved.
   std::string path = scratch / "headers.csv";
   WriteText(path, "Title;x\nDescription;y\n# Record sets:\nID;1\n");
-  TResetOutcome outcome = InitiateLBUB(path, true);
+  TResetOutcome outcome = InitiateLBUB(session, path, true);
   EXPECT_FALSE(outcome.saveAttempted);
   EXPECT_EQ(ReadText(path), "Title;x\nDescription;y\n# Record sets:\nID;1\n");
   EXPECT_TRUE(host.boxes.empty());
   // A file that does not open gives an empty table.
-  outcome = InitiateLBUB(scratch / "absent.csv", true);
+  outcome = InitiateLBUB(session, scratch / "absent.csv", true);
   EXPECT_FALSE(outcome.datasetRead);
   EXPECT_FALSE(outcome.saveAttempted);
   EXPECT_FALSE(PathExists(scratch / "absent.csv"));
@@ -362,11 +368,11 @@ TEST_F(DatasetReset, DatasetsWithoutInstanceRows) {
 TEST_F(DatasetReset, StatisticsAfterTheMessage) {
   std::string path = scratch / "ten.csv";
   WriteText(path, ReadText("datasets/statistics-10.csv"));
-  TResetOutcome outcome = InitiateLBUB(path, false);
+  TResetOutcome outcome = InitiateLBUB(session, path, false);
   EXPECT_EQ(outcome.instancesComputed, 0) << "every row has its bounds";
   TCSVTable after;
   TRowSplit split;
-  ASSERT_EQ(ReadDatasetPath(path, after, split), kFileAccepted);
+  ASSERT_EQ(ReadDatasetPath(session, path, after, split), kFileAccepted);
   std::string expected = SetStatisticsText(after);
   ClearCSVTable(after);
   ASSERT_EQ(host.boxes.size(), 2u);
@@ -378,4 +384,45 @@ TEST_F(DatasetReset, StatisticsAfterTheMessage) {
   ASSERT_EQ(host.records.size(), 2u);
   EXPECT_EQ(host.records[0].function, "InitiateLBUB");
   EXPECT_EQ(host.records[1].function, "SetStatistics");
+}
+
+// A row longer than 4,095 characters (a file name of 4,093 characters and
+// its columns) is one row: the reset computes it and keeps it.
+TEST_F(DatasetReset, LongRowIsComputedAndKept) {
+  const size_t folderLength = 4093 - std::string("/chain3.rcp").size();
+  std::string folder = scratch.path;
+  while (folder.size() < folderLength)
+    folder += "/" + std::string(std::min<size_t>(200, folderLength - folder.size() - 1), 'd');
+  ASSERT_TRUE(std::filesystem::create_directories(folder));
+  const std::string instance = folder + "/chain3.rcp";
+  ASSERT_EQ(instance.size(), 4093u);
+  std::filesystem::copy_file(FixtureFolder() + "/instances/chain3.rcp", instance);
+  const std::string path = scratch / "dataset.csv";
+  const std::string row = "1;" + instance + ";0;0" + Repeat(";-1", 30);
+  ASSERT_GT(row.size(), 4095u);
+  WriteText(path, "Title;long\nFormat;rcp\n" + row + "\n# Record sets:\n");
+  TResetOutcome outcome = InitiateLBUB(session, path, true);
+  EXPECT_EQ(outcome.instancesComputed, 1);
+  EXPECT_EQ(ReadText(path), "Title;long\nFormat;rcp\n1;" + instance + ";0;0;" + kChain3 + "\n# Record sets:\n");
+}
+
+// Rows of two or three fields whose first field is an instance number are
+// instance rows without Ref2 / Ref3: both modes complete them ("0": no
+// resource file) instead of dropping them with the record sets.
+TEST_F(DatasetReset, InstanceRowsOfFewerThanFourFieldsAreCompleted) {
+  const std::string text = "Title;short rows\nNumber;2\nFormat;rcp\nID;Ref1;Ref2;Ref3;\n1;instances/chain3.rcp\n"
+                           "2;instances/capacity.rcp;0\n# Record sets:\nID;1\n# Author(s);someone\n";
+  std::string path = scratch / "short.csv";
+  WriteText(path, text);
+  TResetOutcome outcome = InitiateLBUB(session, path, true);
+  EXPECT_EQ(outcome.instancesComputed, 2);
+  EXPECT_EQ(ReadText(path), "Title;short rows\nNumber;2\nFormat;rcp\n" + kHeader34 + "\n1;instances/chain3.rcp;0;0;" +
+                                kChain3 + "\n2;instances/capacity.rcp;0;0;" + kCapacity + "\n# Record sets:\n");
+
+  WriteText(path, text);
+  outcome = InitiateLBUB(session, path, false);
+  const std::string fill = Repeat(";-1", 30);
+  EXPECT_EQ(ReadText(path), "Title;short rows\nNumber;2\nFormat;rcp\n" + kHeader34 + "\n1;instances/chain3.rcp;0;0" +
+                                fill + "\n2;instances/capacity.rcp;0;0" + fill +
+                                "\n# Record sets:\nID;1\n# Author(s);someone\n");
 }

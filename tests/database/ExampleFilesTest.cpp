@@ -12,6 +12,7 @@
 
 #include "DatasetFile.h"
 #include "ResultsFile.h"
+#include "Session.h"
 #include "TestPaths.h"
 
 namespace {
@@ -71,10 +72,11 @@ int CheckSchedule(const Project& p, const std::vector<int>& start) {
 }  // namespace
 
 TEST(ExampleFiles, DatasetAndResultsAgree) {
+  TSession session;
   TCSVTable dataset, results;
   TRowSplit datasetSplit, resultsSplit;
-  ASSERT_EQ(ReadDatasetPath(kExamples + "dataset.csv", dataset, datasetSplit), kFileAccepted);
-  ASSERT_EQ(ReadResultsPath(kExamples + "results.csv", results, resultsSplit), kFileAccepted);
+  ASSERT_EQ(ReadDatasetPath(session, kExamples + "dataset.csv", dataset, datasetSplit), kFileAccepted);
+  ASSERT_EQ(ReadResultsPath(session, kExamples + "results.csv", results, resultsSplit), kFileAccepted);
   std::map<std::string, int> rowOf;  // ID and Ref1 of every instance row
   for (int i = 0; i < datasetSplit.recordRows.count; i++) {
     int r = datasetSplit.recordRows.items[i];
@@ -130,6 +132,7 @@ TEST(ExampleFiles, DatasetAndResultsAgree) {
 // The bounds are the published optima and the instance files are the
 // public ones, unchanged.
 TEST(ExampleFiles, BoundsAreThePublishedOptima) {
+  TSession session;
   REQUIRE_SHARED_DATA("psplib-sm/j30-optimum.csv");
   std::map<std::string, int> optimum;
   std::ifstream list(SharedDataPath("psplib-sm/j30-optimum.csv"));
@@ -140,7 +143,7 @@ TEST(ExampleFiles, BoundsAreThePublishedOptima) {
   }
   TCSVTable dataset;
   TRowSplit split;
-  ASSERT_EQ(ReadDatasetPath(kExamples + "dataset.csv", dataset, split), kFileAccepted);
+  ASSERT_EQ(ReadDatasetPath(session, kExamples + "dataset.csv", dataset, split), kFileAccepted);
   for (int i = 0; i < split.recordRows.count; i++) {
     int r = split.recordRows.items[i];
     std::string ref1 = CSVField(dataset, r, kColRef1);

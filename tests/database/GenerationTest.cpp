@@ -20,8 +20,8 @@ class Generation : public ::testing::Test {
  protected:
   ScratchFolder scratch;
   std::unique_ptr<WorkingFolder> here;
-  FreshModule fresh;
   FakeHost host;
+  TSession session{&host};
   TCSVTable dataset;
 
   void SetUp() override {
@@ -38,8 +38,8 @@ class Generation : public ::testing::Test {
   std::string File(const std::string& name) const { return scratch / name; }
   TGenerationOutcome Generate(const std::string& format, const std::string& rows, const std::string& prefix = "out/I") {
     WriteText(File("set.csv"), "Title;generation\nFormat;" + format + "\nID;Ref1;Ref2;Ref3\n" + rows);
-    EXPECT_TRUE(LoadCSVPath(dataset, File("set.csv"), ";"));
-    return GenerateInstanceSet(File("set.csv"), File(prefix), 1, 1, &dataset);
+    EXPECT_TRUE(LoadCSVPath(session, dataset, File("set.csv"), ";"));
+    return GenerateInstanceSet(session, File("set.csv"), File(prefix), 1, 1, &dataset);
   }
   // Reads a written instance back in format.
   bool Reread(CRCPSP& engine, const std::string& name, int format) {
@@ -108,7 +108,7 @@ TEST(InstanceSelection, Lists) {
 
 TEST_F(Generation, SubsetOfAList) {
   WriteText(File("set.csv"), SubsetDataset(1000));
-  TSubsetOutcome outcome = CreateSubset(File("set.csv"), File("sub.csv"), "5;3;5;1-3");
+  TSubsetOutcome outcome = CreateSubset(session, File("set.csv"), File("sub.csv"), "5;3;5;1-3");
   EXPECT_TRUE(outcome.datasetRead);
   EXPECT_TRUE(outcome.written);
   EXPECT_EQ(outcome.kept, 4);
@@ -135,7 +135,7 @@ TEST_F(Generation, SubsetKeywords) {
     std::vector<int> kept;
   } cases[] = {{"open", {1, 3}}, {"closed", {2, 3, 4}}, {"Open", {}}, {"1-4:3", {1, 4}}};
   for (const Case& c : cases) {
-    TSubsetOutcome outcome = CreateSubset(File("set.csv"), File("sub.csv"), c.list);
+    TSubsetOutcome outcome = CreateSubset(session, File("set.csv"), File("sub.csv"), c.list);
     EXPECT_EQ(outcome.kept, static_cast<int>(c.kept.size())) << c.list;
     std::string text = ReadText(File("sub.csv"));
     EXPECT_EQ(KeptIds(text), c.kept) << c.list;
@@ -149,17 +149,17 @@ TEST_F(Generation, SubsetKeywords) {
 
 TEST_F(Generation, SubsetThatCannotBeWritten) {
   WriteText(File("set.csv"), SubsetDataset(3));
-  TSubsetOutcome outcome = CreateSubset(File("set.csv"), File("none/sub.csv"), "1");
+  TSubsetOutcome outcome = CreateSubset(session, File("set.csv"), File("none/sub.csv"), "1");
   EXPECT_FALSE(outcome.written);
   EXPECT_EQ(outcome.message, "\nFile " + File("none/sub.csv") + " cannot be open.");
-  outcome = CreateSubset(File("absent.csv"), File("sub.csv"), "1");
+  outcome = CreateSubset(session, File("absent.csv"), File("sub.csv"), "1");
   EXPECT_FALSE(outcome.datasetRead);
   EXPECT_EQ(outcome.kept, 0);
 }
 
 TEST_F(Generation, PattersonFilesWithAndWithoutSimplification) {
-  for (int simplify : {1, 0}) {
-    simplifyNetwork = simplify;
+  for (bool simplify : {true, false}) {
+    session.simplifyNetwork = simplify;
     TGenerationOutcome outcome = Generate("rcp", "1;zero.rcp;0;0;0;0;0;0;0;0;0;0;0\n2;chain3.rcp;0;0;0;0;0;0;0;0;0;0;0\n");
     EXPECT_EQ(outcome.written, 2);
     EXPECT_EQ(outcome.files, (std::vector<std::string>{File("out/I1.rcp"), File("out/I2.rcp")}));
@@ -172,14 +172,14 @@ TEST_F(Generation, PattersonFilesWithAndWithoutSimplification) {
     EXPECT_EQ(engine.Activities(), 3);
     EXPECT_EQ(engine.totalDuration, 9);
     ClearCSVTable(dataset);
-    ForgetInstanceFiles();
+    session.instanceFiles.Forget();
   }
 }
 
 TEST_F(Generation, MultiModeFilesAndCopiesOfCombinedFiles) {
   // A byte 0xFF in a line the reader ignores is copied with the rest.
   WriteText(File("choice.rcs"), "\xff line before the model\n" + ReadText(File("choice.rcs")));
-  simplifyNetwork = 0;  // small.mm keeps the mode the simplification would drop
+  session.simplifyNetwork = false;  // small.mm keeps the mode the simplification would drop
   TGenerationOutcome outcome = Generate("mm", "1;small.mm;0;0;0;0;0;0;0;0;0;0;0\n");
   EXPECT_EQ(outcome.files, std::vector<std::string>{File("out/I1.mm")});
   CRCPSP engine;
@@ -188,7 +188,7 @@ TEST_F(Generation, MultiModeFilesAndCopiesOfCombinedFiles) {
   EXPECT_EQ(engine.Activities(), 3);
   EXPECT_EQ(engine.ModeCount(2), 3);
   ClearCSVTable(dataset);
-  ForgetInstanceFiles();
+  session.instanceFiles.Forget();
 
   outcome = Generate("rcs", "7;choice.rcs;0;0;0;0;0;0;0;0;0;0;0\n");
   EXPECT_EQ(outcome.files, std::vector<std::string>{File("out/I7.rcs")});
@@ -204,7 +204,7 @@ TEST_F(Generation, StopsAtTheFirstRowThatIsNoInstanceAfterTheFirstInstance) {
 }
 
 TEST_F(Generation, FilesThatCannotBeWrittenAndInstancesThatDoNotLoad) {
-  OpenBusyDialog();
+  session.OpenBusyDialog();
   TGenerationOutcome outcome = Generate("rcp", std::string("1;chain3.rcp") + kTail + "\n2;absent.rcp" + kTail +
                                                    "\n3;chain3.rcp" + kTail + "\n",
                                         "none/I");
@@ -214,14 +214,37 @@ TEST_F(Generation, FilesThatCannotBeWrittenAndInstancesThatDoNotLoad) {
   ASSERT_EQ(host.boxes.size(), 2u);
   EXPECT_EQ(host.boxes[0].text, "\nFile " + File("none/I1.rcp") + " could not be open for writing.");
   EXPECT_EQ(host.records[0].function, "GenerateInstanceSet");
-  EXPECT_TRUE(BusyDialogOpen());  // the run goes on with its busy dialog
+  EXPECT_TRUE(session.BusyDialogOpen());  // the run goes on with its busy dialog
   ClearCSVTable(dataset);
-  ForgetInstanceFiles();
+  session.instanceFiles.Forget();
   host.pulses.clear();
   outcome = Generate("rcp", std::string("1;chain3.rcp") + kTail + "\n");
   std::vector<std::string> saved;
   for (const std::string& pulse : host.pulses)
     if (pulse.rfind("File saved", 0) == 0) saved.push_back(pulse);
   EXPECT_EQ(saved, std::vector<std::string>{"File saved, 3 steps done."});
-  CloseBusyDialog();
+  session.CloseBusyDialog();
+}
+
+// The database's own guards: a subset is never written over its dataset,
+// an instance file never over the dataset or the instance being read.
+TEST_F(Generation, OutputsThatAreInputsAreRefused) {
+  WriteText(File("set.csv"), SubsetDataset(3));
+  const std::string before = ReadText(File("set.csv"));
+  TSubsetOutcome subset = CreateSubset(session, File("set.csv"), scratch.path + "/./set.csv", "1");
+  EXPECT_FALSE(subset.written);
+  EXPECT_EQ(subset.message, "\nFile " + scratch.path + "/./set.csv is the dataset " + File("set.csv") +
+                                " itself: the subset is not written.");
+  EXPECT_EQ(ReadText(File("set.csv")), before);
+
+  // Instance 1 of the dataset is the file out/I1.rcp itself.
+  std::filesystem::copy_file(File("chain3.rcp"), File("out/I1.rcp"));
+  const std::string instance = ReadText(File("out/I1.rcp"));
+  TGenerationOutcome outcome = Generate("rcp", std::string("1;out/I1.rcp") + kTail + "\n2;chain3.rcp" + kTail + "\n");
+  EXPECT_EQ(outcome.failed, 1);
+  EXPECT_EQ(outcome.files, std::vector<std::string>{File("out/I2.rcp")});
+  EXPECT_EQ(ReadText(File("out/I1.rcp")), instance);
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].text, "\nFile " + File("out/I1.rcp") + " is an input of the generation (the dataset or "
+                                "the instance file itself): it is not written.");
 }

@@ -15,15 +15,15 @@ const char* const kRowTail = ";0;0;0;0;0;0;0;0;0";  // fields 4 to 12
 
 class LoadInstanceTest : public ::testing::Test {
  protected:
-  FreshModule module;
   FakeHost host;
+  TSession session{&host};
   ScratchFolder scratch;
   WorkingFolder cwd{FixtureFolder()};
   CRCPSP engine;
 };
 
-int Load(const std::string& dataset, CRCPSP& engine, int row, bool* loaded = nullptr) {
-  return LoadInstance(dataset, engine, row, nullptr, nullptr, nullptr, loaded);
+int Load(TSession& session, const std::string& dataset, CRCPSP& engine, int row, bool* loaded = nullptr) {
+  return LoadInstance(session, dataset, engine, row, nullptr, nullptr, nullptr, loaded);
 }
 }  // namespace
 
@@ -71,41 +71,41 @@ TEST_F(LoadInstanceTest, RowsThatAreNoInstances) {
                          "5;instances/chain3.rcp;0;0" + kRowTail + "\n");   // row 5
   std::string file, path;
   bool loaded = false;
-  EXPECT_EQ(LoadInstance(dataset, engine, 5, &file, &path, nullptr, &loaded), 5);
+  EXPECT_EQ(LoadInstance(session, dataset, engine, 5, &file, &path, nullptr, &loaded), 5);
   EXPECT_TRUE(loaded);
   EXPECT_EQ(file, "instances/chain3.rcp");
   EXPECT_EQ(path, "./instances/chain3.rcp");
   EXPECT_EQ(engine.Activities(), 3);
   EXPECT_EQ(engine.criticalPathLength, 9);
-  EXPECT_EQ(CurrentInstanceFormat(), 1);
+  EXPECT_EQ(session.instanceFiles.format, 1);
   for (int row : {-1, 0, 1, 2, 3, 4, 6}) {
-    EXPECT_EQ(LoadInstance(dataset, engine, row, &file, &path, nullptr, &loaded), 0) << row;
+    EXPECT_EQ(LoadInstance(session, dataset, engine, row, &file, &path, nullptr, &loaded), 0) << row;
     EXPECT_EQ(engine.Activities(), 3) << "the engine is not touched";
   }
-  EXPECT_EQ(Load(dataset, engine, 7), -1);
+  EXPECT_EQ(Load(session, dataset, engine, 7), -1);
   EXPECT_TRUE(host.prompts.empty());
 }
 
 TEST_F(LoadInstanceTest, TheDatasetIsReadOnceUntilTheEnd) {
   std::string dataset = scratch / "set.csv";
   WriteText(dataset, std::string("Format;rcp\n1;instances/chain3.rcp;0;0") + kRowTail + "\n");
-  EXPECT_EQ(Load(dataset, engine, 1), 1);
+  EXPECT_EQ(Load(session, dataset, engine, 1), 1);
   // The cached table still says chain3 although the file changed.
   WriteText(dataset, std::string("Format;rcp\n1;instances/capacity.rcp;0;0") + kRowTail + "\n");
-  EXPECT_EQ(Load(dataset, engine, 1), 1);
+  EXPECT_EQ(Load(session, dataset, engine, 1), 1);
   EXPECT_EQ(engine.criticalPathLength, 9);
-  EXPECT_EQ(Load(dataset, engine, 2), 0);   // the row count
-  EXPECT_EQ(Load(dataset, engine, 3), -1);  // beyond: caches emptied
-  EXPECT_EQ(Load(dataset, engine, 1), 1);   // read again
+  EXPECT_EQ(Load(session, dataset, engine, 2), 0);   // the row count
+  EXPECT_EQ(Load(session, dataset, engine, 3), -1);  // beyond: caches emptied
+  EXPECT_EQ(Load(session, dataset, engine, 1), 1);   // read again
   EXPECT_EQ(engine.criticalPathLength, 2);
 }
 
 TEST_F(LoadInstanceTest, ACallersTableIsUsedAsItStands) {
   TCSVTable table;
   TableFromText(table, std::string("Format;rcp\n7;instances/capacity.rcp;0;0") + kRowTail + "\n");
-  EXPECT_EQ(LoadInstance("not-read.csv", engine, 1, nullptr, nullptr, &table), 7);
+  EXPECT_EQ(LoadInstance(session, "not-read.csv", engine, 1, nullptr, nullptr, &table), 7);
   EXPECT_EQ(engine.capacityLowerBound, 3);
-  EXPECT_EQ(LoadInstance("not-read.csv", engine, 3, nullptr, nullptr, &table), -1);
+  EXPECT_EQ(LoadInstance(session, "not-read.csv", engine, 3, nullptr, nullptr, &table), -1);
   EXPECT_EQ(table.count, 2) << "the caller's table is the caller's";
   ClearCSVTable(table);
 }
@@ -118,14 +118,14 @@ TEST_F(LoadInstanceTest, FormatCarriedOverToTheNextDataset) {
   bool loaded = false;
   // Opened first in the program's run, the dataset without a Format row
   // uses format 1 (Patterson), which cannot read a PSPLIB file.
-  EXPECT_EQ(Load(second, engine, 1, &loaded), 1);
+  EXPECT_EQ(Load(session, second, engine, 1, &loaded), 1);
   EXPECT_FALSE(loaded);
   EXPECT_EQ(engine.Activities(), 0);
-  EXPECT_EQ(Load(first, engine, 1, &loaded), 1);
+  EXPECT_EQ(Load(session, first, engine, 1, &loaded), 1);
   EXPECT_TRUE(loaded);
-  EXPECT_EQ(CurrentInstanceFormat(), 0);
+  EXPECT_EQ(session.instanceFiles.format, 0);
   EXPECT_EQ(engine.Activities(), 30);
-  EXPECT_EQ(Load(second, engine, 1, &loaded), 1);
+  EXPECT_EQ(Load(session, second, engine, 1, &loaded), 1);
   EXPECT_TRUE(loaded);
   EXPECT_EQ(engine.criticalPathLength, 38);
 }
@@ -135,30 +135,30 @@ TEST_F(LoadInstanceTest, FolderPromptOnceForTheWholeDataset) {
   WriteText(dataset, std::string("Format;rcp\n") + "1;chain3.rcp;0;0" + kRowTail + "\n" + "2;capacity.rcp;0;0" +
                          kRowTail + "\n" + "3;equal.rcp;0;0" + kRowTail + "\n");
   host.folderAnswers = {"instances"};
-  OpenBusyDialog();
+  session.OpenBusyDialog();
   std::string path;
   bool loaded = false;
-  EXPECT_EQ(LoadInstance(dataset, engine, 1, nullptr, &path, nullptr, &loaded), 1);
+  EXPECT_EQ(LoadInstance(session, dataset, engine, 1, nullptr, &path, nullptr, &loaded), 1);
   ASSERT_EQ(host.prompts.size(), 1u);
   EXPECT_EQ(host.prompts[0], "Instance 1, file ./chain3.rcp does not open.\nSelect a path to morphology instances: ");
   EXPECT_TRUE(loaded);
   EXPECT_EQ(path, "instances/chain3.rcp");
-  EXPECT_EQ(MorphologyFolderPrefix(), "instances/");
-  EXPECT_EQ(ResourceFolderPrefix(), "./");
+  EXPECT_EQ(session.instanceFiles.morphologyPrefix, "instances/");
+  EXPECT_EQ(session.instanceFiles.resourcePrefix, "./");
   // Closed for the prompt, opened again after it.
   EXPECT_EQ(host.closed, 1);
   EXPECT_EQ(host.opened, 2);
-  EXPECT_TRUE(BusyDialogOpen());
-  for (int row : {2, 3}) EXPECT_EQ(Load(dataset, engine, row, &loaded), row);
+  EXPECT_TRUE(session.BusyDialogOpen());
+  for (int row : {2, 3}) EXPECT_EQ(Load(session, dataset, engine, row, &loaded), row);
   EXPECT_TRUE(loaded);
   EXPECT_EQ(host.prompts.size(), 1u) << "later rows use the chosen folder";
   // A different dataset starts again from the working folder.
   std::string other = scratch / "other.csv";
   WriteText(other, std::string("1;chain3.rcp;0;0") + kRowTail + "\n");
-  EXPECT_EQ(Load(other, engine, 0, &loaded), 1);
+  EXPECT_EQ(Load(session, other, engine, 0, &loaded), 1);
   EXPECT_FALSE(loaded);
   EXPECT_EQ(host.prompts.size(), 2u);
-  CloseBusyDialog();
+  session.CloseBusyDialog();
 }
 
 TEST_F(LoadInstanceTest, CancelledPromptLeavesTheRowNotLoaded) {
@@ -166,16 +166,16 @@ TEST_F(LoadInstanceTest, CancelledPromptLeavesTheRowNotLoaded) {
   WriteText(dataset, std::string("Format;rcp\n") + "1;instances/chain3.rcp;0;0" + kRowTail + "\n" +
                          "2;missing%s.rcp;0;0" + kRowTail + "\n");
   bool loaded = false;
-  EXPECT_EQ(Load(dataset, engine, 1, &loaded), 1);
+  EXPECT_EQ(Load(session, dataset, engine, 1, &loaded), 1);
   EXPECT_EQ(engine.Activities(), 3);
   host.folderAnswers = {""};  // cancel
-  EXPECT_EQ(Load(dataset, engine, 2, &loaded), 2);
+  EXPECT_EQ(Load(session, dataset, engine, 2, &loaded), 2);
   EXPECT_FALSE(loaded);
   EXPECT_EQ(engine.Activities(), 0) << "no trace of the instance before";
   ASSERT_EQ(host.prompts.size(), 1u);
   EXPECT_EQ(host.prompts[0], "Instance 2, file ./missing%s.rcp does not open.\nSelect a path to morphology instances: ");
   // A row after a cancel is asked for again (another file may be elsewhere).
-  EXPECT_EQ(Load(dataset, engine, 2, &loaded), 2);
+  EXPECT_EQ(Load(session, dataset, engine, 2, &loaded), 2);
   EXPECT_EQ(host.prompts.size(), 2u);
 }
 
@@ -187,7 +187,7 @@ TEST_F(LoadInstanceTest, ResourceBlocks) {
                          "3;instances/morph3.rcp;resources/blocks.txt;k2" + kRowTail + "\n" +
                          "4;instances/morph3.rcp;resources/blocks.txt;none" + kRowTail + "\n");
   bool loaded = false;
-  EXPECT_EQ(Load(dataset, engine, 1, &loaded), 1);
+  EXPECT_EQ(Load(session, dataset, engine, 1, &loaded), 1);
   EXPECT_TRUE(loaded);
   EXPECT_EQ(engine.Resources(), 2);
   EXPECT_EQ(engine.Availability(1), 5);
@@ -202,7 +202,7 @@ TEST_F(LoadInstanceTest, ResourceBlocks) {
   EXPECT_EQ(engine.capacityLowerBound, (101 + 102 + 7 - 1) / 6 + 1);
 
   // More than 30 activities: 1 .. 30 from the block, the rest unchanged.
-  EXPECT_EQ(Load(dataset, engine, 2, &loaded), 2);
+  EXPECT_EQ(Load(session, dataset, engine, 2, &loaded), 2);
   EXPECT_EQ(engine.Activities(), 32);
   EXPECT_EQ(engine.Request(30, 1), 30);
   EXPECT_EQ(engine.Request(30, 2), 130);
@@ -210,14 +210,14 @@ TEST_F(LoadInstanceTest, ResourceBlocks) {
   EXPECT_EQ(engine.Request(32, 2), 7);
 
   // A "Resource" row followed by three tokens is passed over.
-  EXPECT_EQ(Load(dataset, engine, 3, &loaded), 3);
+  EXPECT_EQ(Load(session, dataset, engine, 3, &loaded), 3);
   EXPECT_EQ(engine.Availability(1), 11);
   EXPECT_EQ(engine.Availability(2), 12);
   EXPECT_EQ(engine.Request(1, 1), 201);
   EXPECT_EQ(engine.Request(3, 2), 303);
 
   // No block for the key: the morphology's own resources.
-  EXPECT_EQ(Load(dataset, engine, 4, &loaded), 4);
+  EXPECT_EQ(Load(session, dataset, engine, 4, &loaded), 4);
   EXPECT_TRUE(loaded);
   EXPECT_EQ(engine.Availability(1), 9);
   EXPECT_EQ(engine.Request(1, 2), 7);
@@ -231,16 +231,16 @@ TEST_F(LoadInstanceTest, AResourceFileIsReadOnceForConsecutiveRows) {
   WriteText(dataset, "Format;rcp\n1;instances/morph3.rcp;" + copy + ";k1" + kRowTail + "\n" +
                          "2;instances/morph3.rcp;" + copy + ";k2" + kRowTail + "\n");
   bool loaded = false;
-  EXPECT_EQ(Load(dataset, engine, 1, &loaded), 1);
+  EXPECT_EQ(Load(session, dataset, engine, 1, &loaded), 1);
   ASSERT_EQ(std::remove(copy.c_str()), 0);
-  EXPECT_EQ(Load(dataset, engine, 2, &loaded), 2);
+  EXPECT_EQ(Load(session, dataset, engine, 2, &loaded), 2);
   EXPECT_TRUE(loaded) << "the table read for row 1 serves row 2";
   EXPECT_EQ(engine.Availability(1), 11);
   EXPECT_TRUE(host.prompts.empty());
   // The end of the dataset forgets it: the file is looked for again.
-  EXPECT_EQ(Load(dataset, engine, 4), -1);
+  EXPECT_EQ(Load(session, dataset, engine, 4), -1);
   host.folderAnswers = {""};
-  EXPECT_EQ(Load(dataset, engine, 1, &loaded), 1);
+  EXPECT_EQ(Load(session, dataset, engine, 1, &loaded), 1);
   EXPECT_FALSE(loaded);
   EXPECT_EQ(host.prompts.size(), 1u);
 }
@@ -253,22 +253,22 @@ TEST_F(LoadInstanceTest, ResourceFolderPromptAndCancel) {
                          "4;instances/morph3.rcp;blocks.txt;k2" + kRowTail + "\n");
   host.folderAnswers = {"resources", ""};
   bool loaded = false;
-  EXPECT_EQ(Load(dataset, engine, 1, &loaded), 1);
+  EXPECT_EQ(Load(session, dataset, engine, 1, &loaded), 1);
   EXPECT_TRUE(loaded);
   ASSERT_EQ(host.prompts.size(), 1u);
   EXPECT_EQ(host.prompts[0], "Instance 1, file ./blocks.txt does not open.\nSelect a path to resource instances: ");
-  EXPECT_EQ(ResourceFolderPrefix(), "resources/");
-  EXPECT_EQ(MorphologyFolderPrefix(), "./");
+  EXPECT_EQ(session.instanceFiles.resourcePrefix, "resources/");
+  EXPECT_EQ(session.instanceFiles.morphologyPrefix, "./");
   // A cancelled resource prompt: not loaded, and not asked again for the
   // same file; the table of blocks.txt does not stand in for it.
-  EXPECT_EQ(Load(dataset, engine, 2, &loaded), 2);
+  EXPECT_EQ(Load(session, dataset, engine, 2, &loaded), 2);
   EXPECT_FALSE(loaded);
   EXPECT_EQ(engine.Activities(), 0);
-  EXPECT_EQ(Load(dataset, engine, 3, &loaded), 3);
+  EXPECT_EQ(Load(session, dataset, engine, 3, &loaded), 3);
   EXPECT_FALSE(loaded);
   EXPECT_EQ(host.prompts.size(), 2u);
   // Another resource file is read again.
-  EXPECT_EQ(Load(dataset, engine, 4, &loaded), 4);
+  EXPECT_EQ(Load(session, dataset, engine, 4, &loaded), 4);
   EXPECT_TRUE(loaded);
   EXPECT_EQ(engine.Availability(1), 11);
 }
@@ -288,31 +288,31 @@ TEST_F(LoadInstanceTest, PathsLongerThan4095CharactersAreRefused) {
     for (int k = 0; k < 4; k++) SetCSVField(table, r + 1, k, rows[r][k].c_str());
     for (int k = 4; k < 13; k++) SetCSVField(table, r + 1, k, "0");
   }
-  OpenBusyDialog();
+  session.OpenBusyDialog();
   bool loaded = true;
-  EXPECT_EQ(LoadInstance("set.csv", engine, 1, nullptr, nullptr, &table, &loaded), 1);
+  EXPECT_EQ(LoadInstance(session, "set.csv", engine, 1, nullptr, nullptr, &table, &loaded), 1);
   EXPECT_FALSE(loaded);
   EXPECT_TRUE(host.prompts.empty());
   ASSERT_EQ(host.boxes.size(), 1u);
   EXPECT_EQ(host.boxes[0].text, "\nThe path ./" + longName + " is longer than 4095 characters: the file is not opened.");
   ASSERT_EQ(host.records.size(), 1u);
   EXPECT_EQ(host.records[0].function, "LoadInstance");
-  EXPECT_TRUE(BusyDialogOpen()) << "the dialog comes back after the message";
-  EXPECT_EQ(LoadInstance("set.csv", engine, 2, nullptr, nullptr, &table, &loaded), 2);
+  EXPECT_TRUE(session.BusyDialogOpen()) << "the dialog comes back after the message";
+  EXPECT_EQ(LoadInstance(session, "set.csv", engine, 2, nullptr, nullptr, &table, &loaded), 2);
   EXPECT_FALSE(loaded) << "its resource file cannot be read";
   EXPECT_EQ(host.boxes.size(), 2u);
-  EXPECT_EQ(LoadInstance("set.csv", engine, 3, nullptr, nullptr, &table, &loaded), 3);
+  EXPECT_EQ(LoadInstance(session, "set.csv", engine, 3, nullptr, nullptr, &table, &loaded), 3);
   EXPECT_TRUE(loaded);
   // A path of exactly 4095 characters is tried (it does not open here).
-  EXPECT_EQ(LoadInstance("set.csv", engine, 4, nullptr, nullptr, &table, &loaded), 4);
+  EXPECT_EQ(LoadInstance(session, "set.csv", engine, 4, nullptr, nullptr, &table, &loaded), 4);
   EXPECT_FALSE(loaded);
   EXPECT_EQ(host.boxes.size(), 2u);
   EXPECT_EQ(host.prompts.size(), 1u);
   // A chosen folder that makes the path too long is refused as well.
   host.folderAnswers = {std::string(kMaxPathLength, 'c')};
-  EXPECT_EQ(LoadInstance("set.csv", engine, 4, nullptr, nullptr, &table, &loaded), 4);
+  EXPECT_EQ(LoadInstance(session, "set.csv", engine, 4, nullptr, nullptr, &table, &loaded), 4);
   EXPECT_FALSE(loaded);
   EXPECT_EQ(host.boxes.size(), 3u);
-  CloseBusyDialog();
+  session.CloseBusyDialog();
   ClearCSVTable(table);
 }

@@ -1,5 +1,5 @@
 // Helpers of the instance loading and dataset reset tests: a scratch
-// folder, a scoped working folder, file texts, and a fresh module state.
+// folder, a scoped working folder, file texts.
 #ifndef ORVANEL_INSTANCETESTSUPPORT_H
 #define ORVANEL_INSTANCETESTSUPPORT_H
 
@@ -12,9 +12,9 @@
 #include <unistd.h>
 
 #include "CSVTable.h"
-#include "Host.h"
 #include "InstanceFiles.h"
 #include "SafeFile.h"
+#include "Session.h"
 #include "TestPaths.h"
 
 inline std::string ReadText(const std::string& path) {
@@ -57,24 +57,15 @@ struct WorkingFolder {
   }
 };
 
-// Every test starts from the state of a fresh program.
-struct FreshModule {
-  int simplify = simplifyNetwork;
-  FreshModule() { ForgetInstanceFiles(); }
-  ~FreshModule() {
-    ForgetInstanceFiles();
-    simplifyNetwork = simplify;
-    safeWriteHook = nullptr;
-  }
-};
 
 inline std::string FixtureFolder() { return FixturePath("database/fixtures"); }
 
 // A table from a text, as LoadCSVFile reads it with ";".
 inline void TableFromText(TCSVTable& table, const std::string& text) {
+  TSession session;
   ClearCSVTable(table);
   FILE* file = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
-  LoadCSVFile(table, file, ";");
+  LoadCSVFile(session, table, file, ";");
   std::fclose(file);
 }
 

@@ -17,9 +17,10 @@ TVector<int> List(std::initializer_list<int> values) {
 }
 
 std::string StatisticsOf(const char* fixture) {
+  TSession session;
   TCSVTable table;
   TRowSplit split;
-  EXPECT_EQ(ReadDatasetPath(FixturePath(std::string("database/fixtures/datasets/") + fixture), table, split),
+  EXPECT_EQ(ReadDatasetPath(session, FixturePath(std::string("database/fixtures/datasets/") + fixture), table, split),
             kFileAccepted);
   std::string text = SetStatisticsText(table);
   ClearCSVTable(table);
@@ -51,13 +52,15 @@ TEST(SetStatistics, TenInstances) {
 }
 
 TEST(SetStatistics, BoxDoublesThePercentSignsTheLogDoesNot) {
+  FakeHost host;
+  TSession session{&host};
   TCSVTable table;
   TRowSplit split;
-  ASSERT_EQ(ReadDatasetPath(FixturePath("database/fixtures/datasets/statistics-10.csv"), table, split), kFileAccepted);
-  FakeHost host;
-  OpenBusyDialog();
-  SetStatistics(table);
-  EXPECT_FALSE(BusyDialogOpen());
+  ASSERT_EQ(ReadDatasetPath(session, FixturePath("database/fixtures/datasets/statistics-10.csv"), table, split),
+            kFileAccepted);
+  session.OpenBusyDialog();
+  SetStatistics(session, table);
+  EXPECT_FALSE(session.BusyDialogOpen());
   ASSERT_EQ(host.boxes.size(), 1u);
   EXPECT_EQ(host.boxes[0].caption, "Message");
   EXPECT_NE(host.boxes[0].text.find("4 (40.00%%)"), std::string::npos);
@@ -85,9 +88,10 @@ TEST(SetStatistics, WithoutReferencesOrBounds) {
 
   // No instance row: nothing is shown.
   FakeHost host;
+  TSession session{&host};
   EXPECT_EQ(StatisticsOf("only-headers.csv"), "");
   TCSVTable empty;
-  SetStatistics(empty);
+  SetStatistics(session, empty);
   EXPECT_TRUE(host.boxes.empty());
   EXPECT_TRUE(host.records.empty());
 }
@@ -116,7 +120,9 @@ TEST(ReportPerformance, UpperBoundsForEveryInstance) {
   EXPECT_EQ(PerformanceText(L, U, RL, RU, CP), expected);
 
   FakeHost host;
-  ReportPerformance(L, U, RL, RU, CP);
+
+  TSession session{&host};
+  ReportPerformance(session, L, U, RL, RU, CP);
   ASSERT_EQ(host.boxes.size(), 1u);
   EXPECT_EQ(host.boxes[0].text, expected);
   ASSERT_EQ(host.records.size(), 1u);
@@ -164,10 +170,11 @@ TEST(ReportPerformance, EdgeCases) {
 
   // Nothing to report: no instance, or no result; nothing is shown.
   FakeHost host;
+  TSession session{&host};
   EXPECT_EQ(PerformanceText(List({-1, -1}), List({5, 5}), List({5, 5}), List({5, 5}), List({})), "");
   EXPECT_EQ(PerformanceText(List({5}), List({5}), List({-1}), List({-1}), List({5})), "");
   EXPECT_EQ(PerformanceText(List({}), List({}), List({}), List({}), List({})), "");
-  ReportPerformance(List({5}), List({5}), List({}), List({}), List({}));
+  ReportPerformance(session, List({5}), List({5}), List({}), List({}), List({}));
   EXPECT_TRUE(host.boxes.empty());
   EXPECT_TRUE(host.records.empty());
 }

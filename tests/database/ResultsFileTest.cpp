@@ -39,17 +39,18 @@ TEST(ResultsFile, AcceptanceAndSplit) {
   for (const ResultsCase& c : cases) {
     SCOPED_TRACE(c.file);
     FakeHost host;
-    OpenBusyDialog();
+    TSession session{&host};
+    session.OpenBusyDialog();
     TCSVTable table;
     TRowSplit split;
-    EXPECT_EQ(ReadResultsPath(FixturePath(std::string("database/fixtures/results/") + c.file), table, split), c.result);
+    EXPECT_EQ(ReadResultsPath(session, FixturePath(std::string("database/fixtures/results/") + c.file), table, split), c.result);
     EXPECT_EQ(split.headerRows.count, c.headerRows);
     EXPECT_EQ(Fields(table, split.recordRows, 0), c.ids);
     EXPECT_EQ(Fields(table, split.recordRows, 1), c.types);
     EXPECT_EQ(split.refusedRow, c.refusedRow);
     if (c.result == kFileRefused) {
       EXPECT_EQ(table.count, 0);
-      EXPECT_FALSE(BusyDialogOpen());
+      EXPECT_FALSE(session.BusyDialogOpen());
       ASSERT_EQ(host.boxes.size(), 1u);
       EXPECT_EQ(host.boxes[0].caption, "Results file format");
       EXPECT_EQ(host.boxes[0].text,
@@ -57,16 +58,17 @@ TEST(ResultsFile, AcceptanceAndSplit) {
       EXPECT_TRUE(host.records.empty());
     } else {
       EXPECT_TRUE(host.boxes.empty());
-      EXPECT_TRUE(BusyDialogOpen());  // nothing to tell: the caller's dialog stays
+      EXPECT_TRUE(session.BusyDialogOpen());  // nothing to tell: the caller's dialog stays
     }
     ClearCSVTable(table);
   }
 }
 
 TEST(ResultsFile, SolutionFieldsStayInTheRow) {
+  TSession session;
   TCSVTable table;
   TRowSplit split;
-  ASSERT_EQ(ReadResultsPath(FixturePath("database/fixtures/results/lowercase-header.csv"), table, split), kFileAccepted);
+  ASSERT_EQ(ReadResultsPath(session, FixturePath("database/fixtures/results/lowercase-header.csv"), table, split), kFileAccepted);
   int row = split.recordRows.items[0];
   ASSERT_EQ(CSVFieldCount(table, row), 7);
   EXPECT_STREQ(CSVField(table, row, kResSolution), "0");

@@ -58,13 +58,13 @@ std::vector<std::string> Split(const std::string& row) {
 // The verdict of the verification on a fresh instance, and the violation
 // pass on another fresh instance of the same file.
 void Compare(const std::string& file, int format, const std::string& row, int& broken) {
-  FakeHost host;
+  FakeSession fake;
   std::unique_ptr<CRCPSP> verified = Load(file, format);
   std::unique_ptr<CRCPSP> pictured = Load(file, format);
   TCSVTable results;
   TableFromText(results, row + "\n");
   bool failed = false;
-  const bool verdict = VerifyLoadedSolution(failed, "set.csv", *verified, file, 1, results.items[0], false, false, false);
+  const bool verdict = VerifyLoadedSolution(fake.session, failed, "set.csv", *verified, file, 1, results.items[0], false, false, false);
   TScheduleCheck check = CheckSubmittedSchedule(*pictured, Split(row));
   EXPECT_EQ(verdict, check.Feasible()) << file << ": " << row << "\n" << ViolationLines(check);
   if (!check.Feasible()) broken++;
@@ -165,8 +165,8 @@ class SchedulePictureOfARow : public ::testing::Test {
  protected:
   ScratchFolder scratch;
   std::unique_ptr<WorkingFolder> here;
-  FreshModule fresh;
   FakeHost host;
+  TSession session{&host};
   TCSVTable dataset, results;
 
   void SetUp() override {
@@ -191,7 +191,7 @@ TEST_F(SchedulePictureOfARow, TheFirstSolutionRowOfTheInstanceIsDrawn) {
   EXPECT_EQ(FindSolutionRow(dataset, results, 1), 4);  // named by its file
   EXPECT_EQ(FindSolutionRow(dataset, results, 3), -1);
   TSchedulePicture feasible;
-  ASSERT_TRUE(BuildSchedulePicture(scratch / "set.csv", dataset, results, 3, feasible)) << feasible.problem;
+  ASSERT_TRUE(BuildSchedulePicture(session, scratch / "set.csv", dataset, results, 3, feasible)) << feasible.problem;
   EXPECT_EQ(feasible.instance, 2);
   EXPECT_TRUE(feasible.check.Feasible()) << ViolationLines(feasible.check);
   EXPECT_EQ(feasible.chart.title, "Instance 2 (five.rcp), results row 4: feasible");
@@ -200,7 +200,7 @@ TEST_F(SchedulePictureOfARow, TheFirstSolutionRowOfTheInstanceIsDrawn) {
   EXPECT_EQ(std::filesystem::path(feasible.inputs[0]).filename(), "five.rcp");
 
   TSchedulePicture broken;
-  ASSERT_TRUE(BuildSchedulePicture(scratch / "set.csv", dataset, results, 4, broken)) << broken.problem;
+  ASSERT_TRUE(BuildSchedulePicture(session, scratch / "set.csv", dataset, results, 4, broken)) << broken.problem;
   EXPECT_EQ(broken.instance, 1);
   EXPECT_EQ(broken.chart.title, "Instance 1 (four.rcp), results row 5: 2 violations");
   EXPECT_TRUE(host.boxes.empty());  // the picture shows no message
@@ -209,7 +209,7 @@ TEST_F(SchedulePictureOfARow, TheFirstSolutionRowOfTheInstanceIsDrawn) {
 TEST_F(SchedulePictureOfARow, AnInstanceThatDoesNotLoadGivesNoPicture) {
   TableFromText(dataset, "Format;rcp\nID;Ref1;Ref2;Ref3\n2;absent.rcp;0;0;0;0;0;0;0;0;0;0;0\n");
   TSchedulePicture picture;
-  EXPECT_FALSE(BuildSchedulePicture(scratch / "set.csv", dataset, results, 3, picture));
+  EXPECT_FALSE(BuildSchedulePicture(session, scratch / "set.csv", dataset, results, 3, picture));
   EXPECT_EQ(picture.problem, "Instance 2 from set " + (scratch / "set.csv") + " cannot be open.");
   // A file that opens but is refused: the reader's reason follows.
   const std::string bad = scratch / "bad.rcp";
@@ -219,12 +219,12 @@ TEST_F(SchedulePictureOfARow, AnInstanceThatDoesNotLoadGivesNoPicture) {
   }
   TableFromText(dataset, "Format;rcp\nID;Ref1;Ref2;Ref3\n2;" + bad + ";0;0;0;0;0;0;0;0;0;0;0\n");
   TSchedulePicture refused;
-  EXPECT_FALSE(BuildSchedulePicture(scratch / "set.csv", dataset, results, 3, refused));
+  EXPECT_FALSE(BuildSchedulePicture(session, scratch / "set.csv", dataset, results, 3, refused));
   EXPECT_EQ(refused.problem, "Instance 2 from set " + (scratch / "set.csv") + " cannot be open.\n" + bad +
                                  ":3: arc 2 -> 2 does not run from a lower to a higher number (activities must be "
                                  "numbered in precedence order)");
   TSchedulePicture none;
-  EXPECT_FALSE(BuildSchedulePicture(scratch / "set.csv", dataset, results, 4, none));
+  EXPECT_FALSE(BuildSchedulePicture(session, scratch / "set.csv", dataset, results, 4, none));
   EXPECT_EQ(none.problem, "Results row 5 names no instance of the dataset.");
 }
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "DatasetFile.h"
 #include "FakeHost.h"
+#include "FaultyFileSystem.h"
 #include "ResultsFile.h"
 #include "SafeFile.h"
 #include "Templates.h"
@@ -44,10 +45,11 @@ TEST(Templates, DatasetTemplateIsAcceptedAndSplit) {
   // A "%" in the name must reach the message as it stands.
   const std::string path = folder.path + "/new 100%s%d.csv";
   FakeHost host;
-  OpenBusyDialog();
-  ASSERT_TRUE(NewDatasetFile(path, 3));
+  TSession session{&host};
+  session.OpenBusyDialog();
+  ASSERT_TRUE(NewDatasetFile(session, path, 3));
   EXPECT_EQ(ReadAll(path), kThreeInstances);
-  EXPECT_FALSE(BusyDialogOpen());
+  EXPECT_FALSE(session.BusyDialogOpen());
   ASSERT_EQ(host.boxes.size(), 1u);
   EXPECT_EQ(host.boxes[0].caption, "New dataset file");
   EXPECT_EQ(host.boxes[0].text,
@@ -58,7 +60,7 @@ TEST(Templates, DatasetTemplateIsAcceptedAndSplit) {
 
   TCSVTable table;
   TRowSplit split;
-  ASSERT_EQ(ReadDatasetPath(path, table, split), kFileAccepted);
+  ASSERT_EQ(ReadDatasetPath(session, path, table, split), kFileAccepted);
   std::vector<std::string> headers;
   for (int i = 0; i < split.headerRows.count; i++) headers.push_back(CSVField(table, split.headerRows.items[i], 0));
   EXPECT_EQ(headers, (std::vector<std::string>{"Title", "Description", "Number", "Format", "# Record sets:"}));
@@ -70,7 +72,7 @@ TEST(Templates, DatasetTemplateIsAcceptedAndSplit) {
 
   // The results template of this dataset: 10 lines.
   const std::string results = folder.path + "/results.csv";
-  ASSERT_TRUE(NewResultsFile(results, table, split.recordRows));
+  ASSERT_TRUE(NewResultsFile(session, results, table, split.recordRows));
   EXPECT_EQ(ReadAll(results), std::string(kResultsHeader) +
                                   "1;heuristic;0;0;0\n2;heuristic;0;0;0\n3;heuristic;0;0;0\n");
   ASSERT_EQ(host.boxes.size(), 2u);
@@ -80,7 +82,7 @@ TEST(Templates, DatasetTemplateIsAcceptedAndSplit) {
 
   TCSVTable resultsTable;
   TRowSplit resultsSplit;
-  EXPECT_EQ(ReadResultsPath(results, resultsTable, resultsSplit), kFileAccepted);
+  EXPECT_EQ(ReadResultsPath(session, results, resultsTable, resultsSplit), kFileAccepted);
   EXPECT_EQ(resultsSplit.headerRows.count, 6);
   EXPECT_EQ(resultsSplit.recordRows.count, 3);
   ClearCSVTable(resultsTable);
@@ -137,12 +139,14 @@ TEST(Templates, FailedWritesLeaveTheOldFile) {
     old << "Title;keep me\n";
   }
   FakeHost host;
-  safeWriteHook = [](const std::string&) { return false; };
-  EXPECT_FALSE(NewDatasetFile(path, 5));
+  FaultyFileSystem files;
+  TSession session{&host, &files};
+  files.Arm(FaultyFileSystem::kRename, 1, true);
+  EXPECT_FALSE(NewDatasetFile(session, path, 5));
   TCSVTable empty;
   TVector<int> none;
-  EXPECT_FALSE(NewResultsFile(path, empty, none));
-  safeWriteHook = nullptr;
+  EXPECT_FALSE(NewResultsFile(session, path, empty, none));
+  files.Arm(FaultyFileSystem::kRename, 0);
   EXPECT_EQ(ReadAll(path), "Title;keep me\n");
   ASSERT_EQ(host.boxes.size(), 2u);
   EXPECT_EQ(host.boxes[0].caption, "New dataset file");
@@ -151,6 +155,6 @@ TEST(Templates, FailedWritesLeaveTheOldFile) {
   EXPECT_EQ(host.boxes[1].text, "\nThe results file " + path + " cannot be created.");
 
   // A folder that does not exist.
-  EXPECT_FALSE(NewDatasetFile(folder.path + "/missing/set.csv", 5));
+  EXPECT_FALSE(NewDatasetFile(session, folder.path + "/missing/set.csv", 5));
   EXPECT_EQ(host.boxes.back().text, DatasetNotCreatedText(folder.path + "/missing/set.csv"));
 }

@@ -65,8 +65,8 @@ bool Load(CRCPSP& engine, const std::string& path) {
 class UploadData : public ::testing::Test {
  protected:
   ScratchFolder scratch;
-  FreshModule fresh;
   FakeHost host;
+  TSession session{&host};
   std::vector<Instance> instances;
   std::string datasetText, resultsText;
   std::string generatedText;  // every kGenerated-th instance, for the generation
@@ -106,7 +106,7 @@ class UploadData : public ::testing::Test {
   bool Upload(const std::string& results, TUploadOutcome& outcome) {
     WriteText(scratch / "set.csv", datasetText);
     WriteText(scratch / "results.csv", results);
-    return UploadResults(scratch / "set.csv", scratch / "results.csv", true, kUploadAll, false, false, nullptr,
+    return UploadResults(session, scratch / "set.csv", scratch / "results.csv", true, kUploadAll, false, false, nullptr,
                          nullptr, &outcome);
   }
   std::string Boxes() const {
@@ -137,7 +137,7 @@ TEST_F(UploadData, EverySerialScheduleVerifiesAndIsRecorded) {
   EXPECT_EQ(outcome.newUpperBounds, static_cast<int>(instances.size()));
   EXPECT_FALSE(outcome.invalidData);
   TCSVTable table;
-  ASSERT_TRUE(LoadCSVPath(table, scratch / "set.csv", ";"));
+  ASSERT_TRUE(LoadCSVPath(session, table, scratch / "set.csv", ";"));
   for (std::size_t i = 0; i < instances.size(); i++) {
     const int row = 3 + static_cast<int>(i);
     EXPECT_EQ(CSVField(table, row, 7), std::to_string(instances[i].built.makespan)) << instances[i].path;
@@ -235,8 +235,8 @@ TEST_F(UploadData, GeneratedInstancesReadBackToTheSameFigures) {
   REQUIRE_SHARED_DATA("psplib-sm/j30");
   REQUIRE_SHARED_DATA("psplib-mm/j10");
   WriteText(scratch / "set.csv", "Format;sm\n" + generatedText);
-  simplifyNetwork = 0;
-  TGenerationOutcome outcome = GenerateInstanceSet(scratch / "set.csv", scratch / "I");
+  session.simplifyNetwork = false;
+  TGenerationOutcome outcome = GenerateInstanceSet(session, scratch / "set.csv", scratch / "I");
   ASSERT_EQ(outcome.written, static_cast<int>((instances.size() + kGenerated - 1) / kGenerated));
   CRCPSP engine;
   for (std::size_t i = 0; i < instances.size(); i += kGenerated) {

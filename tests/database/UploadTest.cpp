@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "FakeHost.h"
+#include "FaultyFileSystem.h"
 #include "InstanceTestSupport.h"
 #include "Upload.h"
 
@@ -35,8 +36,9 @@ class Upload : public ::testing::Test {
  protected:
   ScratchFolder scratch;
   std::unique_ptr<WorkingFolder> here;
-  FreshModule fresh;
   FakeHost host;
+  FaultyFileSystem files;
+  TSession session{&host, &files};
   TCSVTable dataset, results;
   TUploadOutcome outcome;
 
@@ -51,7 +53,7 @@ class Upload : public ::testing::Test {
     ClearCSVTable(results);
     host.boxes.clear();
     host.records.clear();
-    ForgetInstanceFiles();
+    session.instanceFiles.Forget();
     for (const auto& entry : std::filesystem::directory_iterator(scratch.path)) std::filesystem::remove_all(entry);
     std::filesystem::copy(FixturePath("database/fixtures/upload"), scratch.path,
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
@@ -68,9 +70,9 @@ class Upload : public ::testing::Test {
   bool Run(const std::string& rows, bool verify = true, int instance = kUploadAll, bool psplib = false,
            bool quarx = false, const std::string& datasetName = "four.csv") {
     WriteText(File("results.csv"), ReadText(File("results-header.csv")) + rows);
-    EXPECT_TRUE(LoadCSVPath(dataset, File(datasetName), ";"));
-    EXPECT_TRUE(LoadCSVPath(results, File("results.csv"), ";"));
-    return UploadResults(File(datasetName), File("results.csv"), verify, instance, psplib, quarx, &dataset, &results,
+    EXPECT_TRUE(LoadCSVPath(session, dataset, File(datasetName), ";"));
+    EXPECT_TRUE(LoadCSVPath(session, results, File("results.csv"), ";"));
+    return UploadResults(session, File(datasetName), File("results.csv"), verify, instance, psplib, quarx, &dataset, &results,
                          &outcome);
   }
   // The row of the dataset file whose first field is id.
@@ -219,7 +221,7 @@ TEST_F(Upload, InvalidDataLeavesTheFilesAndTheCallersTableByteForByte) {
   EXPECT_EQ(ReadText(File("hand.csv")), text);
   EXPECT_EQ(ReadText(File("hand_BKS.csv")), "ID;Type;Value;Time;Solution\n3;heuristic;8;0;x\n");
   TCSVTable fresh;
-  ASSERT_TRUE(LoadCSVPath(fresh, File("hand.csv"), ";"));
+  ASSERT_TRUE(LoadCSVPath(session, fresh, File("hand.csv"), ";"));
   EXPECT_EQ(TableText(dataset), TableText(fresh));
   ClearCSVTable(fresh);
   // The research report is still closed with its line.
@@ -264,9 +266,9 @@ TEST_F(Upload, NoBestKnownSolutionsWithoutCsvInTheName) {
 TEST_F(Upload, PsplibOptionWritesSolutionReportsAndTheResearchReport) {
   std::rename(File("psplib.csv").c_str(), File("J30set.csv").c_str());
   WriteText(File("results.csv"), ReadText(File("psplib-results.csv")));
-  ASSERT_TRUE(LoadCSVPath(dataset, File("J30set.csv"), ";"));
-  ASSERT_TRUE(LoadCSVPath(results, File("results.csv"), ";"));
-  EXPECT_TRUE(UploadResults(File("J30set.csv"), File("results.csv"), true, kUploadAll, true, false, &dataset, &results,
+  ASSERT_TRUE(LoadCSVPath(session, dataset, File("J30set.csv"), ";"));
+  ASSERT_TRUE(LoadCSVPath(session, results, File("results.csv"), ";"));
+  EXPECT_TRUE(UploadResults(session, File("J30set.csv"), File("results.csv"), true, kUploadAll, true, false, &dataset, &results,
                             &outcome))
       << Boxes();
   EXPECT_EQ(outcome.verified, 3);
@@ -363,7 +365,7 @@ TEST_F(Upload, RefusedFiles) {
     host.boxes.clear();
     WriteText(File("in.csv"), c.results);
     const std::string before = ReadText(File(c.dataset));
-    EXPECT_FALSE(UploadResults(File(c.dataset), File("in.csv"), true, kUploadAll, true, false, nullptr, nullptr,
+    EXPECT_FALSE(UploadResults(session, File(c.dataset), File("in.csv"), true, kUploadAll, true, false, nullptr, nullptr,
                                &outcome));
     ASSERT_EQ(host.boxes.size(), 1u) << Boxes();
     EXPECT_EQ(host.boxes[0].text, c.message);
@@ -374,12 +376,12 @@ TEST_F(Upload, RefusedFiles) {
 
 TEST_F(Upload, FilesReadByTheOperation) {
   WriteText(File("results.csv"), ReadText(File("results-header.csv")) + "3;lower bound;5;0\n");
-  EXPECT_TRUE(UploadResults(File("four.csv"), File("results.csv"), true, kUploadAll, false, false, nullptr, nullptr,
+  EXPECT_TRUE(UploadResults(session, File("four.csv"), File("results.csv"), true, kUploadAll, false, false, nullptr, nullptr,
                             &outcome));
   EXPECT_EQ(FileRow("four.csv", "3"), "3;four.rcp;0;0;5;2;0;8;1;0;0;0;0;5");
 
   testing::internal::CaptureStdout();
-  EXPECT_FALSE(UploadResults(File("nothing.csv"), File("results.csv"), true, kUploadAll, false, false, nullptr, nullptr,
+  EXPECT_FALSE(UploadResults(session, File("nothing.csv"), File("results.csv"), true, kUploadAll, false, false, nullptr, nullptr,
                              &outcome));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nCannot open " + File("nothing.csv") + " file.");
   EXPECT_EQ(host.boxes.back().text, "\nNo set data was found in " + File("nothing.csv") + ".");
@@ -387,7 +389,7 @@ TEST_F(Upload, FilesReadByTheOperation) {
 
 TEST_F(Upload, ADatasetThatCannotBeSaved) {
   const std::string before = ReadText(File("four.csv"));
-  safeWriteHook = [](const std::string& temporary) { return temporary.find("four.csv") == std::string::npos; };
+  files.Arm(FaultyFileSystem::kRename, 1);  // the dataset's; the BKS file is saved after it
   EXPECT_TRUE(Run("3;lower bound;5;0\n"));
   EXPECT_FALSE(outcome.datasetSaved);
   EXPECT_TRUE(outcome.bksSaved);
@@ -401,10 +403,51 @@ TEST_F(Upload, ADatasetThatCannotBeSaved) {
 TEST_F(Upload, ProgressAdvancesInThousandthsOverLongResultsFiles) {
   std::string rows;
   for (int i = 0; i < 150; i++) rows += "3;lower bound;" + std::to_string(5 + i % 2) + ";0\n";
-  OpenBusyDialog();
+  session.OpenBusyDialog();
   EXPECT_TRUE(Run(rows));
-  CloseBusyDialog();
+  session.CloseBusyDialog();
   ASSERT_FALSE(host.values.empty());
   EXPECT_EQ(host.values.front().second, "Processing line 1 of 154");
   EXPECT_LE(host.values.size(), 1000u);
+}
+
+// A line is one row whatever its length: the schedule of a 1,200-activity
+// instance (a results line of about 6,000 characters) verifies, and a long
+// header line of the results file is copied into the record set whole.
+TEST_F(Upload, LongLinesAreOneRowEach) {
+  std::string chain = "1202 1\n1\n0 0 1 2\n";
+  for (int a = 1; a <= 1200; a++) chain += "1 1 1 " + std::to_string(a + 2) + "\n";
+  chain += "0 0 0\n";
+  WriteText(File("chain1200.rcp"), chain);
+  WriteText(File("long.csv"), "Format;rcp\nID;Ref1;Ref2;Ref3\n1;chain1200.rcp;0;0;1200;CPM;0;2400;Sum PT;0;0;0;0;1200\n");
+  std::string starts = "0";
+  for (int a = 1; a <= 1201; a++) starts += ";" + std::to_string(a - 1);
+  ASSERT_GT(starts.size(), 4095u);
+  const std::string hardware = "# Hardware / software;" + std::string(5000, 'h');
+  WriteText(File("results.csv"), "# Author(s);A. Author\n# Reference;R\n# Date;2024\n" + hardware +
+                                     "\nID;Type;Value;Time;Solution\n1;heuristic;1200;5;" + starts + "\n");
+  EXPECT_TRUE(UploadResults(session, File("long.csv"), File("results.csv"), true, kUploadAll, false, false, nullptr,
+                            nullptr, &outcome))
+      << Boxes();
+  EXPECT_EQ(outcome.verified, 1);
+  EXPECT_EQ(outcome.newUpperBounds, 1);
+  EXPECT_EQ(FileRow("long.csv", "1"), "1;chain1200.rcp;0;0;1200;CPM;0;1200;1;5;0;0;0;1200");
+  const std::string after = ReadText(File("long.csv"));
+  EXPECT_NE(after.find("\n" + hardware + "\n"), std::string::npos);
+  EXPECT_EQ(ReadText(File("long_BKS.csv")).find("\n1;heuristic;1200;5;" + starts + "\n") != std::string::npos, true);
+}
+
+// A byte-order mark in front of a results file (as spreadsheets write
+// them) and of a dataset is not copied into the record sets.
+TEST_F(Upload, ByteOrderMarksAreNoData) {
+  const std::string bom = "\xEF\xBB\xBF";
+  WriteText(File("bom.csv"), bom + ReadText(File("four.csv")));
+  WriteText(File("results.csv"), bom + ReadText(File("results-header.csv")) + "3;lower bound;5;0\n");
+  EXPECT_TRUE(UploadResults(session, File("bom.csv"), File("results.csv"), true, kUploadAll, false, false, nullptr,
+                            nullptr, &outcome))
+      << Boxes();
+  const std::string after = ReadText(File("bom.csv"));
+  EXPECT_EQ(after.find(bom), std::string::npos) << after;
+  EXPECT_NE(after.find("\nID;2\n# Author(s);A. Author\n"), std::string::npos) << after;
+  EXPECT_EQ(after.rfind("Title;upload cases\n", 0), 0u);
 }

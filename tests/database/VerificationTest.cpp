@@ -33,8 +33,8 @@ class Verification : public ::testing::Test {
  protected:
   ScratchFolder scratch;
   std::unique_ptr<WorkingFolder> here;
-  FreshModule fresh;
   FakeHost host;
+  TSession session{&host};
   CRCPSP engine;
   TCSVTable dataset, results;
   bool failed = false;
@@ -56,10 +56,10 @@ class Verification : public ::testing::Test {
               bool psplib = false, bool quarx = false, const std::string& datasetFile = "") {
     // The instance module keeps a dataset's format by its name: each call
     // here is a dataset of its own.
-    ForgetInstanceFiles();
+    session.instanceFiles.Forget();
     TableFromText(dataset, "Format;" + format + "\nID;Ref1;Ref2;Ref3\n1;" + ref1 + ";0;0;0;0;0;0;0;0;0;0;0\n");
     TableFromText(results, "# Author(s);someone\nID;Type;Value;Time;Solution\n" + row + "\n");
-    return VerifyUpperBound(failed, datasetFile.empty() ? DatasetFile() : datasetFile, engine, 2, 1, 2, dataset,
+    return VerifyUpperBound(session, failed, datasetFile.empty() ? DatasetFile() : datasetFile, engine, 2, 1, 2, dataset,
                             results, verbose, psplib, quarx);
   }
   std::string Boxes() const {
@@ -241,7 +241,7 @@ TEST_F(Verification, MultiModeWithASatisfiabilityPartIsRefused) {
   ASSERT_TRUE(engine.satEngine.Parse(text, false));
   ASSERT_EQ(engine.satEngine.Variables(), 5);
   TableFromText(results, "1;heuristic;7;0;1;1;1;0;0;2;2;7\n");
-  EXPECT_FALSE(VerifyLoadedSolution(failed, DatasetFile(), engine, "small.mm", 1, results.items[0], false, false, false));
+  EXPECT_FALSE(VerifyLoadedSolution(session, failed, DatasetFile(), engine, "small.mm", 1, results.items[0], false, false, false));
   EXPECT_TRUE(failed);
   ASSERT_EQ(host.boxes.size(), 1u);
   EXPECT_EQ(host.boxes[0].text, MultiModeSatisfiabilityText(1));
@@ -357,11 +357,13 @@ TEST_F(Verification, QuarxBlocksAreAppendedOnePerCall) {
 }
 
 TEST_F(Verification, ReportsThatCannotBeWritten) {
-  // The dataset's folder does not exist: the QUARX report is skipped
-  // silently, the PSPLIB one with its message; the check goes on.
+  // The dataset's folder does not exist: each report is skipped with a
+  // message naming it; the check goes on.
   const std::string missing = scratch / "missing/set.csv";
   EXPECT_TRUE(Verify("rcp", "four.rcp", std::string("1;heuristic;6;0;") + kFourStarts, false, false, true, missing));
-  EXPECT_TRUE(host.boxes.empty()) << Boxes();
+  ASSERT_EQ(host.boxes.size(), 1u) << Boxes();
+  EXPECT_EQ(host.boxes[0].text, "Error: cannot save QUARX report file " + scratch / "missing/set_QUARXreport.txt");
+  host.boxes.clear();
   EXPECT_TRUE(Verify("rcp", "four.rcp", std::string("1;heuristic;6;0;") + kFourStarts, false, true, false, missing));
   ASSERT_EQ(host.boxes.size(), 1u);
   EXPECT_EQ(host.boxes[0].text, "Error: cannot save PSPLIB report UB file " + scratch / "missing/set_UB_four.rcp.txt");

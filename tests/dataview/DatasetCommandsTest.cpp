@@ -234,6 +234,7 @@ TEST_F(DatasetCommandsTest, ResetRecomputesTheFileAndShowsItAgain) {
     EXPECT_EQ(call.table, nullptr);
     WriteFileText(call.path, "Title;reset\nID;Ref1;Ref2;Ref3\n1;a.rcp;0;0;5;CPM;0;9;Sum PT;0;0;0;0\n# Record sets:\n");
   };
+  prompts->Answer("yesno", "yes");  // the three record sets go
   Menu(ID_RESET);
   ASSERT_EQ(resetCalls.size(), 1u);
   EXPECT_TRUE(resetCalls[0].reset);
@@ -269,8 +270,10 @@ TEST_F(DatasetCommandsTest, OpenAndResetRunTheDatasetResetOfTheDatabase) {
   EXPECT_EQ(busyDialog, nullptr);
   // Reset: recomputed from the file, record sets dropped, shown again.
   prompts->messages.clear();
+  prompts->Answer("yesno", "yes");
   Menu(ID_RESET);
   ASSERT_GE(prompts->messages.size(), 1u);
+  EXPECT_NE(prompts->messages[0].text.Find("\n 1 record sets removed\nResults saved in"), wxNOT_FOUND);
   EXPECT_EQ(Cell(0, ShownRows(0) - 1, 0), "# Record sets:");
   EXPECT_EQ(Cell(1, 0, kColOPTValue), "0");
   EXPECT_EQ(Cell(1, 0, kColCPM), "38");
@@ -293,4 +296,50 @@ TEST_F(DatasetCommandsTest, ARefusedInstanceFileShowsItsReasonInTheLogPane) {
             std::string::npos)
       << LogText();
   EXPECT_EQ(busyDialog, nullptr);
+}
+
+TEST_F(DatasetCommandsTest, OpeningCompletesRowsOfFewerThanFourFieldsAndShowsThemAsInstances) {
+  SetDatasetResetRunner(nullptr);  // the real InitiateLBUB
+  std::string instance = folder.File("j301_1.sm");
+  WriteFileText(instance, ReadFileText(std::string(ORVANEL_SOURCE_DIR) + "/examples/instances/j301_1.sm"));
+  std::string path = folder.File("short.csv");
+  WriteFileText(path, "Title;short\nFormat;sm\nID;Ref1;Ref2;Ref3\n1;" + instance + "\n2;" + instance +
+                          ";0\n# Record sets:\n");
+  OpenDataset(path);
+  ASSERT_EQ(ShownRows(1), 2);
+  EXPECT_EQ(Cell(1, 1, kColID), "2");
+  EXPECT_EQ(Cell(1, 1, kColRef2), "0");
+  EXPECT_EQ(Cell(1, 1, kColRef3), "0");
+  EXPECT_EQ(HeaderFields(), (std::vector<std::string>{"Title", "Format", "# Record sets:"}));
+  EXPECT_NE(ReadFileText(path).find("\n2;" + instance + ";0;0;-1;-1;"), std::string::npos);
+}
+
+TEST_F(DatasetCommandsTest, ResetAsksBeforeRemovingRecordSets) {
+  std::string path = Copy("dataset.csv");
+  OpenDataset(path);
+  resetCalls.clear();
+  prompts->messages.clear();
+  prompts->Answer("yesno", "no");
+  Menu(ID_RESET);
+  ASSERT_EQ(prompts->asked.size(), 2u);
+  EXPECT_EQ(prompts->asked[1].kind, "yesno");
+  EXPECT_EQ(prompts->asked[1].parent, frame);
+  EXPECT_EQ(prompts->asked[1].caption, "Command Reset Dataset.");
+  EXPECT_EQ(prompts->asked[1].message, "Resetting the dataset " + path + " removes 3 record sets and their bounds. "
+                                       "Continue?");
+  EXPECT_TRUE(resetCalls.empty());
+  EXPECT_NE(LogText().find("Reset cancelled: " + path), std::string::npos);
+  prompts->Answer("yesno", "yes");
+  Button(ID_RESET);
+  EXPECT_EQ(resetCalls.size(), 1u);
+
+  // Without record sets, no question.
+  std::string plain = folder.File("plain.csv");
+  WriteFileText(plain, "Title;plain\nID;Ref1;Ref2;Ref3\n1;a.rcp;0;0\n# Record sets:\n");
+  OpenDataset(plain);
+  resetCalls.clear();
+  const size_t asked = prompts->asked.size();
+  Menu(ID_RESET);
+  EXPECT_EQ(prompts->asked.size(), asked);
+  EXPECT_EQ(resetCalls.size(), 1u);
 }

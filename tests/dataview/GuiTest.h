@@ -34,7 +34,7 @@ class ScriptedPrompts : public MyPrompts {
     wxString caption, text;
   };
   struct Asked {
-    std::string kind;  // "text", "save", "open", "folder"
+    std::string kind;  // "text", "save", "open", "folder", "yesno"
     wxWindow* parent;
     wxString message, caption, defaultText, icon, wildcard, folder;
     int filter;
@@ -76,6 +76,12 @@ class ScriptedPrompts : public MyPrompts {
   bool AskFolder(wxWindow* parent, const wxString& message, const wxString& start, wxString& folder) override {
     asked.push_back({"folder", parent, message, wxString(), wxString(), wxString(), wxString(), start, -1});
     return Take("folder", folder);
+  }
+  // Answered "yes" or "no".
+  bool AskYesNo(wxWindow* parent, const wxString& caption, const wxString& text) override {
+    asked.push_back({"yesno", parent, text, caption, wxString(), wxString(), wxString(), wxString(), -1});
+    wxString answer;
+    return Take("yesno", answer) && answer == "yes";
   }
   void About(const wxAboutDialogInfo& info) override { abouts.push_back(info); }
 

@@ -35,8 +35,8 @@ TEST_F(GuiTest, MessagesAreShownAndLoggedAsData) {
   const std::string text = "\nResults saved in /data/100%d %s.csv";
   RecordingLog* recorder = new RecordingLog;
   wxLog* pane = wxLog::SetActiveTarget(recorder);
-  OpenBusyDialog();
-  ShowMessage("InitiateLBUB", text);
+  frame->session.OpenBusyDialog();
+  frame->session.ShowMessage("InitiateLBUB", text);
   wxLog::SetActiveTarget(pane);
   EXPECT_EQ(busyDialog, nullptr);  // closed before the box
   ASSERT_EQ(prompts->messages.size(), 1u);
@@ -49,14 +49,14 @@ TEST_F(GuiTest, MessagesAreShownAndLoggedAsData) {
   EXPECT_EQ(recorder->records[0].function, "InitiateLBUB");
   delete recorder;
   // On the log pane as well.
-  LogMessage("UploadResults", "50% done");
+  frame->session.LogMessage("UploadResults", "50% done");
   EXPECT_NE(LogText().find("50% done"), std::string::npos);
 }
 
 TEST_F(GuiTest, BusyDialogIsReplacedPulsedAndClosed) {
-  ReportProgress("Loading file", 1);  // no dialog: nothing happens
+  frame->session.ReportProgress("Loading file", 1);  // no dialog: nothing happens
   EXPECT_EQ(busyDialog, nullptr);
-  OpenBusyDialog();
+  frame->session.OpenBusyDialog();
   ASSERT_NE(busyDialog, nullptr);
   EXPECT_EQ(busyDialog->GetTitle(), "Processing");
   EXPECT_EQ(busyDialog->GetMessage(), "Executing requested task");
@@ -65,29 +65,29 @@ TEST_F(GuiTest, BusyDialogIsReplacedPulsedAndClosed) {
   EXPECT_TRUE(busyDialog->IsShown());
   EXPECT_EQ(ProgressDialogs(), 1);
   wxProgressDialog* first = busyDialog;
-  OpenBusyDialog();  // replaces the one shown
+  frame->session.OpenBusyDialog();  // replaces the one shown
   EXPECT_EQ(ProgressDialogs(), 1);
   (void)first;
-  ReportProgress("Loading file", 3);
+  frame->session.ReportProgress("Loading file", 3);
   EXPECT_EQ(busyDialog->GetMessage(), "Loading file, 3 steps done.");
   Settle(60);
-  ReportProgress("Saving 100% file", 4);  // the text is data
+  frame->session.ReportProgress("Saving 100% file", 4);  // the text is data
   EXPECT_EQ(busyDialog->GetMessage(), "Saving 100% file, 4 steps done.");
   Settle(60);
-  UpdateProgress(500, "Processing line 5 of 10");
+  frame->session.UpdateProgress(500, "Processing line 5 of 10");
   EXPECT_EQ(busyDialog->GetValue(), 500);
   EXPECT_EQ(busyDialog->GetMessage(), "Processing line 5 of 10");
-  CloseBusyDialog();
+  frame->session.CloseBusyDialog();
   EXPECT_EQ(busyDialog, nullptr);
   EXPECT_EQ(ProgressDialogs(), 0);
-  CloseBusyDialog();  // twice is harmless
+  frame->session.CloseBusyDialog();  // twice is harmless
 }
 
 TEST_F(GuiTest, FolderPromptsGoThroughTheDirectoryDialog) {
   std::string folder;
-  OpenBusyDialog();
+  frame->session.OpenBusyDialog();
   prompts->Answer("folder", "/data/j30");
-  EXPECT_TRUE(AskFolder("Select the folder of j301_1.sm", "/data", folder));
+  EXPECT_TRUE(frame->session.AskFolder("Select the folder of j301_1.sm", "/data", folder));
   EXPECT_EQ(folder, "/data/j30");
   EXPECT_EQ(busyDialog, nullptr);  // closed before the prompt
   ASSERT_EQ(prompts->asked.size(), 1u);
@@ -96,6 +96,6 @@ TEST_F(GuiTest, FolderPromptsGoThroughTheDirectoryDialog) {
   EXPECT_EQ(prompts->asked[0].message, "Select the folder of j301_1.sm");
   EXPECT_EQ(prompts->asked[0].folder, "/data");
   prompts->Cancel("folder");
-  EXPECT_FALSE(AskFolder("again", "/data", folder));
+  EXPECT_FALSE(frame->session.AskFolder("again", "/data", folder));
   EXPECT_EQ(folder, "/data/j30");
 }

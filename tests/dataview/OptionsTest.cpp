@@ -1,6 +1,6 @@
 // The four options: menu check mark, check box and flag always agree,
 // whichever control is used; "PSPLIB" and "QUARX" exclude each other;
-// "not Simplify" drives simplifyNetwork.
+// "not Simplify" drives the session's simplifyNetwork.
 #include <wx/checkbox.h>
 #include <wx/menu.h>
 
@@ -54,7 +54,7 @@ class OptionsTest : public GuiTest {
       EXPECT_EQ((frame->*o.menu)->IsChecked(o.id), expected[i]);
       EXPECT_EQ((frame->*o.check)->GetValue(), expected[i]);
     }
-    EXPECT_EQ(simplifyNetwork, expected[3] ? 0 : 1);
+    EXPECT_EQ(frame->session.simplifyNetwork, !expected[3]);
   }
 };
 }  // namespace
@@ -75,8 +75,8 @@ TEST_F(OptionsTest, EveryStepKeepsMenuCheckBoxAndFlagTogether) {
       {kCheckBox, 2, {false, false, true, false}},  // no Solutions is independent
       {kMenu, 0, {true, false, true, false}},
       {kMenu, 2, {true, false, false, false}},
-      {kCheckBox, 3, {true, false, false, true}},   // not Simplify: simplifyNetwork 0
-      {kMenu, 3, {true, false, false, false}},      // and back to 1
+      {kCheckBox, 3, {true, false, false, true}},   // not Simplify: simplifyNetwork off
+      {kMenu, 3, {true, false, false, false}},      // and back on
       {kMenu, 3, {true, false, false, true}},
   };
   Expect({false, false, false, false});
@@ -90,7 +90,7 @@ TEST_F(OptionsTest, EveryStepKeepsMenuCheckBoxAndFlagTogether) {
 
 TEST_F(OptionsTest, ANewWindowStartsWithEveryOptionOff) {
   Use(kCheckBox, 3);
-  ASSERT_EQ(simplifyNetwork, 0);
+  ASSERT_FALSE(frame->session.simplifyNetwork);
   frame->Destroy();
   wxTheApp->ProcessIdle();
   frame = new MyFrame(nullptr, "Orvanel", wxPoint(40, 40), wxSize(800, 600));

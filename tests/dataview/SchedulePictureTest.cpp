@@ -91,10 +91,10 @@ class SchedulePictureTest : public GuiTest {
 TEST_F(SchedulePictureTest, TheRenderedPictureShowsBarsOverloadAndArrow) {
   Files();
   TCSVTable dataset, results;
-  LoadCSVPath(dataset, folder.File("set.csv"), ";");
-  LoadCSVPath(results, folder.File("results.csv"), ";");
+  LoadCSVPath(frame->session, dataset, folder.File("set.csv"), ";");
+  LoadCSVPath(frame->session, results, folder.File("results.csv"), ";");
   TSchedulePicture picture;
-  ASSERT_TRUE(BuildSchedulePicture(folder.File("set.csv"), dataset, results, 2, picture)) << picture.problem;
+  ASSERT_TRUE(BuildSchedulePicture(frame->session, folder.File("set.csv"), dataset, results, 2, picture)) << picture.problem;
   const TScheduleChart& chart = picture.chart;
   ASSERT_EQ(chart.violations.size(), 2u);
   const TChartLayout layout = LayoutScheduleChart(chart, 40, 16, false);
@@ -133,7 +133,7 @@ TEST_F(SchedulePictureTest, TheRenderedPictureShowsBarsOverloadAndArrow) {
   EXPECT_GT(RedIn(image, mx - 2, my - 2, mx + 3, my + 3), 0);
   // Nothing red in the Gantt rows of the feasible activity 5 outside the arrow.
   TSchedulePicture feasible;
-  ASSERT_TRUE(BuildSchedulePicture(folder.File("set.csv"), dataset, results, 3, feasible)) << feasible.problem;
+  ASSERT_TRUE(BuildSchedulePicture(frame->session, folder.File("set.csv"), dataset, results, 3, feasible)) << feasible.problem;
   const TChartLayout calm = LayoutScheduleChart(feasible.chart, 40, 16, false);
   const wxImage fine = RenderScheduleChart(feasible.chart, calm).ConvertToImage();
   SavePng(fine, "schedule-picture-feasible.png");

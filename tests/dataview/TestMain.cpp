@@ -34,13 +34,13 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
                 << cond.utf8_string() << " " << msg.utf8_string();
 }
 
-void NoReset(const std::string& path, bool reset, TCSVTable* table) {
+void NoReset(TSession&, const std::string& path, bool reset, TCSVTable* table) {
   TResetCall call{path, reset, table};
   resetCalls.push_back(call);
   if (onReset != nullptr) onReset(call);
 }
 
-bool NoUpload(const TUploadRequest& request) {
+bool NoUpload(TSession&, const TUploadRequest& request) {
   uploadCalls.push_back(request);
   if (onUpload != nullptr) onUpload(request);
   return uploadAnswer;

@@ -1,6 +1,7 @@
 // A scripted host for tests: records every request of the database and
 // answers folder prompts from a queue (cancel when the queue is empty).
-// Installs itself on construction and restores the previous host after.
+// A test gives it to a fresh session (FakeSession below, or its own
+// TSession), so no state leaks from one test into the next.
 #ifndef ORVANEL_FAKEHOST_H
 #define ORVANEL_FAKEHOST_H
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "Host.h"
+#include "Session.h"
 
 class FakeHost : public THost {
  public:
@@ -26,9 +28,6 @@ class FakeHost : public THost {
   std::deque<std::string> folderAnswers;  // "" answers cancel
   int opened = 0, closed = 0;
   bool busy = false;
-
-  FakeHost() { previous = SetHost(this); }
-  ~FakeHost() override { SetHost(previous); }
 
   void MessageBox(const std::string& caption, const std::string& text) override { boxes.push_back({caption, text}); }
   void LogRecord(const std::string& function, const std::string& text) override { records.push_back({function, text}); }
@@ -49,9 +48,12 @@ class FakeHost : public THost {
     folderAnswers.pop_front();
     return !folder.empty();
   }
+};
 
- private:
-  THost* previous = nullptr;
+// A fresh session with a scripted host, as a fixture member or a local.
+struct FakeSession {
+  FakeHost host;
+  TSession session{&host};
 };
 
 #endif

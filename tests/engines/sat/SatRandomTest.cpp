@@ -141,7 +141,6 @@ unsigned EngineAssignment(const TVANTIK& engine, int V) {
 }  // namespace
 
 TEST(SatRandom, AnswersAgreeWithEnumeration) {
-  SatGlobalsGuard guard;
   std::mt19937 random(20071219);
   int satisfiable = 0, unsatisfiable = 0, contradictions = 0;
   for (int round = 0; round < 600; round++) {
@@ -164,13 +163,13 @@ TEST(SatRandom, AnswersAgreeWithEnumeration) {
     }
     // Scanning every variable for each decision makes the same search as
     // the ordered candidates.
-    TLong backtracksOrdered = backtracks;
+    TLong backtracksOrdered = engine.backtracks;
     TVANTIK scanning;
     scanning.orderedBranching = false;
     ASSERT_TRUE(ParseText(scanning, text));
     ASSERT_EQ(scanning.Run(), result);
     ASSERT_EQ(scanning.States(), engine.States());
-    ASSERT_EQ(backtracks, backtracksOrdered);
+    ASSERT_EQ(scanning.backtracks, backtracksOrdered);
     ASSERT_EQ(Entries(&scanning.trail), Entries(&engine.trail));
     ASSERT_EQ(Entries(&scanning.decisions), Entries(&engine.decisions));
 
@@ -221,8 +220,6 @@ TEST(SatRandom, AnswersAgreeWithEnumeration) {
 }
 
 TEST(SatRandom, HostileTextsNeverBreakTheEngine) {
-  SatGlobalsGuard guard;
-  backtrackLimit = 200;
   std::mt19937 random(666);
   const char* words[] = {"p sat", "p satk", "p cnf", "c", "0", "0", "1", "-1", "2", "-2", "3", "-3", "7", "-7",
                          "12", "40", "-40", "2147483647", "-2147483648", "99999999999", "x", "%", "1.5", "--3",
@@ -238,6 +235,7 @@ TEST(SatRandom, HostileTextsNeverBreakTheEngine) {
     }
     SCOPED_TRACE(text);
     TVANTIK engine;
+    engine.backtrackLimit = 200;
     engine.acceptCnf = round % 2 == 0;
     TSetOfSetsSAT original;
     engine.originalConstraints = &original;

@@ -22,7 +22,6 @@ bool ModelHolds(const TVANTIK& engine, const TSetOfSetsSAT& original) {
 }  // namespace
 
 TEST(SatSearch, NoVariableInBothPolaritiesMeansNoDecision) {
-  SatGlobalsGuard guard;
   TVANTIK engine;
   ASSERT_TRUE(ParseText(engine, "p sat 3 2\n1 2 0\n1 3 0\n"));
   EXPECT_EQ(engine.Branch(), 0);
@@ -48,7 +47,6 @@ TEST(SatSearch, BranchScoreWeightAndTies) {
 }
 
 TEST(SatSearch, SatisfiableWithOneDecision) {
-  SatGlobalsGuard guard;
   TVANTIK engine;
   ASSERT_TRUE(ParseText(engine, "p sat 2 2\n1 2 0\n-1 -2 0\n"));
   EXPECT_EQ(engine.Run(), 1);
@@ -60,7 +58,6 @@ TEST(SatSearch, SatisfiableWithOneDecision) {
 }
 
 TEST(SatSearch, UnsatisfiableIsProvedAndStaysProved) {
-  SatGlobalsGuard guard;
   std::string text = "p sat 3 8\n";
   for (int mask = 0; mask < 8; mask++)
     for (int v = 1; v <= 3; v++) text += std::to_string((mask >> (v - 1)) & 1 ? v : -v) + (v == 3 ? " 0\n" : " ");
@@ -77,9 +74,8 @@ TEST(SatSearch, UnsatisfiableIsProvedAndStaysProved) {
 }
 
 TEST(SatSearch, ContradictionAtLoadIsNotUndoneByARun) {
-  SatGlobalsGuard guard;
-  backtracks = backtrackLimit;  // as left by another engine's stopped run
   TVANTIK engine;
+  engine.backtracks = engine.backtrackLimit;  // as a stopped run leaves it
   ASSERT_TRUE(ParseText(engine, "p sat 3 3\n1 2 3 0\n1 0\n-1 0\n"));
   ASSERT_TRUE(engine.contradiction);
   EXPECT_EQ(engine.Run(), -1);
@@ -87,16 +83,15 @@ TEST(SatSearch, ContradictionAtLoadIsNotUndoneByARun) {
 }
 
 TEST(SatSearch, RefutedDecisionIsLearnedAndStoredByTheNextRun) {
-  SatGlobalsGuard guard;
   TVANTIK engine;
   ASSERT_TRUE(ParseText(engine, kRefutedAtLevelOne));
-  TLong learnedBefore = learnedCount;
+  TLong learnedBefore = engine.learnedCount;
   engine.SetTraceLevel(3);
   std::string out = Printed([&] { EXPECT_EQ(engine.Run(), 1); });
   EXPECT_NE(out.find("@(1,-1) "), std::string::npos) << out;
-  EXPECT_EQ(backtracks, 1);
-  EXPECT_EQ(learnedCount, learnedBefore + 1);
-  EXPECT_EQ(lastLearnLevel, 1);
+  EXPECT_EQ(engine.backtracks, 1);
+  EXPECT_EQ(engine.learnedCount, learnedBefore + 1);
+  EXPECT_EQ(engine.lastLearnLevel, 1);
   ASSERT_EQ(engine.learnedConstraints.Count(), 1);
   EXPECT_EQ(Entries(engine.learnedConstraints.Get(0)), (Ints{1, -1}));
   EXPECT_EQ(engine.reason.Get(1), -2);  // the refuted decision
@@ -120,7 +115,6 @@ struct LearnCase {
 };
 
 TEST(SatSearch, LearningRules) {
-  SatGlobalsGuard guard;
   const LearnCase cases[] = {
       // mode 0: level test only
       {0, 3, 3, 0, 0, 0, 0, true},
@@ -153,9 +147,9 @@ TEST(SatSearch, LearningRules) {
     for (int i = 0; i < c.positions; i++) engine.constraints.AddEmpty();
     engine.learnMode = c.mode;
     engine.learnLevelLimit = c.limit;
-    lastLearnLevel = c.lastLevel;
-    learnedCount = c.learned;
-    backtracks = c.backtrackCount;
+    engine.lastLearnLevel = c.lastLevel;
+    engine.learnedCount = c.learned;
+    engine.backtracks = c.backtrackCount;
     EXPECT_EQ(engine.LearningAllowed(c.level), c.allowed)
         << "mode " << c.mode << " limit " << c.limit << " level " << c.level << " last " << c.lastLevel << " learned "
         << c.learned;
@@ -163,7 +157,6 @@ TEST(SatSearch, LearningRules) {
 }
 
 TEST(SatSearch, DefaultsLearnTheRefutationsOfLevelsOneToThree) {
-  SatGlobalsGuard guard;
   // Pigeonhole 6 into 5: unsatisfiable, with refutations at many levels.
   const int P = 6, H = 5;
   auto var = [&](int p, int h) { return p * H + h + 1; };
@@ -198,9 +191,8 @@ TEST(SatSearch, DefaultsLearnTheRefutationsOfLevelsOneToThree) {
 }
 
 TEST(SatSearch, LimitStopsTheSearchAndHandsOverToTheLocalSearchOnce) {
-  SatGlobalsGuard guard;
-  backtrackLimit = 0;
   TVANTIK engine;
+  engine.backtrackLimit = 0;
   ASSERT_TRUE(ParseText(engine, kRefutedAtLevelOne));
   engine.SetTraceLevel(1);
   std::string out = Printed([&] { EXPECT_EQ(engine.Run(), 0); });
@@ -213,16 +205,14 @@ TEST(SatSearch, LimitStopsTheSearchAndHandsOverToTheLocalSearchOnce) {
   EXPECT_EQ(engine.Indicator(0), -1);
 
   // The next run continues with a fresh backtrack count.
-  backtrackLimit = 10000;
+  engine.backtrackLimit = 10000;
   engine.SetTraceLevel(0);
   EXPECT_EQ(engine.Run(), 1);
   EXPECT_FALSE(engine.stoppedAtLimit);
-  EXPECT_EQ(backtracks, 1);
+  EXPECT_EQ(engine.backtracks, 1);
 }
 
 TEST(SatSearch, LimitStopOnAHardProblemThenMoreRunsKeepGoing) {
-  SatGlobalsGuard guard;
-  backtrackLimit = 50;
   const int P = 7, H = 6;
   auto var = [&](int p, int h) { return p * H + h + 1; };
   std::string text = "p sat 42 0\n";
@@ -234,18 +224,18 @@ TEST(SatSearch, LimitStopOnAHardProblemThenMoreRunsKeepGoing) {
     for (int a = 0; a < P; a++)
       for (int b = a + 1; b < P; b++) text += std::to_string(-var(a, h)) + " " + std::to_string(-var(b, h)) + " 0\n";
   TVANTIK engine;
+  engine.backtrackLimit = 50;
   ASSERT_TRUE(ParseText(engine, text));
   EXPECT_EQ(engine.Run(), 0);
-  EXPECT_EQ(backtracks, 50);
+  EXPECT_EQ(engine.backtracks, 50);
   EXPECT_TRUE(engine.stoppedAtLimit);
   EXPECT_GT(engine.learnedConstraints.Count(), 0);
   // The next run stores what was learned and searches again from 0.
   EXPECT_NE(engine.Run(), 1);
-  EXPECT_LE(backtracks, 50);
+  EXPECT_LE(engine.backtracks, 50);
 }
 
 TEST(SatSearch, DeepSearchUnwindsWithoutRecursion) {
-  SatGlobalsGuard guard;
   // 3000 independent pairs "exactly one of a, b": 3000 levels of decisions.
   const int pairs = 3000;
   std::string text = "p sat " + std::to_string(2 * pairs) + " 0\n";
@@ -264,7 +254,6 @@ TEST(SatSearch, DeepSearchUnwindsWithoutRecursion) {
 }
 
 TEST(SatSearch, TraceMarksOfTheLevels) {
-  SatGlobalsGuard guard;
   TVANTIK engine;
   ASSERT_TRUE(ParseText(engine, kRefutedAtLevelOne));
   engine.SetTraceLevel(3);

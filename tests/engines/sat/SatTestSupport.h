@@ -62,21 +62,4 @@ std::string Printed(F f) {
   return testing::internal::GetCapturedStdout();
 }
 
-// Keeps the process-wide search counters of one test from leaking into
-// the next.
-class SatGlobalsGuard {
- public:
-  SatGlobalsGuard()
-      : limit_(backtrackLimit), learned_(learnedCount), last_(lastLearnLevel), backtracks_(backtracks) {}
-  ~SatGlobalsGuard() {
-    backtrackLimit = limit_;
-    learnedCount = learned_;
-    lastLearnLevel = last_;
-    backtracks = backtracks_;
-  }
-
- private:
-  TLong limit_, learned_, last_, backtracks_;
-};
-
 #endif

@@ -1,0 +1,91 @@
+// The session: host routing and the instance-file state's lifetime.
+#include "Session.h"
+
+namespace {
+class TSilentHost : public THost {
+ public:
+  void MessageBox(const std::string&, const std::string&) override {}
+  void LogRecord(const std::string&, const std::string&) override {}
+  void BusyOpen() override {}
+  void BusyClose() override {}
+  void BusyPulse(const std::string&) override {}
+  void BusyValue(int, const std::string&) override {}
+  bool ChooseFolder(const std::string&, const std::string&, std::string&) override { return false; }
+};
+
+// Stateless, so one serves every session.
+TSilentHost silentHost;
+}  // namespace
+
+TInstanceFileState::~TInstanceFileState() {
+  ClearCSVTable(dataset);
+  ClearCSVTable(resources);
+}
+
+void TInstanceFileState::ForgetResources() {
+  ClearCSVTable(resources);
+  resourceName.clear();
+  resourceMissing = false;
+}
+
+void TInstanceFileState::Forget() {
+  ClearCSVTable(dataset);
+  datasetName.clear();
+  morphologyPrefix = resourcePrefix = "./";
+  ForgetResources();
+  instanceFallbackTried = resourceFallbackTried = false;
+  format = 1;
+}
+
+TSession::TSession(THost* host, TFileSystem* files)
+    : host(host != nullptr ? host : &silentHost), files(files != nullptr ? files : &SystemFileSystem()) {}
+
+TSession::~TSession() { CloseBusyDialog(); }
+
+void TSession::OpenBusyDialog() {
+  if (busyOpen) host->BusyClose();
+  host->BusyOpen();
+  busyOpen = true;
+}
+
+void TSession::CloseBusyDialog() {
+  if (!busyOpen) return;
+  host->BusyClose();
+  busyOpen = false;
+}
+
+void TSession::ReportProgress(const char* text, int n) {
+  if (!busyOpen) return;
+  host->BusyPulse(Format("%s, %d steps done.", text, n));
+}
+
+void TSession::UpdateProgress(int value, const std::string& message) {
+  if (!busyOpen) return;
+  if (value < 0) value = 0;
+  if (value > 1000) value = 1000;
+  host->BusyValue(value, message);
+}
+
+void TSession::ShowMessage(const char* function, const std::string& text) {
+  CloseBusyDialog();
+  host->MessageBox("Message", text);
+  host->LogRecord(function, text);
+}
+
+void TSession::ShowMessageAndGoOn(const char* function, const std::string& text) {
+  const bool busy = busyOpen;
+  ShowMessage(function, text);
+  if (busy) OpenBusyDialog();
+}
+
+void TSession::ShowBox(const std::string& caption, const std::string& text) {
+  CloseBusyDialog();
+  host->MessageBox(caption, text);
+}
+
+void TSession::LogMessage(const char* function, const std::string& text) { host->LogRecord(function, text); }
+
+bool TSession::AskFolder(const std::string& message, const std::string& start, std::string& folder) {
+  CloseBusyDialog();
+  return host->ChooseFolder(message, start, folder);
+}

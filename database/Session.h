@@ -1,0 +1,122 @@
+// The session: everything the database keeps between calls, held by the
+// caller and passed to every database operation as its first argument.
+//
+// A session holds
+//  - the host (Host.h): what the operations ask of a person goes through
+//    it; with none given a silent host answers (no output, folder prompts
+//    cancelled);
+//  - the state of the busy dialog the operations open, pulse and close;
+//  - the file system through which every save goes (FileSystem.h; the
+//    system's own unless another is given);
+//  - the options: simplifyNetwork (the desktop's "not Simplify" unchecked),
+//    and the folders looked in when an instance or resource file does not
+//    open, before the person is asked;
+//  - the instance-file state of LoadInstance (InstanceFiles.h): the cached
+//    dataset and resource tables, the folder prefixes and the instance
+//    format carried over from one dataset to the next.  Every cache of
+//    dataset and resource tables lives here, in TInstanceFileState, and
+//    nowhere else.
+//
+// Who holds one: the command line builds one per command, the desktop's
+// main window owns one for its lifetime, each test makes a fresh one.
+// Sessions are independent: nothing is shared between two of them.
+// One thread per session; the operations are not reentrant on a session.
+//
+// Contract of the host routing below:
+//  - Texts are data, never format strings: file names may hold "%".
+//  - ReportProgress and UpdateProgress do nothing while no busy dialog is
+//    open.  OpenBusyDialog replaces a dialog that is open.
+//  - ShowMessage closes the busy dialog, shows the text in a box titled
+//    "Message" and writes the same text as a log record at message level
+//    with the operation's name as the record's function name.
+//  - AskFolder closes the busy dialog first and answers false when the
+//    person cancels.
+#ifndef ORVANEL_SESSION_H
+#define ORVANEL_SESSION_H
+
+#include <string>
+
+#include "CSVTable.h"
+#include "FileSystem.h"
+#include "Host.h"
+
+// The state LoadInstance keeps between calls (see InstanceFiles.h).
+struct TInstanceFileState {
+  TCSVTable dataset;  // read by LoadInstance when the caller passes none
+  std::string datasetName;
+  std::string morphologyPrefix = "./";
+  std::string resourcePrefix = "./";
+  TCSVTable resources;  // the last resource file read
+  std::string resourceName;
+  bool resourceMissing = false;  // resourceName was asked for and cancelled
+  // The session's fallback folders (TSession) already tried for the
+  // current dataset.
+  bool instanceFallbackTried = false;
+  bool resourceFallbackTried = false;
+  int format = 1;  // the LoadFormat of the last Format row seen
+
+  TInstanceFileState() = default;
+  TInstanceFileState(const TInstanceFileState&) = delete;
+  TInstanceFileState& operator=(const TInstanceFileState&) = delete;
+  ~TInstanceFileState();
+  // Empties the resource table and forgets its name.
+  void ForgetResources();
+  // Back to the state of a fresh session.
+  void Forget();
+};
+
+class TSession {
+ public:
+  explicit TSession(THost* host = nullptr, TFileSystem* files = nullptr);
+  TSession(const TSession&) = delete;
+  TSession& operator=(const TSession&) = delete;
+  ~TSession();
+
+  // The host (the silent one when none was given).
+  THost& Host() const { return *host; }
+  // The file system of every save.
+  TFileSystem& Files() const { return *files; }
+
+  // --- options ---
+  // The dataset reset and the instance generation simplify each
+  // instance's network first while this is true.
+  bool simplifyNetwork = true;
+  // Looked in once per dataset when an instance file (resource file) does
+  // not open under the current folder prefix, before the host is asked; a
+  // folder in which the file opens becomes the prefix.  Empty: the host is
+  // asked at once (the desktop).  The command line sets them from its
+  // options.
+  std::string fallbackInstanceFolder;
+  std::string fallbackResourceFolder;
+
+  // --- instance-file state (InstanceFiles.h) ---
+  TInstanceFileState instanceFiles;
+
+  // --- the host routing ---
+  void OpenBusyDialog();
+  void CloseBusyDialog();
+  bool BusyDialogOpen() const { return busyOpen; }
+  // Pulses the busy dialog with "<text>, <n> steps done.".
+  void ReportProgress(const char* text, int n);
+  // Sets the busy dialog to value (0 to 1000) with message.
+  void UpdateProgress(int value, const std::string& message);
+  // The message of a database operation (see the contract above).
+  void ShowMessage(const char* function, const std::string& text);
+  // ShowMessage in the middle of an operation: the busy dialog is opened
+  // again after the box when it was open before.
+  void ShowMessageAndGoOn(const char* function, const std::string& text);
+  // A box with its own caption, not logged (the file-format refusals and
+  // the template messages); the busy dialog is closed first.
+  void ShowBox(const std::string& caption, const std::string& text);
+  // A log record at message level without a box.
+  void LogMessage(const char* function, const std::string& text);
+  // A folder prompt; the busy dialog is closed first.
+  bool AskFolder(const std::string& message, const std::string& start, std::string& folder);
+
+ private:
+  THost* host;
+  TFileSystem* files;
+  bool busyOpen = false;
+};
+
+#endif
