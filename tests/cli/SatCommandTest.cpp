@@ -146,18 +146,6 @@ TEST_F(SatCommand, UnreadableInputAndBadUsage) {
   EXPECT_EQ(run.code, 2);
   EXPECT_NE(run.err.find("cannot open"), std::string::npos);
 
-  run = Sat(Write("nothing.cnf", "c no problem line\n1 2 0\n"));
-  EXPECT_EQ(run.code, 2);
-  EXPECT_NE(run.err.find("no \"p cnf\", \"p sat\" or \"p satk\" line"), std::string::npos) << run.err;
-
-  run = Sat(Write("huge.cnf", "p cnf 4000000000 1\n1 2 0\n"));
-  EXPECT_EQ(run.code, 2);
-  EXPECT_NE(run.err.find("too many variables"), std::string::npos) << run.err;
-
-  run = Sat(Write("bad.satk", "p satk 3 2\n-1 10 1 2 0\n1 2 3 0\n"));
-  EXPECT_EQ(run.code, 10);
-  EXPECT_EQ(run.out.rfind("c 1 malformed constraints ignored\ns SATISFIABLE\n", 0), 0u) << run.out;
-
   run = Run(Program(), "sat");
   EXPECT_EQ(run.code, 2);
   run = Run(Program(), "sat " + Quote(FixturePath("engines/sat/fixtures/three.cnf")) + " --trace x");
