@@ -252,7 +252,8 @@ TResetOutcome InitiateLBUB(TSession& session, const std::string& datasetFile, bo
     if (!loaded) {
       outcome.instancesNotLoaded++;
       if (!engine.LoadError().empty())
-        session.LogMessage(kFunction, Format("\nInstance %s not loaded: ", CSVField(table, r, kColID)) + engine.LoadError());
+        session.LogMessage(kFunction,
+                           Format("\nInstance %s not loaded: ", CSVField(table, r, kColID)) + engine.LoadError());
       continue;
     }
     TRowWriter(table, r, engine, reset, session.simplifyNetwork, outcome).Write();
