@@ -1,7 +1,8 @@
-// orvanel bound DATASET -o RESULTS [--type T] [--jobs N] [--force]
-//   [--instances-dir DIR] [--resources-dir DIR]
+// orvanel bound DATASET -o RESULTS [--type T] [--jobs N] [--time-limit S]
+//   [--force] [--instances-dir DIR] [--resources-dir DIR]
 // proves a lower bound for every instance of DATASET with the lower-bound
-// cascade's root bound of type T (default 9) and writes a results file
+// cascade's root bound of type T (default 9), or with --time-limit the
+// bound raised within S CPU seconds per instance, and writes a results file
 // with one "lower bound" row per instance, its CPU time (ms) in the Time
 // field, under a reference naming the program, its version and the type
 // (DatasetBounds.h).  --jobs N bounds N instances at once, on threads with
@@ -34,6 +35,7 @@ struct TBoundCommandOptions {
   std::string dataset, output, instancesDir, resourcesDir;
   int type = 9;
   int jobs = 1;
+  double timeLimit = 0;
   bool force = false;
 };
 
@@ -78,6 +80,7 @@ void Run(const TBoundCommandOptions& o) {
   TBoundOptions options;
   options.type = o.type;
   options.jobs = o.jobs;
+  options.seconds = o.timeLimit;
   options.progress = [&session](int done, int total, double left) {
     std::string message = Format("Bounding: %d of %d instances done", done, total);
     if (left >= 0 && done < total) message += ", " + Duration(left) + " left";
@@ -101,12 +104,16 @@ void Run(const TBoundCommandOptions& o) {
   const std::string program = std::string("orvanel ") + ORVANEL_VERSION_TEXT;
   TResultsHeader header;
   header.authors = program;
-  header.reference = program + " bound: root bound of the lower-bound cascade, type " + std::to_string(o.type);
+  const std::string method = o.timeLimit > 0 ? "lower-bound cascade, type " + std::to_string(o.type) + ", raised within " +
+                                                  Format("%g", o.timeLimit) + " CPU seconds per instance"
+                                            : "root bound of the lower-bound cascade, type " + std::to_string(o.type);
+  header.reference = program + " bound: " + method;
   header.date = TodayText();
   const std::string processor = ProcessorName();
   header.hardware = (processor.empty() ? std::string() : processor + ", ") + program + ", " +
                     std::to_string(o.jobs) + (o.jobs == 1 ? " thread" : " threads");
-  header.stopCriteria = "the root bound of the cascade, type " + std::to_string(o.type) + ", no time limit";
+  header.stopCriteria = o.timeLimit > 0 ? Format("%g CPU seconds per instance, or the bound proved optimal", o.timeLimit)
+                                        : "the root bound of the cascade, type " + std::to_string(o.type) + ", no time limit";
   header.submissionDate = TodayText();
 
   std::printf("%d of %d instances bounded (cascade type %d, %d %s) in %s\n", static_cast<int>(lines.size()),
@@ -143,6 +150,9 @@ void AddBoundCommand(CLI::App& app) {
   command->add_option("--type", o.type, "Cascade type 0 to 9 (default 9)")->check(CLI::Range(0, 9));
   command->add_option("--jobs", o.jobs, "Instances bounded at once, one thread each (default 1)")
       ->check(CLI::Range(1, 256));
+  command->add_option("--time-limit", o.timeLimit,
+                      "CPU seconds per instance to raise the root bound (default 0: the root bound alone)")
+      ->check(CLI::Range(0.0, 1e6));
   command->add_flag("-f,--force", o.force, "Replace the results file when it exists");
   command->add_option("--instances-dir", o.instancesDir, "Folder of the instance files")
       ->check(CLI::ExistingDirectory);

@@ -6,6 +6,7 @@
 
 #include "SafeFile.h"
 #include "SchedulePicture.h"
+#include "Session.h"
 #include "schedule/ScheduleDrawing.h"
 
 bool PictureOutputAllowed(const TPictureOptions& options, const std::vector<std::string>& inputs) {

@@ -27,7 +27,7 @@ struct TPictureOptions {
 };
 
 // Before the check: refuses an SVG path that is the dataset or the results
-// file; false (with the message on standard error) when refused.
+// file, however named (IsSameFile, SafeFile.h); false (with the message on standard error) when refused.
 bool PictureOutputAllowed(const TPictureOptions& options, const std::vector<std::string>& inputs);
 
 // Before the check: the picture of instance id (its instance loaded as the

@@ -27,8 +27,8 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 // Engines on loan between the loading thread and the workers.
 class TBoundPool {
  public:
-  TBoundPool(int engines, std::vector<TInstanceBound>& results, int type)
-      : results(results), type(type) {
+  TBoundPool(int engines, std::vector<TInstanceBound>& results, int type, double seconds)
+      : results(results), type(type), seconds(seconds) {
     for (int k = 0; k < engines; k++) {
       owned.emplace_back(new CRCPSP);
       free.push_back(owned.back().get());
@@ -79,11 +79,19 @@ class TBoundPool {
         jobs.pop_front();
       }
       const long long start = ThreadCpuMicroseconds();
-      const int value = job.engine->RootBound(type);
-      const long long spent = ThreadCpuMicroseconds() - start;
+      int value = 0;
+      long long ms = 0;
+      if (seconds > 0) {
+        const TBudgetedBound budgeted = job.engine->BoundWithinBudget(type, seconds);
+        value = budgeted.bound;
+        ms = budgeted.boundTimeMs;
+      } else {
+        value = job.engine->RootBound(type);
+        ms = (ThreadCpuMicroseconds() - start + 500) / 1000;
+      }
       TInstanceBound& result = results[job.index];  // this worker's alone
       result.value = value;
-      result.cpuMs = (spent + 500) / 1000;
+      result.cpuMs = ms;
       result.bounded = true;
       {
         std::lock_guard<std::mutex> lock(mutex);
@@ -117,6 +125,7 @@ class TBoundPool {
   };
   std::vector<TInstanceBound>& results;
   const int type;
+  const double seconds;  // the budget per instance; 0 the root bound
   std::vector<std::unique_ptr<CRCPSP>> owned;
   std::deque<CRCPSP*> free;
   std::deque<TJob> jobs;
@@ -141,7 +150,7 @@ std::vector<TInstanceBound> BoundDataset(TSession& session, const std::string& d
   const int total = static_cast<int>(results.size());
   const int jobs = options.jobs < 1 ? 1 : options.jobs;
   // Two engines per worker: one bounded while the next one is loaded.
-  TBoundPool pool(2 * jobs, results, options.type);
+  TBoundPool pool(2 * jobs, results, options.type, options.seconds);
   std::vector<std::thread> workers;
   for (int k = 0; k < jobs; k++) workers.emplace_back([&pool] { pool.Work(); });
 

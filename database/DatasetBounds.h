@@ -1,18 +1,21 @@
 // Lower bounds proved for every instance of a dataset: the lower-bound
-// cascade's root bound (CRCPSP::RootBound) per instance row, on several
-// threads.
+// cascade's root bound (CRCPSP::RootBound) per instance row, or with a time
+// limit the bound raised within that budget (CRCPSP::BoundWithinBudget),
+// on several threads.
 //
 // BoundDataset(session, datasetFile, dataset, options) answers one entry per
 // instance row (IsInstanceRow of DatasetFile.h), in row order:
 //  - bounded: the instance loaded and its bound is value, proved in cpuMs
-//    milliseconds of CPU time (the cascade only, not the reading);
+//    milliseconds of CPU time (the bounding only, not the reading; with a
+//    time limit the CPU time at which the final bound was proved, as
+//    orvanel info's bound_time);
 //  - otherwise reason says why there is no bound: the instance did not
 //    load (its file or resource file is missing: "the instance <path> did
 //    not load"; the reader refused it: "the instance did not load:
 //    FILE:LINE: ..." with the reader's reason), or it has a
 //    satisfiability part (its activities are optional, so a bound over all
 //    of them does not hold for it).
-// The values do not depend on options.jobs: each instance is loaded into
+// Without a time limit the values do not depend on options.jobs: each instance is loaded into
 // an engine of its own (reset by the load) and bounded there alone.
 //
 // Threads: the calling thread loads the instances one after the other
@@ -50,6 +53,9 @@ struct TInstanceBound {
 struct TBoundOptions {
   int type = 9;  // cascade type 0 .. 9
   int jobs = 1;  // worker threads, at least 1
+  // Above 0: CPU seconds per instance for CRCPSP::BoundWithinBudget (the
+  // bound may then vary with the machine's speed); 0 the root bound alone.
+  double seconds = 0;
   std::function<void(int done, int total, double secondsLeft)> progress;
 };
 

@@ -170,6 +170,9 @@ class MyFrame : public wxFrame {
 // prompt then comes again).
 extern const char* const kNegativeInstancesText;
 
+// Subset: the six-line prompt of the instances to keep.
+extern const char* const kSubsetPromptText;
+
 // The main window; parent of the busy dialog and the folder prompts.
 extern MyFrame* mainFrame;
 

@@ -24,8 +24,9 @@ MyPrompts* SetPrompts(MyPrompts* next) {
 
 MyPrompts& Prompts() { return *prompts; }
 
-void MyWxPrompts::Message(wxWindow* parent, const wxString& caption, const wxString& text) {
+void MyWxPrompts::Message(wxWindow* parent, const wxString& caption, const wxString& text, const wxString& iconName) {
   wxMessageDialog dialog(parent, text, caption, wxOK | wxCENTRE);
+  if (!iconName.empty()) dialog.SetIcon(OrvanelIcon(iconName, 32));
   dialog.ShowModal();
 }
 
@@ -39,9 +40,10 @@ bool MyWxPrompts::AskText(wxWindow* parent, const wxString& message, const wxStr
 }
 
 bool MyWxPrompts::AskSaveFile(wxWindow* parent, const wxString& message, const wxString& wildcard, int filter,
-                              const wxString& folder, wxString& path) {
+                              const wxString& folder, wxString& path, const wxString& iconName) {
   wxFileDialog dialog(parent, message, folder, wxEmptyString, wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
                       wxDefaultPosition, wxDefaultSize, "filedlg");
+  if (!iconName.empty()) dialog.SetIcon(OrvanelIcon(iconName, 32));
   dialog.SetFilterIndex(filter);
   if (dialog.ShowModal() != wxID_OK) return false;
   path = dialog.GetPath();
@@ -58,8 +60,10 @@ bool MyWxPrompts::AskOpenFile(wxWindow* parent, const wxString& message, const w
   return true;
 }
 
-bool MyWxPrompts::AskFolder(wxWindow* parent, const wxString& message, const wxString& start, wxString& folder) {
+bool MyWxPrompts::AskFolder(wxWindow* parent, const wxString& message, const wxString& start, wxString& folder,
+                            const wxString& iconName) {
   wxDirDialog dialog(parent, message, start, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+  if (!iconName.empty()) dialog.SetIcon(OrvanelIcon(iconName, 32));
   if (dialog.ShowModal() != wxID_OK) return false;
   folder = dialog.GetPath();
   return true;

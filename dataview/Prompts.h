@@ -10,6 +10,8 @@
 //    leave the answer untouched.
 //  - Texts are shown as they are: none is used as a format string.
 //  - A null parent means a box without parent window.
+//  - iconName names one of the tool's icons (Icons.h) shown by the dialog;
+//    empty: none.
 #ifndef ORVANEL_PROMPTS_H
 #define ORVANEL_PROMPTS_H
 
@@ -22,20 +24,24 @@ class MyPrompts {
  public:
   virtual ~MyPrompts();
   // A modal message box with an OK button, centred.
-  virtual void Message(wxWindow* parent, const wxString& caption, const wxString& text) = 0;
-  // A modal text-entry dialog with OK and Cancel; iconName names one of the
-  // tool's icons (empty: none).
+  virtual void Message(wxWindow* parent, const wxString& caption, const wxString& text,
+                       const wxString& iconName) = 0;
+  void Message(wxWindow* parent, const wxString& caption, const wxString& text) {
+    Message(parent, caption, text, wxString());
+  }
+  // A modal text-entry dialog with OK and Cancel.
   virtual bool AskText(wxWindow* parent, const wxString& message, const wxString& caption,
                        const wxString& defaultText, const wxString& iconName, wxString& answer) = 0;
   // A save dialog that asks before overwriting an existing file, starting
   // in folder; filter is the preselected entry of wildcard.
   virtual bool AskSaveFile(wxWindow* parent, const wxString& message, const wxString& wildcard, int filter,
-                           const wxString& folder, wxString& path) = 0;
+                           const wxString& folder, wxString& path, const wxString& iconName = wxString()) = 0;
   // An open dialog for an existing file, starting in folder.
   virtual bool AskOpenFile(wxWindow* parent, const wxString& message, const wxString& wildcard,
                            const wxString& folder, wxString& path) = 0;
   // A folder prompt starting in start.
-  virtual bool AskFolder(wxWindow* parent, const wxString& message, const wxString& start, wxString& folder) = 0;
+  virtual bool AskFolder(wxWindow* parent, const wxString& message, const wxString& start, wxString& folder,
+                         const wxString& iconName = wxString()) = 0;
   // A modal question with Yes and No; true for Yes.
   virtual bool AskYesNo(wxWindow* parent, const wxString& caption, const wxString& text) = 0;
   // The standard about box, without parent.
@@ -45,14 +51,16 @@ class MyPrompts {
 // The real dialogs.
 class MyWxPrompts : public MyPrompts {
  public:
-  void Message(wxWindow* parent, const wxString& caption, const wxString& text) override;
+  using MyPrompts::Message;
+  void Message(wxWindow* parent, const wxString& caption, const wxString& text, const wxString& iconName) override;
   bool AskText(wxWindow* parent, const wxString& message, const wxString& caption, const wxString& defaultText,
                const wxString& iconName, wxString& answer) override;
   bool AskSaveFile(wxWindow* parent, const wxString& message, const wxString& wildcard, int filter,
-                   const wxString& folder, wxString& path) override;
+                   const wxString& folder, wxString& path, const wxString& iconName = wxString()) override;
   bool AskOpenFile(wxWindow* parent, const wxString& message, const wxString& wildcard, const wxString& folder,
                    wxString& path) override;
-  bool AskFolder(wxWindow* parent, const wxString& message, const wxString& start, wxString& folder) override;
+  bool AskFolder(wxWindow* parent, const wxString& message, const wxString& start, wxString& folder,
+                 const wxString& iconName = wxString()) override;
   bool AskYesNo(wxWindow* parent, const wxString& caption, const wxString& text) override;
   void About(const wxAboutDialogInfo& info) override;
 };

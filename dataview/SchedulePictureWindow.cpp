@@ -167,13 +167,15 @@ MySchedulePicture::MySchedulePicture(wxWindow* parent, const TScheduleChart& cha
   } controls[] = {{ID_ZOOM_IN, "Zoom in"}, {ID_ZOOM_OUT, "Zoom out"}, {ID_FIT, "Fit"},
                   {ID_TALLER, "Taller rows"}, {ID_THINNER, "Thinner rows"}};
   for (const auto& c : controls) buttons->Add(new wxButton(panel, c.id, c.label), 0, wxALL, 4);
+  // On a line of its own: a window narrowed to stand beside the main
+  // window still shows it whole.
   summary = new wxStaticText(panel, wxID_ANY, wxEmptyString);
-  buttons->Add(summary, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, 10);
   canvas = new MyChartCanvas(panel, chart);
   violations = new wxListBox(panel, wxID_ANY, wxDefaultPosition, wxSize(-1, 120), 0, nullptr, wxLB_SINGLE | wxLB_HSCROLL,
                              wxDefaultValidator, "violations");
   wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(buttons, 0, wxEXPAND);
+  sizer->Add(summary, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
   sizer->Add(canvas, 4, wxEXPAND | wxALL, 2);
   sizer->Add(violations, 1, wxEXPAND | wxALL, 2);
   panel->SetSizer(sizer);

@@ -3,6 +3,7 @@
 // from a folder that holds no instance file.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 
@@ -147,6 +148,39 @@ TEST_F(BoundsInOut, BoundGivesTheSameBoundsForAnyJobsAndNoneAboveTheOptimum) {
   EXPECT_EQ(run.Orvanel("bound " + Path("example/dataset.csv") + " -o " + Path("x.csv") + " --type 10").code, 2);
   EXPECT_FALSE(PathExists(run.Path("x.csv")));
   EXPECT_EQ(run.Orvanel("bound " + Path("example/dataset.csv") + " -o " + Path("x.csv") + " --jobs 0").code, 2);
+}
+
+// With a time limit the root bounds (43, 73, 54, 84, 77, 57) are raised
+// towards the known optima (43, 76, 62, 93, 83, 57), never past them; the
+// reference says how they were proved.
+TEST_F(BoundsInOut, BoundWithinATimeLimitRaisesTheRootBounds) {
+  Outcome run2 = run.Orvanel("bound " + Path("example/dataset.csv") + " -o " + Path("budget.csv") +
+                             " --time-limit 0.5 --jobs 2");
+  ASSERT_EQ(run2.code, 0) << run2.out << run2.err;
+  const std::string text = ReadAll(run.Path("budget.csv"));
+  EXPECT_TRUE(Contains(text, " bound: lower-bound cascade, type 9, raised within 0.5 CPU seconds per instance\n"))
+      << text;
+  const int root[6] = {43, 73, 54, 84, 77, 57}, optimum[6] = {43, 76, 62, 93, 83, 57};
+  std::istringstream in(text.substr(text.find("ID;Type")));
+  std::string line;
+  std::getline(in, line);
+  int rows = 0, raised = 0;
+  while (std::getline(in, line)) {
+    int id = 0, value = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%d;lower bound;%d;", &id, &value), 2) << line;
+    ASSERT_TRUE(id >= 1 && id <= 6) << line;
+    EXPECT_GE(value, root[id - 1]) << line;
+    EXPECT_LE(value, optimum[id - 1]) << line;
+    raised += value > root[id - 1];
+    rows++;
+  }
+  EXPECT_EQ(rows, 6);
+  EXPECT_GT(raised, 0);
+  Outcome up = run.Orvanel("upload " + Path("example/dataset.csv") + " " + Path("budget.csv"));
+  EXPECT_EQ(up.code, 0) << up.out;
+  for (const char* bad : {" --time-limit -1", " --time-limit x"})
+    EXPECT_EQ(run.Orvanel("bound " + Path("example/dataset.csv") + " -o " + Path("y.csv") + bad).code, 2) << bad;
+  EXPECT_FALSE(PathExists(run.Path("y.csv")));
 }
 
 TEST_F(BoundsInOut, BoundShowsItsProgressOnATerminal) {

@@ -25,13 +25,18 @@
 bool GuiAvailable();
 // Lets the toolkit handle what is pending (drawing, layout) for ms.
 void Settle(int ms = 30);
+// Writes what window shows on the screen to the PNG file name (beside the
+// test program: an artifact of the run).  Every other top-level window is
+// hidden meanwhile, so that none covers it.  Needs ImageMagick's import;
+// without it nothing is written.
+void Screenshot(wxWindow* window, const std::string& name);
 
 // Answers the dialogs from a queue and records everything shown or asked.
 class ScriptedPrompts : public MyPrompts {
  public:
   struct Shown {
     wxWindow* parent;
-    wxString caption, text;
+    wxString caption, text, icon;
   };
   struct Asked {
     std::string kind;  // "text", "save", "open", "folder", "yesno"
@@ -55,8 +60,9 @@ class ScriptedPrompts : public MyPrompts {
   void Answer(const std::string& kind, const wxString& value) { answers.push_back({kind, true, value}); }
   void Cancel(const std::string& kind) { answers.push_back({kind, false, wxString()}); }
 
-  void Message(wxWindow* parent, const wxString& caption, const wxString& text) override {
-    messages.push_back({parent, caption, text});
+  using MyPrompts::Message;
+  void Message(wxWindow* parent, const wxString& caption, const wxString& text, const wxString& icon) override {
+    messages.push_back({parent, caption, text, icon});
   }
   bool AskText(wxWindow* parent, const wxString& message, const wxString& caption, const wxString& defaultText,
                const wxString& iconName, wxString& answer) override {
@@ -64,8 +70,8 @@ class ScriptedPrompts : public MyPrompts {
     return Take("text", answer);
   }
   bool AskSaveFile(wxWindow* parent, const wxString& message, const wxString& wildcard, int filter,
-                   const wxString& folder, wxString& path) override {
-    asked.push_back({"save", parent, message, wxString(), wxString(), wxString(), wildcard, folder, filter});
+                   const wxString& folder, wxString& path, const wxString& icon = wxString()) override {
+    asked.push_back({"save", parent, message, wxString(), wxString(), icon, wildcard, folder, filter});
     return Take("save", path);
   }
   bool AskOpenFile(wxWindow* parent, const wxString& message, const wxString& wildcard, const wxString& folder,
@@ -73,8 +79,9 @@ class ScriptedPrompts : public MyPrompts {
     asked.push_back({"open", parent, message, wxString(), wxString(), wxString(), wildcard, folder, -1});
     return Take("open", path);
   }
-  bool AskFolder(wxWindow* parent, const wxString& message, const wxString& start, wxString& folder) override {
-    asked.push_back({"folder", parent, message, wxString(), wxString(), wxString(), wxString(), start, -1});
+  bool AskFolder(wxWindow* parent, const wxString& message, const wxString& start, wxString& folder,
+                 const wxString& icon = wxString()) override {
+    asked.push_back({"folder", parent, message, wxString(), wxString(), icon, wxString(), start, -1});
     return Take("folder", folder);
   }
   // Answered "yes" or "no".

@@ -52,19 +52,6 @@ void SavePng(const wxImage& image, const std::string& name) {
   EXPECT_TRUE(image.SaveFile(name, wxBITMAP_TYPE_PNG)) << name;
 }
 
-// The screen where window lies, as an artifact (needs ImageMagick).
-void Screenshot(wxWindow* window, const std::string& name) {
-  if (std::system("command -v import >/dev/null 2>&1") != 0) return;
-  window->Raise();
-  window->Update();
-  Settle(300);
-  const wxRect r = window->GetScreenRect();
-  const std::string command = "import -window root -crop " + std::to_string(r.width) + "x" + std::to_string(r.height) +
-                              "+" + std::to_string(std::max(0, r.x)) + "+" + std::to_string(std::max(0, r.y)) +
-                              " +repage " + name + " 2>/dev/null";
-  EXPECT_EQ(std::system(command.c_str()), 0) << command;
-}
-
 class SchedulePictureTest : public GuiTest {
  protected:
   TempFolder folder;

@@ -3,6 +3,7 @@
 // modal boxes, and holds the fixture shared by the GUI tests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -64,6 +65,26 @@ void Settle(int ms) {
     wxTheApp->ProcessIdle();
     wxMilliSleep(2);
   } while (watch.Time() < ms);
+}
+
+void Screenshot(wxWindow* window, const std::string& name) {
+  if (std::system("command -v import >/dev/null 2>&1") != 0) return;
+  std::vector<wxWindow*> hidden;
+  for (wxWindow* other : wxTopLevelWindows)
+    if (other != window && other->IsShown()) {
+      other->Hide();
+      hidden.push_back(other);
+    }
+  window->Raise();
+  window->Update();
+  Settle(300);
+  const wxRect r = window->GetScreenRect();
+  const std::string command = "import -window root -crop " + std::to_string(r.width) + "x" + std::to_string(r.height) +
+                              "+" + std::to_string(std::max(0, r.x)) + "+" + std::to_string(std::max(0, r.y)) +
+                              " +repage " + name + " 2>/dev/null";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  for (wxWindow* other : hidden) other->Show();
+  Settle();
 }
 
 void GuiTest::SetUp() {
