@@ -21,4 +21,9 @@ void AddOpenResetCommands(CLI::App& app);  // open, reset
 void AddUploadCommands(CLI::App& app);  // upload, check, generate, subset
 void AddBenchBoundsCommand(CLI::App& app);
 
+// --wait SECONDS on a command that locks a dataset (the session's
+// lockWaitSeconds; DatasetLock.h): how long it waits for another process
+// before it gives up, changing nothing (exit 1).
+void AddWaitOption(CLI::App* command, double& seconds);
+
 #endif

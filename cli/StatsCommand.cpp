@@ -1,24 +1,38 @@
 // orvanel stats DATASET: checks the dataset as opening it does and prints
 // its set statistics (the text the desktop shows in its box).
 // Exit 0 shown (also for a dataset without instance rows, which has no
-// statistics: a line on stderr says so); 1 refused; 2 unreadable.
+// statistics: a line on stderr says so); 1 refused, or another process
+// held the dataset past --wait SECONDS (default 300); 2 unreadable.
 #include <cstdio>
 #include <string>
 
 #include "Commands.h"
 #include "DatasetFile.h"
+#include "DatasetLock.h"
 #include "Reports.h"
 #include "TerminalHost.h"
 
 void AddStatsCommand(CLI::App& app) {
   auto* command = app.add_subcommand("stats", "Print the statistics of a dataset");
   static std::string dataset;
+  static double wait;
   command->add_option("DATASET", dataset, "Dataset file")->required();
+  AddWaitOption(command, wait);
   command->callback([]() {
     TTerminalSession terminal;
+    terminal.session.lockWaitSeconds = wait;
     TCSVTable table;
     TRowSplit split;
-    TFileCheck check = ReadDatasetPath(terminal.session, dataset, table, split);
+    TFileCheck check;
+    {
+      // Read under the dataset's shared lock: the statistics of one saved version.
+      TDatasetLock lock(terminal.session, dataset, TLockMode::kShared, "SetStatistics");
+      if (!lock.Granted()) {
+        commandExit = kExitFailed;
+        return;
+      }
+      check = ReadDatasetPath(terminal.session, dataset, table, split);
+    }
     if (check == kFileUnreadable) {
       std::fprintf(stderr, "cannot read %s\n", dataset.c_str());
       commandExit = kExitUsage;

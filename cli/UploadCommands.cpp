@@ -24,6 +24,11 @@
 // 2); an existing SUBSET is replaced only with --force.  Exit 0 written; 1
 // not.
 //
+// All four lock the dataset (DatasetLock.h: upload and check exclusively,
+// generate and subset's read shared, subset's write of SUBSET
+// exclusively) and wait --wait SECONDS (default 300) for another process
+// that holds it; giving up they change nothing, say so and exit 1.
+//
 // All four: exit 2 for bad usage or an input file that cannot be read; a
 // dataset or results file whose column header is wrong is refused (1).
 // Instance files are looked for as by open and reset: relative to the
@@ -48,6 +53,7 @@ struct TOptions {
   std::string prefix = "Instance";
   std::string instancesDir, resourcesDir;
   int id = 0;
+  double wait = 0;  // seconds (--wait)
   bool noSolutions = false, psplib = false, quarx = false, notSimplify = false, force = false;
 };
 
@@ -90,6 +96,7 @@ void UseFolders(TTerminalSession& terminal, const TOptions& options) {
                      " Give the folder of its file with --instances-dir.",
                      " Give the folder of its resource file with --resources-dir.");
   terminal.session.simplifyNetwork = !options.notSimplify;
+  terminal.session.lockWaitSeconds = options.wait;
 }
 
 void RunUpload(const TOptions& options, bool check) {
@@ -104,7 +111,7 @@ void RunUpload(const TOptions& options, bool check) {
                               check ? options.id : kUploadAll, !check && options.psplib, !check && options.quarx,
                               &dataset, &results, &outcome);
     session.CloseBusyDialog();
-    if (!check) {
+    if (!check || outcome.datasetBusy) {
       commandExit = done ? kExitDone : kExitFailed;
     } else {
       if (!outcome.checkFound)
@@ -130,6 +137,11 @@ void RunGenerate(const TOptions& options) {
     session.OpenBusyDialog();
     TGenerationOutcome outcome = GenerateInstanceSet(session, options.dataset, target, 1, 1, &dataset);
     session.CloseBusyDialog();
+    if (outcome.datasetBusy) {
+      commandExit = kExitFailed;
+      ClearCSVTable(dataset);
+      return;
+    }
     std::printf("%d instance files written to %s", outcome.written, options.folder.c_str());
     if (outcome.failed > 0) std::printf(", %d could not be written", outcome.failed);
     if (outcome.notLoaded > 0) std::printf(", %d instances did not load", outcome.notLoaded);
@@ -149,6 +161,7 @@ void RunSubset(const TOptions& options) {
     return;
   }
   TTerminalSession terminal;
+  terminal.session.lockWaitSeconds = options.wait;
   TCSVTable dataset;
   if (ReadInputs(terminal.session, options, dataset, nullptr)) {
     TSubsetOutcome outcome = CreateSubset(terminal.session, options.dataset, options.subset, options.selection);
@@ -181,6 +194,7 @@ void AddUploadCommands(CLI::App& app) {
   quarx->excludes(psplib);
   command->add_flag("--not-simplify", upload.notSimplify, "Accepted as by the other dataset commands (no effect here)");
   AddFolderOptions(command, &upload);
+  AddWaitOption(command, upload.wait);
   command->callback([]() { RunUpload(upload, false); });
 
   command = app.add_subcommand("check", "Check the solution of one instance with its full listing");
@@ -188,6 +202,7 @@ void AddUploadCommands(CLI::App& app) {
   command->add_option("RESULTS", check.results, "Results file")->required();
   command->add_option("ID", check.id, "Instance ID")->required();
   AddFolderOptions(command, &check);
+  AddWaitOption(command, check.wait);
   command->callback([]() { RunUpload(check, true); });
 
   command = app.add_subcommand("generate", "Write every instance of a dataset to a file of its own");
@@ -198,6 +213,7 @@ void AddUploadCommands(CLI::App& app) {
   command->add_option("--prefix", generate.prefix, "Prefix of the file names (default Instance)");
   command->add_flag("--not-simplify", generate.notSimplify, "Write the instances without simplifying them");
   AddFolderOptions(command, &generate);
+  AddWaitOption(command, generate.wait);
   command->callback([]() { RunGenerate(generate); });
 
   command = app.add_subcommand("subset", "Write a dataset that keeps only some instances");
@@ -206,5 +222,6 @@ void AddUploadCommands(CLI::App& app) {
   command->add_option("SELECTION", subset.selection, "Instances: a list such as 1-4;10-20:2;7, or open, or closed")
       ->required();
   command->add_flag("-f,--force", subset.force, "Replace SUBSET when it exists");
+  AddWaitOption(command, subset.wait);
   command->callback([]() { RunSubset(subset); });
 }

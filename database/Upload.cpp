@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "DatasetFile.h"
+#include "DatasetLock.h"
 #include "Session.h"
 #include "Reports.h"
 #include "ResultsFile.h"
@@ -417,10 +418,21 @@ bool UploadResults(TSession& session, const std::string& datasetFile, const std:
   TUploadOutcome local;
   TUploadOutcome& out = outcome != nullptr ? *outcome : local;
   out = TUploadOutcome();
+  // The whole run, best-known solutions and reports included, under the
+  // dataset's lock.
+  TDatasetLock lock(session, datasetFile, TLockMode::kExclusive, kFunction);
+  if (!lock.Granted()) {
+    out.datasetBusy = true;
+    out.message = lock.Refusal();
+    return false;
+  }
   TCSVTable ownDataset, ownResults;
+  TCSVTable* caller = dataset;
   if (dataset == nullptr) {
     ReadOwnTable(session, datasetFile, ownDataset);
     dataset = &ownDataset;
+  } else if (DatasetChangedSince(session, datasetFile, *dataset, ownDataset)) {
+    dataset = &ownDataset;  // saved by another process since the caller read it
   }
   if (results == nullptr) {
     ReadOwnTable(session, resultsFile, ownResults);
@@ -431,6 +443,8 @@ bool UploadResults(TSession& session, const std::string& datasetFile, const std:
     TUpload run(session, datasetFile, resultsFile, verify, instance, psplibReport, quarxReport, out);
     done = run.Run(*dataset, *results);
   }
+  // The caller's table follows the file it was saved to.
+  if (caller != nullptr && dataset != caller && out.datasetSaved) TransferElement(*caller, *dataset);
   ClearCSVTable(ownDataset);
   ClearCSVTable(ownResults);
   return done;

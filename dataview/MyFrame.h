@@ -131,6 +131,8 @@ class MyFrame : public wxFrame {
   // The single-solution check of the instance named by field 0 of a
   // result row (a number, or the file name of the dataset's "Ref1").
   void CheckSolutionOfRow(int row);
+  // The single-solution check of an instance ID; the views follow a save.
+  void CheckSolution(int instance);
 
   // --- instance set and subset (SetCommands.cpp) ---
   void OnGenerate(wxCommandEvent& event);

@@ -94,6 +94,12 @@ TUploadRequest CheckRequest(MyFrame& frame, int instance) {
 }
 }  // namespace
 
+void MyFrame::CheckSolution(int instance) {
+  // A check that saved gave the window's table the file as saved, which
+  // may hold rows another process added: the views are split again.
+  if (UploadResultsFile(session, CheckRequest(*this, instance))) SplitDatasetAgain();
+}
+
 void MyFrame::OnCheckSolution(wxCommandEvent&) {
   wxString answer;
   if (!DatasetOpen())
@@ -102,7 +108,7 @@ void MyFrame::OnCheckSolution(wxCommandEvent&) {
     Prompts().Message(this, checkCaption, "It is required to open a results file first before check a solution.");
   else if (Prompts().AskText(this, "Specify the instance ID to check solution.", checkCaption, "1", "checkIcon",
                              answer))
-    UploadResultsFile(session, CheckRequest(*this, ReadDecimal(answer.utf8_string().c_str())));
+    CheckSolution(ReadDecimal(answer.utf8_string().c_str()));
   session.CloseBusyDialog();
 }
 
@@ -129,7 +135,7 @@ void MyFrame::CheckSolutionOfRow(int row) {
     }
     if (found && instance > 0) {
       if (DatasetOpen())
-        UploadResultsFile(session, CheckRequest(*this, instance));
+        CheckSolution(instance);
       else
         Prompts().Message(this, checkCaption, noDatasetForCheck);
     }
