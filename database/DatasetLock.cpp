@@ -114,6 +114,10 @@ std::string LockHolder(int descriptor) {
 }
 
 TDatasetLock::TDatasetLock(TSession& session, const std::string& datasetFile, TLockMode mode, const char* function) {
+  if (mode == TLockMode::kShared && access(datasetFile.c_str(), F_OK) != 0) {
+    granted = true;  // nothing to read: no lock file is made for it
+    return;
+  }
   const std::string name = DatasetLockName(datasetFile);
   descriptor = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (descriptor < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
@@ -161,8 +165,11 @@ TDatasetLock::TDatasetLock(TSession& session, const std::string& datasetFile, TL
   if (function != nullptr) session.ShowMessage(function, refusal);
 }
 
-TDatasetLock::~TDatasetLock() {
+TDatasetLock::~TDatasetLock() { Release(); }
+
+void TDatasetLock::Release() {
   if (descriptor >= 0) close(descriptor);  // closing the only descriptor releases the flock
+  descriptor = -1;
 }
 
 bool DatasetChangedSince(TSession& session, const std::string& datasetFile, const TCSVTable& table,

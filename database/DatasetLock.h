@@ -42,7 +42,8 @@
 // "process <pid> (<its command line>)" as /proc/locks tells, or "another
 // process" where the system does not say.
 //
-// A lock file that cannot be opened (no lock file yet in a folder this
+// A reader of a dataset that does not exist goes on without a lock (and
+// makes no lock file).  A lock file that cannot be opened (no lock file yet in a folder this
 // process cannot write to) does not stop a reader, nor a writer: such a
 // process cannot save anything in that folder, so it can lose no one's
 // work (its save fails and says so).  In a folder it can write to, a writer
@@ -71,6 +72,9 @@ class TDatasetLock {
 
   // The operation may go on.
   bool Granted() const { return granted; }
+  // Releases the lock before the end of the operation: once its files are
+  // written, before the boxes that wait for the person.
+  void Release();
   // The text of a refusal ("" when granted).
   const std::string& Refusal() const { return refusal; }
 

@@ -278,8 +278,10 @@ TResetOutcome InitiateLBUB(TSession& session, const std::string& datasetFile, bo
                     WriteFileSafely(session, datasetFile, [&](FILE* file) { return SaveCSVFile(session, table, file); });
     text += (outcome.saved ? "\nResults saved in " : "\nResults cannot be saved in ") + datasetFile;
     outcome.message = text;
+    lock.Release();  // the boxes wait for the person, not the other writers
     session.ShowMessage(kFunction, text);
   }
+  lock.Release();
   if (offset == 0) SetStatistics(session, table);
   ClearCSVTable(own);
   return outcome;

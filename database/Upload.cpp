@@ -92,7 +92,8 @@ class TUpload {
     ClearCSVTable(bks);
   }
 
-  bool Run(TCSVTable& dataset, const TCSVTable& results);
+  // lock: the dataset's, released once the files are written.
+  bool Run(TCSVTable& dataset, const TCSVTable& results, TDatasetLock& lock);
 
  private:
   TSession& session;
@@ -196,7 +197,7 @@ std::string TUpload::WriteReports() {
   return text;
 }
 
-bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results) {
+bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results, TDatasetLock& lock) {
   // Results header: the rows before the first result row (more than 3
   // fields); a file without any, or without a result row, is no results
   // file.
@@ -204,6 +205,7 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results) {
   for (int g = 0; g < results.count && firstResult < 0; g++)
     if (CSVFieldCount(results, g) > 3) firstResult = g;
   if (firstResult <= 0) {
+    lock.Release();
     Show(Format("\nNo results found in %s. Check the format by comparing with other results files.",
                 resultsFile.c_str()));
     return false;
@@ -211,6 +213,7 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results) {
   for (int r = 0; r < dataset.count && firstInstance < 0; r++)
     if (IsInstanceRow(dataset, r) && ReadDecimal(CSVField(dataset, r, kColID)) > 0) firstInstance = r;
   if (firstInstance < 0) {
+    lock.Release();
     Show(Format("\nNo set data was found in %s.", datasetFile.c_str()));
     return false;
   }
@@ -366,6 +369,7 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results) {
   if (invalid) {
     outcome.invalidData = true;
     outcome.message = kInvalidDataText + WriteReports();
+    lock.Release();
     Show(outcome.message);
     return false;
   }
@@ -395,6 +399,7 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results) {
     if (outcome.datasetSaved) TransferElement(dataset, work);
   }
   text += WriteReports();
+  lock.Release();  // the boxes below wait for the person, not the other writers
   if (text.size() > 1) session.ShowMessage(kFunction, text);
   if (upload) ReportPerformance(session, L, U, RL, RU, CP);
   return true;
@@ -441,7 +446,7 @@ bool UploadResults(TSession& session, const std::string& datasetFile, const std:
   bool done;
   {
     TUpload run(session, datasetFile, resultsFile, verify, instance, psplibReport, quarxReport, out);
-    done = run.Run(*dataset, *results);
+    done = run.Run(*dataset, *results, lock);
   }
   // The caller's table follows the file it was saved to.
   if (caller != nullptr && dataset != caller && out.datasetSaved) TransferElement(*caller, *dataset);

@@ -45,7 +45,8 @@
 //
 // The run holds the dataset's exclusive lock (DatasetLock.h) from before it
 // reads the dataset and the best-known-solutions file until after the last
-// of its files is written.  When the lock is not had within
+// of its files is written (its boxes are shown after it released the
+// lock, except those in the middle of the run).  When the lock is not had within
 // session.lockWaitSeconds, its message is shown, the outcome says
 // datasetBusy, nothing is read or written, and the answer is false.
 // A caller's table that no longer matches the file (another process saved

@@ -5,6 +5,7 @@
 // that died is no obstacle.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -144,7 +145,7 @@ TEST_F(ConcurrentWriters, ALockLeftByAProcessThatDiedIsNoObstacle) {
   const std::string lock = DatasetLockName(Path("stale.csv"));
   EXPECT_EQ(lock, Path("stale.csv.lock"));
   // A shell takes the lock and is killed holding it: the lock file stays.
-  RunShell(folder, "exec 9>>" + Quote(lock) + "; flock 9; kill -9 $$");
+  RunShell(folder, "exec 9>>" + Quote(lock) + "; flock 9; kill -9 $BASHPID");
   ASSERT_TRUE(PathExists(lock));
   Outcome run = Orvanel("upload --wait 0 " + Quote(Path("stale.csv")) + " " + Quote(Path("lower.csv")));
   EXPECT_EQ(run.code, 0) << run.out << run.err;

@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -49,6 +51,17 @@ class DatasetLock : public ::testing::Test {
   }
   std::string Held() const { return "is in use by process " + std::to_string(getpid()); }
 };
+
+// Field by field.
+bool SameTable(const TCSVTable& a, const TCSVTable& b) {
+  if (a.count != b.count) return false;
+  for (int r = 0; r < a.count; r++) {
+    if (CSVFieldCount(a, r) != CSVFieldCount(b, r)) return false;
+    for (int k = 0; k < CSVFieldCount(a, r); k++)
+      if (std::strcmp(CSVField(a, r, k), CSVField(b, r, k)) != 0) return false;
+  }
+  return true;
+}
 
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -176,7 +189,7 @@ TEST_F(DatasetLock, WritersKeptWaitingChangeNothing) {
   EXPECT_FALSE(PathExists(File("four_r_LB.txt")));
   TCSVTable again;
   ASSERT_TRUE(LoadCSVPath(session, again, dataset, ";"));
-  EXPECT_TRUE(table == again) << "the caller's table as it was";
+  EXPECT_TRUE(SameTable(table, again)) << "the caller's table as it was";
   ClearCSVTable(again);
   ClearCSVTable(table);
 }
@@ -201,7 +214,7 @@ TEST_F(DatasetLock, AnUploadWithAStaleTableKeepsWhatAnotherProcessSavedMeanwhile
   EXPECT_NE(saved.find("\nID;3\n"), std::string::npos);
   TCSVTable file;
   ASSERT_TRUE(LoadCSVPath(session, file, dataset, ";"));
-  EXPECT_TRUE(table == file);
+  EXPECT_TRUE(SameTable(table, file));
   ClearCSVTable(file);
   ClearCSVTable(table);
 }
