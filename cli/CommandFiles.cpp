@@ -4,10 +4,20 @@
 
 #include "Commands.h"
 #include "DatasetFile.h"
+#include "DatasetLock.h"
 
 bool ReadDatasetForCommand(TSession& session, const std::string& path, TCSVTable& table) {
   TRowSplit split;
-  TFileCheck check = ReadDatasetPath(session, path, table, split);
+  TFileCheck check;
+  {
+    // One saved version: read under the dataset's shared lock.
+    TDatasetLock lock(session, path, TLockMode::kShared, "ReadDataset");
+    if (!lock.Granted()) {
+      commandExit = kExitFailed;
+      return false;
+    }
+    check = ReadDatasetPath(session, path, table, split);
+  }
   if (check == kFileUnreadable) {
     std::fprintf(stderr, "cannot read %s\n", path.c_str());
     commandExit = kExitUsage;

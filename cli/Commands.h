@@ -25,4 +25,9 @@ void AddExportCommand(CLI::App& app);
 void AddAuditCommand(CLI::App& app);
 void AddBoundCommand(CLI::App& app);
 
+// --wait SECONDS on a command that locks a dataset (the session's
+// lockWaitSeconds; DatasetLock.h): how long it waits for another process
+// before it gives up, changing nothing (exit 1).
+void AddWaitOption(CLI::App* command, double& seconds);
+
 #endif

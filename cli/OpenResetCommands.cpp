@@ -5,7 +5,8 @@
 // row from the instance files, clears the optima and the record sets.
 //
 // Options of both: --not-simplify (instances are not simplified first),
-// --instances-dir DIR, --resources-dir DIR.
+// --instances-dir DIR, --resources-dir DIR, --wait SECONDS (how long to
+// wait for another process that has the dataset locked, default 300).
 //
 // Instance files are looked for relative to the working folder.  A folder
 // prompt of the database is answered once per kind (morphology, resource)
@@ -16,8 +17,9 @@
 // Output: the message texts on stdout as they stand; progress on stderr
 // only when it is a terminal.  Exit 0 the operation ran (also when nothing
 // changed); 1 the dataset was refused (InputFiles.h: also an empty file,
-// binary data, a folder) or could not be saved; 2 bad usage or a dataset
-// that does not open.
+// binary data, a folder) or could not be saved, or another process held it
+// past --wait (nothing changed); 2 bad usage or a dataset that does not
+// open.
 #include <cstdio>
 #include <string>
 
@@ -32,6 +34,7 @@ namespace {
 
 struct TDatasetOptions {
   std::string dataset, instancesDir, resourcesDir;
+  double wait = 0;  // seconds (--wait)
   bool notSimplify = false;
 };
 
@@ -43,6 +46,7 @@ void Run(const TDatasetOptions& options, bool reset) {
                      " The instance is left as it is (give the folder of its file with --instances-dir).",
                      " The instance is left as it is (give the folder of its resource file with --resources-dir).");
   session.simplifyNetwork = !options.notSimplify;
+  session.lockWaitSeconds = options.wait;
 
   TCSVTable table;
   if (!ReadDatasetArgument(session, path, table)) {
@@ -64,7 +68,7 @@ void Run(const TDatasetOptions& options, bool reset) {
   ClearCSVTable(table);
   if (outcome.instancesNotLoaded > 0)
     std::fprintf(stderr, "%d instance rows were not loaded and are left as they are\n", outcome.instancesNotLoaded);
-  commandExit = outcome.saveAttempted && !outcome.saved ? kExitFailed : kExitDone;
+  commandExit = outcome.datasetBusy || (outcome.saveAttempted && !outcome.saved) ? kExitFailed : kExitDone;
 }
 
 void AddDatasetCommand(CLI::App& app, const char* name, const char* description, bool reset) {
@@ -78,6 +82,7 @@ void AddDatasetCommand(CLI::App& app, const char* name, const char* description,
       ->check(CLI::ExistingDirectory);
   command->add_option("--resources-dir", options->resourcesDir, "Folder of the resource files")
       ->check(CLI::ExistingDirectory);
+  AddWaitOption(command, options->wait);
   command->callback([options, reset]() { Run(*options, reset); });
 }
 }  // namespace

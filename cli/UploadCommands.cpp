@@ -32,6 +32,11 @@
 // 2); an existing SUBSET is replaced only with --force.  Exit 0 written; 1
 // not.
 //
+// All four lock the dataset (DatasetLock.h: upload and check exclusively,
+// generate and subset's read shared, subset's write of SUBSET
+// exclusively) and wait --wait SECONDS (default 300) for another process
+// that holds it; giving up they change nothing, say so and exit 1.
+//
 // All four: exit 2 for bad usage or an input file that cannot be read; a
 // dataset or results file whose column header is wrong is refused (1).
 // Instance files are looked for as by open and reset: relative to the
@@ -58,6 +63,7 @@ struct TOptions {
   std::string prefix = "Instance";
   std::string instancesDir, resourcesDir;
   int id = 0;
+  double wait = 0;  // seconds (--wait)
   bool noSolutions = false, psplib = false, quarx = false, notSimplify = false, force = false;
   TPictureOptions picture;  // check only
 };
@@ -76,6 +82,7 @@ void UseFolders(TTerminalSession& terminal, const TOptions& options) {
                      " Give the folder of its file with --instances-dir.",
                      " Give the folder of its resource file with --resources-dir.");
   terminal.session.simplifyNetwork = !options.notSimplify;
+  terminal.session.lockWaitSeconds = options.wait;
 }
 
 void RunUpload(const TOptions& options, bool check) {
@@ -115,7 +122,11 @@ void RunUpload(const TOptions& options, bool check) {
       ClearCSVTable(results);
       return;
     }
-    if (!check) {
+    if (outcome.datasetBusy) {
+      // Another process held the dataset past --wait: the message said so,
+      // nothing changed.
+      commandExit = kExitFailed;
+    } else if (!check) {
       const int notApplied = static_cast<int>(outcome.notApplied.size());
       if (notApplied > 0) std::fprintf(stderr, "%d results not applied (named above)\n", notApplied);
       commandExit = done && notApplied == 0 && session.savesFailed == 0 ? kExitDone : kExitFailed;
@@ -163,6 +174,11 @@ void RunGenerate(const TOptions& options) {
     session.OpenBusyDialog();
     TGenerationOutcome outcome = GenerateInstanceSet(session, options.dataset, target, 1, 1, &dataset);
     session.CloseBusyDialog();
+    if (outcome.datasetBusy) {
+      commandExit = kExitFailed;
+      ClearCSVTable(dataset);
+      return;
+    }
     std::printf("%d instance files written to %s", outcome.written, options.folder.c_str());
     if (outcome.failed > 0) std::printf(", %d could not be written", outcome.failed);
     if (outcome.notLoaded > 0) std::printf(", %d instances did not load", outcome.notLoaded);
@@ -188,6 +204,7 @@ void RunSubset(const TOptions& options) {
     return;
   }
   TTerminalSession terminal;
+  terminal.session.lockWaitSeconds = options.wait;
   TCSVTable dataset;
   if (ReadInputs(terminal.session, options, dataset, nullptr)) {
     TSubsetOutcome outcome = CreateSubset(terminal.session, options.dataset, options.subset, options.selection);
@@ -220,6 +237,7 @@ void AddUploadCommands(CLI::App& app) {
   quarx->excludes(psplib);
   command->add_flag("--not-simplify", upload.notSimplify, "Accepted as by the other dataset commands (no effect here)");
   AddFolderOptions(command, &upload);
+  AddWaitOption(command, upload.wait);
   command->callback([]() { RunUpload(upload, false); });
 
   command = app.add_subcommand("check", "Check the solution of one instance with its full listing");
@@ -230,6 +248,7 @@ void AddUploadCommands(CLI::App& app) {
   command->add_flag("--violations", check.picture.violations,
                     "Print every violation of the schedule, one per line (the listing goes to standard error)");
   AddFolderOptions(command, &check);
+  AddWaitOption(command, check.wait);
   command->callback([]() { RunUpload(check, true); });
 
   command = app.add_subcommand("generate", "Write every instance of a dataset to a file of its own");
@@ -240,6 +259,7 @@ void AddUploadCommands(CLI::App& app) {
   command->add_option("--prefix", generate.prefix, "Prefix of the file names (default Instance)");
   command->add_flag("--not-simplify", generate.notSimplify, "Write the instances without simplifying them");
   AddFolderOptions(command, &generate);
+  AddWaitOption(command, generate.wait);
   command->callback([]() { RunGenerate(generate); });
 
   command = app.add_subcommand("subset", "Write a dataset that keeps only some instances");
@@ -248,5 +268,6 @@ void AddUploadCommands(CLI::App& app) {
   command->add_option("SELECTION", subset.selection, "Instances: a list such as 1-4;10-20:2;7, or open, or closed")
       ->required();
   command->add_flag("-f,--force", subset.force, "Replace SUBSET when it exists");
+  AddWaitOption(command, subset.wait);
   command->callback([]() { RunSubset(subset); });
 }

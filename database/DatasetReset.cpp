@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "DatasetFile.h"
+#include "DatasetLock.h"
 #include "DerivedColumns.h"
 #include "Session.h"
 #include "InstanceFiles.h"
@@ -160,15 +161,27 @@ TResetOutcome InitiateLBUB(TSession& session, const std::string& datasetFile, bo
                            TCSVTable* dataset) {
   TResetOutcome outcome;
   if (step < 1) step = 1;
+  if (dataset == nullptr && static_cast<int>(datasetFile.size()) > kMaxPathLength) {
+    session.ShowMessage(kFunction, LongPathText(datasetFile));
+    outcome.datasetRead = false;
+    outcome.message = LongPathText(datasetFile);
+    return outcome;
+  }
+  // The whole read-change-write under the dataset's lock; a table the
+  // caller read before takes what the file holds now (unless the run is
+  // one pass of several over one table: step above 1).
+  TDatasetLock lock(session, datasetFile, TLockMode::kExclusive, kFunction);
+  if (!lock.Granted()) {
+    outcome.datasetBusy = true;
+    outcome.message = lock.Refusal();
+    return outcome;
+  }
   TCSVTable own;
   if (dataset == nullptr) {
-    if (static_cast<int>(datasetFile.size()) > kMaxPathLength) {
-      session.ShowMessage(kFunction, LongPathText(datasetFile));
-      outcome.datasetRead = false;
-      outcome.message = LongPathText(datasetFile);
-      return outcome;
-    }
     outcome.datasetRead = LoadCSVPath(session, own, datasetFile, ";");
+  } else if (step == 1 && DatasetChangedSince(session, datasetFile, *dataset, own)) {
+    TransferElement(*dataset, own);
+    ClearCSVTable(own);  // the caller's old table
   }
   TCSVTable& table = dataset != nullptr ? *dataset : own;
 
@@ -218,8 +231,10 @@ TResetOutcome InitiateLBUB(TSession& session, const std::string& datasetFile, bo
                     WriteFileSafely(session, datasetFile, [&](FILE* file) { return SaveCSVFile(session, table, file); });
     text += (outcome.saved ? "\nResults saved in " : "\nResults cannot be saved in ") + datasetFile;
     outcome.message = text;
+    lock.Release();  // the boxes wait for the person, not the other writers
     session.ShowMessage(kFunction, text);
   }
+  lock.Release();
   if (offset == 0) SetStatistics(session, table);
   ClearCSVTable(own);
   return outcome;

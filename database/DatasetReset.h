@@ -17,6 +17,14 @@
 //  - dataset: the table the caller holds (changed in place), or null.
 //  - Simplifies each instance first while session.simplifyNetwork is set.
 //
+// The run holds the dataset's exclusive lock (DatasetLock.h) from before
+// it reads the dataset until after it saved it.  A caller's table that no
+// longer matches the file (another process saved it since) is replaced by
+// what the file holds before the run works on it; with a step above 1 the
+// table carries the work of the other passes and is used as it stands.  When the lock is not
+// had within session.lockWaitSeconds, its message is shown, nothing is
+// read or changed, and the outcome says datasetBusy.
+//
 // A row of two or three fields whose field 0 is an instance number (only
 // digits, above 0), such as "1;j301_1.sm", is an instance row without Ref2
 // and Ref3: both modes complete it with "0" for them ("no resource file").
@@ -63,6 +71,7 @@ struct TResetOutcome {
   bool saveAttempted = false;  // something changed and offset was 0
   bool saved = false;          // the file now holds the table
   int recordSetsRemoved = 0;   // "ID;<reference>" rows the reset dropped
+  bool datasetBusy = false;    // gave up waiting for the dataset's lock: nothing read or changed
   std::string message;         // the box text shown, empty when none
 };
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "DatasetFile.h"
+#include "DatasetLock.h"
 #include "Session.h"
 #include "InstanceFiles.h"
 #include "SafeFile.h"
@@ -129,6 +130,13 @@ TGenerationOutcome GenerateInstanceSet(TSession& session, const std::string& dat
                                        int firstRow, int step, TCSVTable* dataset) {
   TGenerationOutcome outcome;
   if (step < 1) step = 1;
+  // Read-only on the dataset: a shared lock for the run keeps writers from
+  // changing it between the rows.
+  TDatasetLock lock(session, datasetFile, TLockMode::kShared, "GenerateInstanceSet");
+  if (!lock.Granted()) {
+    outcome.datasetBusy = true;
+    return outcome;
+  }
   CRCPSP engine;
   std::string path;
   bool loaded = false;
@@ -228,7 +236,14 @@ TSubsetOutcome CreateSubset(TSession& session, const std::string& datasetFile, c
                             const std::string& list) {
   TSubsetOutcome outcome;
   TCSVTable table, subset;
-  outcome.datasetRead = LoadCSVPath(session, table, datasetFile, ";");
+  {
+    TDatasetLock source(session, datasetFile, TLockMode::kShared, nullptr);
+    if (!source.Granted()) {
+      outcome.message = source.Refusal();
+      return outcome;
+    }
+    outcome.datasetRead = LoadCSVPath(session, table, datasetFile, ";");
+  }
   const TInstanceSelection selection(list);
   if (!selection.Valid()) {
     outcome.selectionValid = false;
@@ -272,8 +287,18 @@ TSubsetOutcome CreateSubset(TSession& session, const std::string& datasetFile, c
   }
   // The subset's Number rows hold its own count.
   for (int row : numberRows) SetCSVField(subset, row, 1, std::to_string(outcome.kept).c_str());
-  outcome.written =
-      WriteFileSafely(session, subsetFile, [&](FILE* file) { return SaveCSVFile(session, subset, file); });
+  {
+    // The subset may replace a dataset that another process is changing.
+    TDatasetLock target(session, subsetFile, TLockMode::kExclusive, nullptr);
+    if (!target.Granted()) {
+      outcome.message = target.Refusal();
+      ClearCSVTable(subset);
+      ClearCSVTable(table);
+      return outcome;
+    }
+    outcome.written =
+        WriteFileSafely(session, subsetFile, [&](FILE* file) { return SaveCSVFile(session, subset, file); });
+  }
   if (outcome.written) {
     outcome.message = Format(
         "\nSet file %s created with %d instances from %s set. \nOpen the file and update the necessary data. Keep the "

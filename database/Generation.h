@@ -30,6 +30,9 @@
 //    the generation (the dataset or the instance file itself): it is not
 //    written." and counted as failed.
 //  - dataset: the caller's table (not changed), or null to read the file.
+//  - the run holds the dataset's shared lock (DatasetLock.h); when it is
+//    not had in time its message is shown, nothing is written and the
+//    outcome says datasetBusy.
 //
 // CreateSubset(session, datasetFile, subsetFile, list)
 //  - reads the dataset file itself (a file that does not open gives an
@@ -49,6 +52,10 @@
 //    item "<item>": <why>. No subset is written.").
 //  - the subset's "Number" header rows (before the first record set) hold
 //    the number of instance rows kept.
+//  - the dataset is read under its shared lock, the subset written under
+//    the subset file's exclusive lock (DatasetLock.h), one after the
+//    other; a lock not had in time gives its refusal as the message and
+//    nothing is written.
 //  - a subset file that is the dataset itself (however named) is not
 //    written: "\nFile <subset> is the dataset <dataset> itself: the subset
 //    is not written."
@@ -73,6 +80,7 @@ struct TGenerationOutcome {
   int written = 0;    // instance files written (copies included)
   int failed = 0;     // files that could not be written
   int notLoaded = 0;  // instance rows whose instance did not load
+  bool datasetBusy = false;  // gave up waiting for the dataset's lock: nothing written
   std::vector<std::string> files;  // the files written, in order
 };
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "DatasetFile.h"
+#include "FileStamp.h"
 #include "Session.h"
 #include "rcpsp/CRCPSP.h"
 
@@ -91,17 +92,30 @@ bool ApplyResourceBlock(const TCSVTable& table, const char* key, CRCPSP& engine)
   return true;
 }
 
+// Reads the dataset into the session's cache, with the stamp of the file
+// read (taken first: a change while reading shows at the next call).
+void ReadCachedDataset(TSession& session, const std::string& datasetFile) {
+  TInstanceFileState& s = session.instanceFiles;
+  ClearCSVTable(s.dataset);
+  s.datasetStamp = TFileStamp();
+  if (RefuseLongPath(session, datasetFile)) return;
+  s.datasetStamp = StampOf(datasetFile);
+  LoadCSVPath(session, s.dataset, datasetFile, ";");
+}
+
 // Step 4: the resource file of the row; false when it is not available.
 bool LoadResources(TSession& session, const char* id, const char* name, const char* key, CRCPSP& engine) {
   TInstanceFileState& s = session.instanceFiles;
   for (;;) {
     std::string path = JoinPath(s.resourcePrefix, name);
     if (s.resourceMissing && path == s.resourceName) return false;  // cancelled before
-    if (s.resources.count > 0 && path == s.resourceName) break;     // cached
+    // The cached table serves while its file is the one it was read from.
+    if (s.resources.count > 0 && path == s.resourceName && StampOf(path) == s.resourceStamp) break;
     if (RefuseLongPath(session, path)) return false;
     FILE* file = std::fopen(path.c_str(), "r");
     if (file != nullptr) {
       ClearCSVTable(s.resources);
+      s.resourceStamp = StampOfDescriptor(fileno(file));
       LoadCSVFile(session, s.resources, file, " \t");
       std::fclose(file);
       s.resourceName = path;
@@ -158,7 +172,13 @@ int LoadInstance(TSession& session, const std::string& datasetFile, CRCPSP& engi
     s.morphologyPrefix = s.resourcePrefix = "./";
     s.resourceMissing = false;
     s.instanceFallbackTried = s.resourceFallbackTried = false;
-    if (dataset == nullptr && !RefuseLongPath(session, datasetFile)) LoadCSVPath(session, s.dataset, datasetFile, ";");
+    if (dataset == nullptr) ReadCachedDataset(session, datasetFile);
+    s.format = DatasetInstanceFormat(table, s.format);
+  } else if (dataset == nullptr && StampOf(datasetFile) != s.datasetStamp) {
+    // The same dataset, saved again since it was read (by another process,
+    // or by an operation of this one): read again; the folders found for
+    // it stay.
+    ReadCachedDataset(session, datasetFile);
     s.format = DatasetInstanceFormat(table, s.format);
   }
 

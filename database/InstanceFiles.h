@@ -65,8 +65,11 @@
 //
 // State kept between calls: session.instanceFiles (Session.h): the cached
 // dataset table and its name, both prefixes, the resource table with its
-// file name, the missing-resource mark, the format.  Not reentrant on one
-// session.
+// file name, the missing-resource mark, the format.  A cached table serves
+// only while its file keeps the stamp it was read with (FileStamp.h: inode,
+// size, times); a dataset or resource file saved since (by another
+// process) is read again before the row is used, the folder prefixes of
+// the dataset staying as they are.  Not reentrant on one session.
 #ifndef ORVANEL_INSTANCEFILES_H
 #define ORVANEL_INSTANCEFILES_H
 

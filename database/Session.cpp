@@ -25,12 +25,14 @@ TInstanceFileState::~TInstanceFileState() {
 void TInstanceFileState::ForgetResources() {
   ClearCSVTable(resources);
   resourceName.clear();
+  resourceStamp = TFileStamp();
   resourceMissing = false;
 }
 
 void TInstanceFileState::Forget() {
   ClearCSVTable(dataset);
   datasetName.clear();
+  datasetStamp = TFileStamp();
   morphologyPrefix = resourcePrefix = "./";
   ForgetResources();
   instanceFallbackTried = resourceFallbackTried = false;

@@ -15,7 +15,10 @@
 //    dataset and resource tables, the folder prefixes and the instance
 //    format carried over from one dataset to the next.  Every cache of
 //    dataset and resource tables lives here, in TInstanceFileState, and
-//    nowhere else.
+//    nowhere else; each is used only while its file keeps the stamp it
+//    was read with (FileStamp.h), and is read again otherwise;
+//  - how long an operation waits for a dataset that another process has
+//    locked (DatasetLock.h) before it gives up.
 //
 // Who holds one: the command line builds one per command, the desktop's
 // main window owns one for its lifetime, each test makes a fresh one.
@@ -37,6 +40,7 @@
 #include <string>
 
 #include "CSVTable.h"
+#include "FileStamp.h"
 #include "FileSystem.h"
 #include "Host.h"
 
@@ -44,10 +48,12 @@
 struct TInstanceFileState {
   TCSVTable dataset;  // read by LoadInstance when the caller passes none
   std::string datasetName;
+  TFileStamp datasetStamp;  // of the file when dataset was read
   std::string morphologyPrefix = "./";
   std::string resourcePrefix = "./";
   TCSVTable resources;  // the last resource file read
   std::string resourceName;
+  TFileStamp resourceStamp;  // of the file when resources was read
   bool resourceMissing = false;  // resourceName was asked for and cancelled
   // The session's fallback folders (TSession) already tried for the
   // current dataset.
@@ -64,6 +70,10 @@ struct TInstanceFileState {
   // Back to the state of a fresh session.
   void Forget();
 };
+
+// A few minutes: longer than a reset or an upload of a large dataset
+// usually takes, short enough that a process that hangs is noticed.
+const double kDefaultLockWaitSeconds = 300;
 
 class TSession {
  public:
@@ -91,6 +101,9 @@ class TSession {
   // options.
   std::string fallbackInstanceFolder;
   std::string fallbackResourceFolder;
+  // Seconds an operation waits for a dataset locked by another process
+  // (DatasetLock.h); 0 tries once.  The command line sets it from --wait.
+  double lockWaitSeconds = kDefaultLockWaitSeconds;
 
   // Saves that failed (WriteFileSafely and its kin), counted for callers
   // that answer with an exit code: each one is also named in a message.

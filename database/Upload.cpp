@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "DatasetFile.h"
+#include "DatasetLock.h"
 #include "Session.h"
 #include "Reports.h"
 #include "ResultsFile.h"
@@ -92,7 +93,8 @@ class TUpload {
     ClearCSVTable(bks);
   }
 
-  bool Run(TCSVTable& dataset, const TCSVTable& results);
+  // lock: the dataset's, released once the files are written.
+  bool Run(TCSVTable& dataset, const TCSVTable& results, TDatasetLock& lock);
 
  private:
   TSession& session;
@@ -382,7 +384,7 @@ std::string TUpload::WriteReports() {
   return text;
 }
 
-bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results) {
+bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results, TDatasetLock& lock) {
   // Results header: the rows before the first result row (more than 3
   // fields); a file without any, or without a result row, is no results
   // file.
@@ -390,6 +392,7 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results) {
   for (int g = 0; g < results.count && firstResult < 0; g++)
     if (CSVFieldCount(results, g) > 3) firstResult = g;
   if (firstResult <= 0) {
+    lock.Release();
     Show(Format("\nNo results found in %s. Check the format by comparing with other results files.",
                 resultsFile.c_str()));
     return false;
@@ -397,6 +400,7 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results) {
   for (int r = 0; r < dataset.count && firstInstance < 0; r++)
     if (IsInstanceRow(dataset, r) && ReadDecimal(CSVField(dataset, r, kColID)) > 0) firstInstance = r;
   if (firstInstance < 0) {
+    lock.Release();
     Show(Format("\nNo set data was found in %s.", datasetFile.c_str()));
     return false;
   }
@@ -460,6 +464,7 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results) {
     text.clear();
     for (const std::string& refusal : outcome.refusals) text += "\n" + refusal;
     text += kInvalidDataText + NotAppliedText() + WriteReports();
+    lock.Release();
     Show(text);
     return false;
   }
@@ -490,6 +495,7 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results) {
     if (outcome.datasetSaved) TransferElement(dataset, work);
   }
   text += WriteReports();
+  lock.Release();  // the boxes below wait for the person, not the other writers
   if (text.size() > 1) session.ShowMessage(kFunction, text);
   if (upload) ReportPerformance(session, L, U, RL, RU, CP);
   return true;
@@ -550,10 +556,21 @@ bool UploadResults(TSession& session, const std::string& datasetFile, const std:
   TUploadOutcome local;
   TUploadOutcome& out = outcome != nullptr ? *outcome : local;
   out = TUploadOutcome();
+  // The whole run, best-known solutions and reports included, under the
+  // dataset's lock.
+  TDatasetLock lock(session, datasetFile, TLockMode::kExclusive, kFunction);
+  if (!lock.Granted()) {
+    out.datasetBusy = true;
+    out.message = lock.Refusal();
+    return false;
+  }
   TCSVTable ownDataset, ownResults;
+  TCSVTable* caller = dataset;
   if (dataset == nullptr) {
     ReadOwnTable(session, datasetFile, ownDataset);
     dataset = &ownDataset;
+  } else if (DatasetChangedSince(session, datasetFile, *dataset, ownDataset)) {
+    dataset = &ownDataset;  // saved by another process since the caller read it
   }
   if (results == nullptr) {
     ReadOwnTable(session, resultsFile, ownResults);
@@ -562,8 +579,10 @@ bool UploadResults(TSession& session, const std::string& datasetFile, const std:
   bool done;
   {
     TUpload run(session, datasetFile, resultsFile, verify, instance, psplibReport, quarxReport, out);
-    done = run.Run(*dataset, *results);
+    done = run.Run(*dataset, *results, lock);
   }
+  // The caller's table follows the file it was saved to.
+  if (caller != nullptr && dataset != caller && out.datasetSaved) TransferElement(*caller, *dataset);
   ClearCSVTable(ownDataset);
   ClearCSVTable(ownResults);
   return done;

@@ -57,6 +57,16 @@
 // "UploadResults" (texts as data); a message in the middle of the run
 // opens the busy dialog again when it was open.
 //
+// The run holds the dataset's exclusive lock (DatasetLock.h) from before it
+// reads the dataset and the best-known-solutions file until after the last
+// of its files is written (its boxes are shown after it released the
+// lock, except those in the middle of the run).  When the lock is not had within
+// session.lockWaitSeconds, its message is shown, the outcome says
+// datasetBusy, nothing is read or written, and the answer is false.
+// A caller's table that no longer matches the file (another process saved
+// it since the caller read it) is not used: the run works on what the file
+// holds now.
+//
 // The caller's dataset table: the run works on a copy.  After invalid data,
 // a run that wrote nothing, or a dataset file that could not be saved, the
 // caller's table is exactly as before the call (no record set appended);
@@ -103,6 +113,7 @@ struct TUploadOutcome {
   // 0 its verification failed, 1 it verified.
   int checkVerified = -1;
   bool checkFound = false;    // the check found a result row of the instance
+  bool datasetBusy = false;   // gave up waiting for the dataset's lock: nothing read or changed
   bool datasetSaved = false;
   bool bksSaved = false;
   std::string bksFile;        // "" when the dataset name has no ".csv"

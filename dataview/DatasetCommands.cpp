@@ -86,8 +86,12 @@ void MyFrame::OnReset(wxCommandEvent&) {
     return;
   }
   std::string path = DatasetName();
-  // The record sets go with the reset: the person decides.
-  const int sets = RecordSetsRemovedByReset(datasetTable);
+  // The record sets go with the reset: the person decides, on the file as
+  // it is now (another process may have uploaded into it since it was
+  // shown).
+  TCSVTable current;
+  const int sets = RecordSetsRemovedByReset(LoadCSVPath(session, current, path, ";") ? current : datasetTable);
+  ClearCSVTable(current);
   if (sets > 0 &&
       !Prompts().AskYesNo(this, "Command Reset Dataset.",
                           FromEightBit(Format("Resetting the dataset %s removes %d record sets and their bounds. "
@@ -98,10 +102,12 @@ void MyFrame::OnReset(wxCommandEvent&) {
     return;
   }
   session.OpenBusyDialog();
-  ResetDataset(session, path, true, nullptr);
-  if (FILE* file = OpenForReading(path)) {
-    LoadDataset(file, path);
-    std::fclose(file);
+  // Given up waiting for another process: the views stay as they are.
+  if (ResetDataset(session, path, true, nullptr)) {
+    if (FILE* file = OpenForReading(path)) {
+      LoadDataset(file, path);
+      std::fclose(file);
+    }
   }
   session.CloseBusyDialog();
 }

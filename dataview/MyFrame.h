@@ -139,6 +139,10 @@ class MyFrame : public wxFrame {
   // The single-solution check of the instance named by field 0 of a
   // result row (a number, or the file name of the dataset's "Ref1").
   void CheckSolutionOfRow(int row);
+  // The single-solution check of an instance ID, then the picture of its
+  // schedule (of results row resultsRow, or -1: the instance's first
+  // solution row); the views follow a save.
+  void CheckSolution(int instance, int resultsRow);
 
   // --- instance set and subset (SetCommands.cpp) ---
   void OnGenerate(wxCommandEvent& event);

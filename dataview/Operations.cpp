@@ -5,8 +5,8 @@
 #include "Upload.h"
 
 namespace {
-void RunInitiateLBUB(TSession& session, const std::string& path, bool reset, TCSVTable* table) {
-  InitiateLBUB(session, path, reset, 0, 1, table);
+bool RunInitiateLBUB(TSession& session, const std::string& path, bool reset, TCSVTable* table) {
+  return !InitiateLBUB(session, path, reset, 0, 1, table).datasetBusy;
 }
 
 bool RunUploadResults(TSession& session, const TUploadRequest& r) {
@@ -18,8 +18,8 @@ TDatasetResetRunner resetRunner = RunInitiateLBUB;
 TUploadRunner uploadRunner = RunUploadResults;
 }  // namespace
 
-void ResetDataset(TSession& session, const std::string& path, bool reset, TCSVTable* table) {
-  resetRunner(session, path, reset, table);
+bool ResetDataset(TSession& session, const std::string& path, bool reset, TCSVTable* table) {
+  return resetRunner(session, path, reset, table);
 }
 
 TDatasetResetRunner SetDatasetResetRunner(TDatasetResetRunner runner) {

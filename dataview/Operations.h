@@ -18,9 +18,11 @@ class TSession;
 // at path and reads the file itself (table null); completion mode fills in
 // what the main window's table lacks, in place.  Both save the file when
 // they changed it and report what they did.  Rows: every row (offset 0,
-// step 1).
-typedef void (*TDatasetResetRunner)(TSession& session, const std::string& path, bool reset, TCSVTable* table);
-void ResetDataset(TSession& session, const std::string& path, bool reset, TCSVTable* table);
+// step 1).  Answers false when it gave up waiting for the dataset that
+// another process holds (DatasetLock.h): nothing was read or changed, and
+// the window keeps what it shows.
+typedef bool (*TDatasetResetRunner)(TSession& session, const std::string& path, bool reset, TCSVTable* table);
+bool ResetDataset(TSession& session, const std::string& path, bool reset, TCSVTable* table);
 // Installs runner (null: the default) and returns the one replaced.
 TDatasetResetRunner SetDatasetResetRunner(TDatasetResetRunner runner);
 

@@ -95,6 +95,13 @@ TUploadRequest CheckRequest(MyFrame& frame, int instance) {
 }
 }  // namespace
 
+void MyFrame::CheckSolution(int instance, int resultsRow) {
+  // A check that saved gave the window's table the file as saved, which
+  // may hold rows another process added: the views are split again.
+  if (UploadResultsFile(session, CheckRequest(*this, instance))) SplitDatasetAgain();
+  ShowSolutionPicture(*this, instance, resultsRow);
+}
+
 void MyFrame::OnCheckSolution(wxCommandEvent&) {
   wxString answer;
   if (!DatasetOpen())
@@ -102,11 +109,8 @@ void MyFrame::OnCheckSolution(wxCommandEvent&) {
   else if (!ResultsOpen())
     Prompts().Message(this, checkCaption, "It is required to open a results file first before check a solution.");
   else if (Prompts().AskText(this, "Specify the instance ID to check solution.", checkCaption, "1", "checkIcon",
-                             answer)) {
-    const int instance = ReadDecimal(answer.utf8_string().c_str());
-    UploadResultsFile(session, CheckRequest(*this, instance));
-    ShowSolutionPicture(*this, instance, -1);
-  }
+                             answer))
+    CheckSolution(ReadDecimal(answer.utf8_string().c_str()), -1);
   session.CloseBusyDialog();
 }
 
@@ -120,12 +124,10 @@ void MyFrame::CheckSolutionOfRow(int row) {
     // A number, or a file name matched as the upload matches it.
     const int instance = ResultInstanceID(datasetTable, results->Field(row, kResID));
     if (instance > 0) {
-      if (DatasetOpen()) {
-        UploadResultsFile(session, CheckRequest(*this, instance));
-        ShowSolutionPicture(*this, instance, results->TableRow(static_cast<unsigned>(row)));
-      } else {
+      if (DatasetOpen())
+        CheckSolution(instance, results->TableRow(static_cast<unsigned>(row)));
+      else
         Prompts().Message(this, checkCaption, noDatasetForCheck);
-      }
     }
   }
   session.CloseBusyDialog();

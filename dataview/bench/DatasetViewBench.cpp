@@ -59,7 +59,7 @@ void Settle() {
   }
 }
 
-void NoCompletion(TSession&, const std::string&, bool, TCSVTable*) {}
+bool NoCompletion(TSession&, const std::string&, bool, TCSVTable*) { return true; }
 
 void ReadOnly(benchmark::State& state) {
   std::string path = DatasetOf(static_cast<int>(state.range(0)));

@@ -305,7 +305,9 @@ TEST_F(DatasetReset, FailedSaveLeavesTheOldFileByteForByte) {
   EXPECT_TRUE(outcome.saveAttempted);
   EXPECT_FALSE(outcome.saved);
   EXPECT_EQ(ReadText(path), before);
-  EXPECT_EQ(Listing(), "50%s%d.csv\n") << "no temporary file is left";
+  // The dataset's lock file stays by design (DatasetLock.h); no temporary
+  // file is left.
+  EXPECT_EQ(Listing(), "50%s%d.csv\n50%s%d.csv.lock\n") << "no temporary file is left";
   std::string text = "\nNew results:\n 3 new lower bounds\n 3 new upper bounds\n indicators calculated"
                      "\nResults cannot be saved in " + path;
   ASSERT_EQ(Messages(), std::vector<std::string>{text});

@@ -86,14 +86,19 @@ TEST_F(LoadInstanceTest, RowsThatAreNoInstances) {
   EXPECT_TRUE(host.prompts.empty());
 }
 
-TEST_F(LoadInstanceTest, TheDatasetIsReadOnceUntilTheEnd) {
+TEST_F(LoadInstanceTest, TheDatasetIsReadOnceWhileItsFileIsUnchanged) {
   std::string dataset = scratch / "set.csv";
   WriteText(dataset, std::string("Format;rcp\n1;instances/chain3.rcp;0;0") + kRowTail + "\n");
-  EXPECT_EQ(Load(session, dataset, engine, 1), 1);
-  // The cached table still says chain3 although the file changed.
-  WriteText(dataset, std::string("Format;rcp\n1;instances/capacity.rcp;0;0") + kRowTail + "\n");
+  session.OpenBusyDialog();  // each line read pulses it
   EXPECT_EQ(Load(session, dataset, engine, 1), 1);
   EXPECT_EQ(engine.criticalPathLength, 9);
+  const std::size_t reads = host.pulses.size();
+  EXPECT_EQ(Load(session, dataset, engine, 1), 1);
+  EXPECT_EQ(host.pulses.size(), reads) << "the cached table serves";
+  // The file changed (another process saved it): read again.
+  WriteText(dataset, std::string("Format;rcp\n1;instances/capacity.rcp;0;0") + kRowTail + "\n");
+  EXPECT_EQ(Load(session, dataset, engine, 1), 1);
+  EXPECT_EQ(engine.criticalPathLength, 2);
   EXPECT_EQ(Load(session, dataset, engine, 2), 0);   // the row count
   EXPECT_EQ(Load(session, dataset, engine, 3), -1);  // beyond: caches emptied
   EXPECT_EQ(Load(session, dataset, engine, 1), 1);   // read again
@@ -231,18 +236,25 @@ TEST_F(LoadInstanceTest, AResourceFileIsReadOnceForConsecutiveRows) {
   WriteText(dataset, "Format;rcp\n1;instances/morph3.rcp;" + copy + ";k1" + kRowTail + "\n" +
                          "2;instances/morph3.rcp;" + copy + ";k2" + kRowTail + "\n");
   bool loaded = false;
+  session.OpenBusyDialog();  // each line read pulses it
   EXPECT_EQ(Load(session, dataset, engine, 1, &loaded), 1);
-  ASSERT_EQ(std::remove(copy.c_str()), 0);
+  const std::size_t reads = host.pulses.size();
   EXPECT_EQ(Load(session, dataset, engine, 2, &loaded), 2);
-  EXPECT_TRUE(loaded) << "the table read for row 1 serves row 2";
+  EXPECT_TRUE(loaded);
+  EXPECT_EQ(host.pulses.size(), reads) << "the table read for row 1 serves row 2";
   EXPECT_EQ(engine.Availability(1), 11);
   EXPECT_TRUE(host.prompts.empty());
-  // The end of the dataset forgets it: the file is looked for again.
+  // The end of the dataset forgets it: the file is read again.
   EXPECT_EQ(Load(session, dataset, engine, 4), -1);
-  host.folderAnswers = {""};
   EXPECT_EQ(Load(session, dataset, engine, 1, &loaded), 1);
-  EXPECT_FALSE(loaded);
+  EXPECT_TRUE(loaded);
+  EXPECT_GT(host.pulses.size(), reads);
+  // A file removed since it was read no longer serves.
+  ASSERT_EQ(std::remove(copy.c_str()), 0);
+  host.folderAnswers = {""};
+  EXPECT_EQ(Load(session, dataset, engine, 2, &loaded), 2);
   EXPECT_EQ(host.prompts.size(), 1u);
+  EXPECT_FALSE(loaded) << "its table is of a file that is gone";
 }
 
 TEST_F(LoadInstanceTest, ResourceFolderPromptAndCancel) {

@@ -35,10 +35,11 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
                 << cond.utf8_string() << " " << msg.utf8_string();
 }
 
-void NoReset(TSession&, const std::string& path, bool reset, TCSVTable* table) {
+bool NoReset(TSession&, const std::string& path, bool reset, TCSVTable* table) {
   TResetCall call{path, reset, table};
   resetCalls.push_back(call);
   if (onReset != nullptr) onReset(call);
+  return true;
 }
 
 bool NoUpload(TSession&, const TUploadRequest& request) {
