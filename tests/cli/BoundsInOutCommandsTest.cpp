@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -190,7 +191,8 @@ TEST_F(BoundsInOut, BoundShowsItsProgressOnATerminal) {
                         Quote(Quote(ORVANEL_BINARY) + " bound " + Path("example/dataset.csv") + " -o " + Path("t.csv")) +
                         " /dev/null >" + Path("terminal.txt")));
   const std::string shown = ReadAll(run.Path("terminal.txt"));
-  EXPECT_TRUE(Contains(shown, "Bounding: 0 of 6 instances done\r\033[K")) << shown;
+  // How many are done at the first line depends on the machine's load.
+  EXPECT_TRUE(std::regex_search(shown, std::regex("Bounding: [0-6] of 6 instances done[^\r]*\r\033\\[K"))) << shown;
   EXPECT_TRUE(Contains(shown, "6 of 6 instances bounded")) << shown;
 }
 
