@@ -210,8 +210,9 @@ TEST_F(SetCommandsTest, AnInvalidSelectionIsAskedForAgainAndWritesNothing) {
     EXPECT_NE(text.find("No subset is written."), std::string::npos) << text;
     // The bad item is named (a list of valid items that selects nothing is
     // refused as such).
-    if (std::string(selection) != "7;9-20" && *selection != '\0')
+    if (std::string(selection) != "7;9-20" && *selection != '\0') {
       EXPECT_NE(text.find(std::string("item \"") + selection + "\""), std::string::npos) << text;
+    }
     EXPECT_FALSE(Exists(subset));
     EXPECT_EQ(frame->DatasetName(), dataset);
   }
