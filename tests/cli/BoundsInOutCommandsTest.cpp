@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -191,8 +190,14 @@ TEST_F(BoundsInOut, BoundShowsItsProgressOnATerminal) {
                         Quote(Quote(ORVANEL_BINARY) + " bound " + Path("example/dataset.csv") + " -o " + Path("t.csv")) +
                         " /dev/null >" + Path("terminal.txt")));
   const std::string shown = ReadAll(run.Path("terminal.txt"));
-  // How many are done at the first line depends on the machine's load.
-  EXPECT_TRUE(std::regex_search(shown, std::regex("Bounding: [0-6] of 6 instances done[^\r]*\r\033\\[K"))) << shown;
+  // How many are done at the first line depends on the machine's load;
+  // the line is cleared before the summary.
+  const std::size_t line = shown.find(" of 6 instances done");
+  ASSERT_NE(line, std::string::npos) << shown;
+  ASSERT_GE(line, 10u);
+  EXPECT_EQ(shown.substr(line - 11, 10), "Bounding: ") << shown;
+  EXPECT_TRUE(shown[line - 1] >= '0' && shown[line - 1] <= '6') << shown;
+  EXPECT_NE(shown.find("\r\033[K", line), std::string::npos) << shown;
   EXPECT_TRUE(Contains(shown, "6 of 6 instances bounded")) << shown;
 }
 
