@@ -133,7 +133,10 @@ TEST_F(InstanceCommands, InfoBoundWithinATimeLimit) {
   EXPECT_EQ(root.out, std::string(kSmallInfo) + "root_bound: 11\n");
   Outcome zero = Run("info " + Quote(Fixture("small.sm")) + " --bound-type 9 --time-limit 0");
   ASSERT_EQ(zero.code, 0) << zero.err;
-  EXPECT_EQ(zero.out, std::string(kSmallInfo) + "root_bound: 11\nbound: 11\nbound_time: 0\n");
+  // bound_time is the CPU time of the root bound (a few ms under the sanitizers).
+  const std::string head = std::string(kSmallInfo) + "root_bound: 11\nbound: 11\nbound_time: ";
+  EXPECT_EQ(zero.out.substr(0, head.size()), head) << zero.out;
+  EXPECT_NE(zero.out.find_first_of("0123456789", head.size()), std::string::npos) << zero.out;
   for (const char* file : {"small.mm", "small.rcs", "small.rcp", "two_by_three.jss"}) {
     Outcome run = Run("info " + Quote(Fixture(file)) + " --bound-type 9 --time-limit 0.5");
     EXPECT_EQ(run.code, 0) << file << ": " << run.err;
