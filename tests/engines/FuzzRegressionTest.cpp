@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "FileText.h"
 #include "FuzzOracles.h"
 #include "TestPaths.h"
 
@@ -25,12 +26,6 @@ std::vector<std::string> FilesIn(const std::string& folder) {
   return files;
 }
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 }  // namespace
 
 TEST(FuzzRegressions, EveryFindingKeepsItsTargetsProperty) {

@@ -10,17 +10,7 @@
 #include <string>
 #include <sys/wait.h>
 
-inline std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-inline void WriteAll(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
+#include "FileText.h"
 
 // text as one word of a shell command line.
 inline std::string Quote(const std::string& text) {

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "FileText.h"
 #include "InstanceInvariants.h"
 #include "MalformedFixtures.h"
 #include "RcpspTestSupport.h"
@@ -19,13 +20,6 @@ using V = std::vector<int>;
 
 namespace {
 std::string Fixture(const std::string& name) { return FixturePath("engines/rcpsp/fixtures/" + name); }
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // A literal with its NUL bytes (all but the terminating one).
 template <std::size_t N>

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "FileText.h"
 #include "InstanceInvariants.h"
 #include "RcpspTestSupport.h"
 
@@ -24,13 +25,6 @@ struct TBase {
   int format;
   std::string text;
 };
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The first count files of a folder whose names end with extension.
 std::vector<std::string> FirstFiles(const std::string& folder, const std::string& extension, int count) {
