@@ -15,6 +15,7 @@
 #include "SafeFile.h"
 #include "TerminalHost.h"
 #include "rcpsp/CRCPSP.h"
+#include "rcpsp/InstanceFormats.h"
 
 namespace {
 struct TConvertOptions {
@@ -54,7 +55,6 @@ void AddConvertCommand(CLI::App& app, TCommandList& commands) {
       ->required()
       ->check(CLI::IsMember({"psplib", "patterson", "dimacs"}, CLI::ignore_case));
   command->add_option("--from", o->from,
-                      "psplib, patterson, binpacking, jobshop, dimacs, openshop, boctor, combined or 0 to 7 "
-                      "(default: from the extension)");
+                      InstanceFormatNames(true) + " (default: from the extension)");
   commands.Add(command, [o] { return Run(*o); });
 }

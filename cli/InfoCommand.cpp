@@ -17,6 +17,7 @@
 #include "Commands.h"
 #include "InstanceArguments.h"
 #include "rcpsp/CRCPSP.h"
+#include "rcpsp/InstanceFormats.h"
 
 namespace {
 void PrintDecimal(const char* key, double value) { std::printf("%s: %.3f\n", key, value); }
@@ -93,8 +94,7 @@ void AddInfoCommand(CLI::App& app, TCommandList& commands) {
   auto* command = app.add_subcommand("info", "Print the size, bounds and indicators of one instance file");
   command->add_option("FILE", o->file, "Instance file")->required();
   command->add_option("--format", o->format,
-                      "psplib, patterson, binpacking, jobshop, dimacs, openshop, boctor, combined or 0 to 7 "
-                      "(default: from the extension)");
+                      InstanceFormatNames(true) + " (default: from the extension)");
   command->add_flag("--simplify", o->simplify, "Remove zero durations, redundant resources and useless modes first");
   CLI::Option* typeOption =
       command

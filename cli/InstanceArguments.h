@@ -7,8 +7,9 @@
 
 class CRCPSP;
 
-// The load format of a file: the text given with option (a name or its
-// number) when given, else from the file's extension.  -1, with a message
+// The load format of a file (the table of formats, rcpsp/InstanceFormats.h):
+// the text given with option (a name or its number) when given, else from
+// the file's extension.  -1, with a message
 // on stderr naming the choices, when neither decides.
 int ChooseInstanceFormat(const std::string& file, const std::string& given, const char* option);
 

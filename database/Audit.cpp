@@ -13,6 +13,7 @@
 #include "InstanceFiles.h"
 #include "Session.h"
 #include "rcpsp/CRCPSP.h"
+#include "rcpsp/InstanceFormats.h"
 
 const char* const kAuditKindNames[kAuditKinds] = {
     "lower bound above upper bound",
@@ -38,17 +39,8 @@ const TBound kBounds[] = {{kColLBValue, kColLBRef, "lower bound"},
                           {kColOPTValue, kColOPTRef, "optimum"}};
 
 const char* FormatName(int code) {
-  switch (code) {
-    case 0: return "PSPLIB";
-    case 1: return "Patterson";
-    case 2: return "bin packing";
-    case 3: return "job shop";
-    case 4: return "DIMACS";
-    case 5: return "open shop";
-    case 6: return "Boctor";
-    case 7: return "combined";
-    default: return "unknown";
-  }
+  const TInstanceFormat* format = InstanceFormatOfCode(code);
+  return format != nullptr ? format->displayName : "unknown";
 }
 
 // A whole text as an integer; false otherwise.

@@ -9,6 +9,7 @@
 #include "FileStamp.h"
 #include "Session.h"
 #include "rcpsp/CRCPSP.h"
+#include "rcpsp/InstanceFormats.h"
 
 const char* const kMorphologyPromptTail = "Select a path to morphology instances: ";
 const char* const kResourcePromptTail = "Select a path to resource instances: ";
@@ -141,14 +142,7 @@ std::string LongPathText(const std::string& path) {
   return "\nThe path " + path + " is longer than 4095 characters: the file is not opened.";
 }
 
-int InstanceFormatCode(const char* text, int current) {
-  if (std::strcmp(text, "mm") == 0) current = 0;
-  if (std::strcmp(text, "sm") == 0) current = 0;
-  if (std::strstr(text, "rcp") != nullptr) current = 1;
-  if (std::strstr(text, "prb") != nullptr) current = 6;
-  if (std::strstr(text, "rcs") != nullptr) current = 7;
-  return current;
-}
+int InstanceFormatCode(const char* text, int current) { return FormatRowCode(text, current); }
 
 int DatasetInstanceFormat(const TCSVTable& dataset, int current) {
   for (int r = 0; r < dataset.count && r < kFormatRowsLooked; r++) {

@@ -89,7 +89,8 @@ int LoadInstance(TSession& session, const std::string& datasetFile, CRCPSP& engi
 
 // The LoadFormat a Format row's text gives, starting from current: "mm" or
 // "sm" (whole text) 0, containing "rcp" 1, "prb" 6, "rcs" 7, tested in that
-// order with later matches overriding; no match keeps current.
+// order with later matches overriding; no match keeps current (the table
+// of formats, rcpsp/InstanceFormats.h, holds these texts).
 int InstanceFormatCode(const char* text, int current);
 // The format a dataset table gives (its Format rows as described above).
 int DatasetInstanceFormat(const TCSVTable& dataset, int current);

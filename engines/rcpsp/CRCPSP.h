@@ -60,8 +60,10 @@
 //                      the readers' arc building, the kept rows
 //   Parameters.cpp     Reset with the registration of parameters,
 //                      indicators and trace levels; Indicator, Stop, Info
-//   Load.cpp           Load and Import: format dispatch, preparation,
-//                      the reason of a failed load
+//   InstanceFormats.h/.cpp  the table of layouts: code, names, reader,
+//                      extensions, the dataset Format row texts
+//   Load.cpp           Load and Import: the reader of the table's row,
+//                      preparation, the reason of a failed load
 //   Feasibility.cpp    Infeasibilities: why a loaded instance has no
 //                      feasible schedule
 //   TextInput.h/.cpp   token and line reading shared by the readers

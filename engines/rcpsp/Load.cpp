@@ -2,6 +2,7 @@
 // preparation of the instance; a failed read leaves an empty instance and
 // its reason.
 #include "rcpsp/CRCPSP.h"
+#include "rcpsp/InstanceFormats.h"
 #include "rcpsp/TextInput.h"
 
 bool CRCPSP::Load(FILE* file) {
@@ -11,19 +12,13 @@ bool CRCPSP::Load(FILE* file) {
   bool read = false;
   if (file == nullptr) {
     Refuse("no file to read");
+  } else if (format == -1) {
+    read = ReadPatterson(file);  // the Patterson part of a combined file
+  } else if (const TInstanceFormat* layout = InstanceFormatOfCode(format)) {
+    read = (this->*layout->read)(file);
   } else {
-    switch (format) {
-      case -1:
-      case 1: read = ReadPatterson(file); break;
-      case 0: read = ReadPsplib(file); break;
-      case 2: read = ReadBinPacking(file); break;
-      case 3: read = ReadJobShop(file); break;
-      case 4: read = ReadDimacs(file); break;
-      case 5: read = ReadOpenShop(file); break;
-      case 6: read = ReadBoctor(file); break;
-      case 7: read = ReadCombined(file); break;
-      default: Refuse("unknown load format " + std::to_string(format) + " (0 to 7 are read)"); break;
-    }
+    Refuse("unknown load format " + std::to_string(format) + " (0 to " +
+           std::to_string(kInstanceFormats[kInstanceFormatCount - 1].code) + " are read)");
   }
   if (!read) {
     // Every reader says why it fails; this stands in should one not.
@@ -57,7 +52,8 @@ bool CRCPSP::Refuse(const std::string& text) {
 
 int CRCPSP::FileActivityNumber(int a) {
   const TLong format = Parameter(0);
-  return format == 0 || format == 1 || format == 7 || format == -1 ? a + 1 : a;
+  const TInstanceFormat* layout = InstanceFormatOfCode(format);
+  return format == -1 || (layout != nullptr && layout->numbersSourceOne) ? a + 1 : a;
 }
 
 bool CRCPSP::Fits(long long n, long long r, long long bytes, long long bytesPerActivity, TReadError& error,

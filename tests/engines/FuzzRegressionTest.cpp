@@ -13,6 +13,7 @@
 #include "FileText.h"
 #include "FuzzOracles.h"
 #include "TestPaths.h"
+#include "rcpsp/InstanceFormats.h"
 
 namespace {
 std::vector<std::string> FilesIn(const std::string& folder) {
@@ -29,15 +30,18 @@ std::vector<std::string> FilesIn(const std::string& folder) {
 }  // namespace
 
 TEST(FuzzRegressions, EveryFindingKeepsItsTargetsProperty) {
-  const char* const targets[] = {"psplib", "patterson", "binpacking", "jobshop", "dimacs",
-                                 "openshop", "boctor", "combined", "sat"};
+  // The targets: one per instance layout, named as the table of formats
+  // names it, and the satisfiability reader's.
+  std::vector<std::pair<std::string, int>> targets;  // folder, load format (-1: sat)
+  for (int k = 0; k < kInstanceFormatCount; k++) targets.push_back({kInstanceFormats[k].name, kInstanceFormats[k].code});
+  targets.push_back({"sat", -1});
   int replayed = 0;
-  for (int format = 0; format < 9; format++) {
-    for (const std::string& path : FilesIn(FixturePath(std::string("engines/fuzz/") + targets[format]))) {
+  for (const auto& target : targets) {
+    for (const std::string& path : FilesIn(FixturePath("engines/fuzz/" + target.first))) {
       const std::string text = ReadAll(path);
       const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
-      const std::string broken = format < 8 ? fuzzoracles::CheckInstanceInput(format, data, text.size())
-                                            : fuzzoracles::CheckSatInput(data, text.size());
+      const std::string broken = target.second >= 0 ? fuzzoracles::CheckInstanceInput(target.second, data, text.size())
+                                                    : fuzzoracles::CheckSatInput(data, text.size());
       EXPECT_EQ(broken, "") << path;
       replayed++;
     }
