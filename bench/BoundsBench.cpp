@@ -96,7 +96,7 @@ void RootBound(benchmark::State& state, int type) {
   for (auto _ : state) {
     CRCPSP& engine = *engines[next];
     // As on a freshly loaded instance: every step has its credit.
-    engine.cascadeStatistics.Seed(cascadeSeedCredit);
+    engine.cascadeStatistics.Seed();
     sum += engine.RootBound(type);
     next = (next + 1) % engines.size();
   }

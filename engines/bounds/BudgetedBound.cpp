@@ -54,28 +54,11 @@ bool WindowsUnder(const TBoundData& data, long long T, int flags, TPropagator& p
 }
 }  // namespace
 
-int CRCPSP::RootBoundWithoutSchedule(int type) {
-  // What RootBound does through a schedule holding activity 0 at instant
-  // 0, without the schedule (whose placement writes a process-wide
-  // variable): the windows with activity 0 fixed, the cascade of the
-  // engine's own bound type as the placement runs it, then the one asked.
-  const int n = Activities();
-  if (n < 1 || earliestStarts.count < n + 2 || latestStarts.count < n + 2) return 0;
-  TVector<int> E(earliestStarts), L(latestStarts), S;
-  S.SetCount(n + 2);
-  for (int i = 0; i < n + 2; i++) S.items[i] = -1;
-  S.items[0] = 0;
-  E.items[0] = 0;
-  L.items[0] = 0;
-  if (PropagateWindows(E, L, 0, -1, 0) == 0) LowerBoundCascade(Parameter(5), E, L, S);
-  return LowerBoundCascade(type, E, L, S);
-}
-
 TBudgetedBound CRCPSP::BoundWithinBudget(int type, double seconds) {
   TCpuBudget budget;
   budget.Start(seconds);
   TBudgetedBound result;
-  result.rootBound = RootBoundWithoutSchedule(type);
+  result.rootBound = RootBound(type);
   result.bound = result.rootBound;
   result.boundTimeMs = budget.ElapsedMs();
   auto finish = [&]() {

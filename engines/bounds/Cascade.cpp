@@ -7,14 +7,11 @@
 #include "rcpsp/CRCPSP.h"
 #include "schedule/CSchedule.h"
 
-int cascadeSeedCredit = 4;
-int cascadeCreditCap = 100;
-
-void TCascadeStatistics::Seed(int value) {
+void TCascadeStatistics::Seed() {
   for (int q = 0; q < kQuarters; q++) {
     calls[q] = 0;
     for (int k = 0; k < kSteps; k++) {
-      credit[q][k] = value;
+      credit[q][k] = seedCredit;
       uses[q][k] = 0;
       countdown[q][k] = 0;
       period[q][k] = 0;
@@ -57,7 +54,7 @@ TBoundData& CRCPSP::BoundData() {
 }
 
 void CRCPSP::ResetBoundState() {
-  cascadeStatistics.Seed(cascadeSeedCredit);
+  cascadeStatistics.Seed();
   enabledSteps.SetCount(0);
   runStarts.SetCount(0);
 }
@@ -190,7 +187,7 @@ int CRCPSP::LowerBoundCascade(int type, TVector<int>& E, TVector<int>& L, TVecto
     int& uses = st.uses[q][finalStep];
     if (uses < 2147483647) uses++;
     const long long raised = static_cast<long long>(std::max(0, st.credit[q][finalStep])) + uses;
-    st.credit[q][finalStep] = static_cast<int>(std::min<long long>(raised, cascadeCreditCap));
+    st.credit[q][finalStep] = static_cast<int>(std::min<long long>(raised, st.creditCap));
   }
 
   // 5. A value above the upper bound means no completion can beat it.
@@ -214,9 +211,18 @@ int CRCPSP::MaxOfBounds(const TVector<int>& E, const TVector<int>& L) {
 }
 
 int CRCPSP::RootBound(int type) {
+  // What a schedule holding activity 0 at instant 0 with window update
+  // gives (CSchedule::Place), without building its profiles: the windows
+  // with activity 0 fixed, the cascade of the engine's own bound type as
+  // that placement runs it (it seeds the statistics), then the one asked.
   const int n = Activities();
   if (n < 1 || earliestStarts.count < n + 2 || latestStarts.count < n + 2) return 0;
-  CSchedule schedule(this, false);
-  schedule.Place(0, 0, true, -1, -1);
-  return LowerBoundCascade(type, schedule.windowEarliest, schedule.windowLatest, schedule.starts);
+  TVector<int> E(earliestStarts), L(latestStarts), S;
+  S.SetCount(n + 2);
+  for (int i = 0; i < n + 2; i++) S.items[i] = -1;
+  S.items[0] = 0;
+  E.items[0] = 0;
+  L.items[0] = 0;
+  if (PropagateWindows(E, L, 0, -1, 0) == 0) LowerBoundCascade(static_cast<int>(Parameter(5)), E, L, S);
+  return LowerBoundCascade(type, E, L, S);
 }

@@ -1,7 +1,8 @@
 // The statistics by which the lower-bound cascade learns, per quarter of
 // the schedule (the share of real activities placed: placed * 4 / N, at
-// most 3), which of its steps are worth running, and the two
-// process-wide settings that steer them.
+// most 3), which of its steps are worth running, and the two settings
+// that steer them.  Each engine holds its own (CRCPSP::cascadeStatistics):
+// engines on separate threads never share them.
 //
 // Per quarter: a call counter, and per step k (0 .. 12; the lists hold
 // 16 entries) a credit (usefulness), a use count (how often step k gave
@@ -11,13 +12,6 @@
 #ifndef ORVANEL_CASCADESTATISTICS_H
 #define ORVANEL_CASCADESTATISTICS_H
 
-// Initial credit of every step when an instance is reset (the run bench
-// copies "Parameter D" here; 4 until then).
-extern int cascadeSeedCredit;
-// The cap of every credit (the run bench copies "Parameter E" here; 100
-// until then).
-extern int cascadeCreditCap;
-
 struct TCascadeStatistics {
   static constexpr int kQuarters = 4;
   static constexpr int kSteps = 16;
@@ -26,10 +20,17 @@ struct TCascadeStatistics {
   int uses[kQuarters][kSteps];
   int countdown[kQuarters][kSteps];
   int period[kQuarters][kSteps];
+  // Initial credit of every step when the instance is reset (the engine's
+  // run bench copies "Parameter D" here; 4 until then).
+  int seedCredit = 4;
+  // The cap of every credit (the run bench copies "Parameter E" here; 100
+  // until then).
+  int creditCap = 100;
 
-  TCascadeStatistics() { Seed(cascadeSeedCredit); }
-  // Every credit becomes value; counters, uses, countdowns and periods 0.
-  void Seed(int value);
+  TCascadeStatistics() { Seed(); }
+  // Every credit becomes seedCredit; counters, uses, countdowns and
+  // periods 0.
+  void Seed();
 };
 
 #endif

@@ -26,8 +26,8 @@ const TSetting kSettings[11] = {{8, 25000, 0}, {8, 25000, 1}, {8, 20000, 2}, {8,
 }  // namespace
 
 int CRCPSP::Run() {
-  cascadeSeedCredit = Parameter(7);
-  cascadeCreditCap = Parameter(8);
+  cascadeStatistics.seedCredit = static_cast<int>(Parameter(7));
+  cascadeStatistics.creditCap = static_cast<int>(Parameter(8));
   // The run's working data; the start list survives, as the all-bounds
   // test hands it to the bound test through it.
   enabledSteps.SetCount(0);

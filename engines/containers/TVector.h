@@ -198,10 +198,12 @@ class TVector {
   void Resize(int n, int m, int k);
 
  private:
-  // One per thread: engines run on several threads at once (one engine
-  // per thread), and these stand-ins are written through.
+  // Stand-ins for what is not there, one per thread (engines run on
+  // several threads at once) and emptied on every use: whatever a caller
+  // wrote through one is gone at the next, so they carry no state.
   static T& Placeholder() {
     static thread_local T placeholder{};
+    placeholder = T();
     return placeholder;
   }
   static T& Scratch() {

@@ -360,7 +360,9 @@ class CRCPSP : public TEngine {
   int LowerBoundCascade(int type, TVector<int>& earliest, TVector<int>& latest, TVector<int>& starts);
   // The largest of the sink's earliest start and seven single bounds.
   int MaxOfBounds(const TVector<int>& earliest, const TVector<int>& latest);
-  // The cascade of the given type on a schedule holding only activity 0.
+  // The cascade of the given type on the windows of a schedule holding
+  // only activity 0 (the one place the root bound is computed: the
+  // budgeted bound, the run bench and the commands call it).
   int RootBound(int type = 9);
   // R1, the release-time work bound, on the given earliest starts (null:
   // computed by the forward pass, and lowerBound raised to the result).
@@ -507,8 +509,6 @@ class CRCPSP : public TEngine {
   // Probe with the propagation rules of flags (TPropagator); gallop
   // searches the trials above a refuted one; bounds adds MaxOfBounds.
   int Probe(TVector<int>& earliest, TVector<int>& latest, int flags, bool gallop, bool bounds);
-  // RootBound(type) computed without a schedule object.
-  int RootBoundWithoutSchedule(int type);
   // The run bench: TestType 0 and 4.
   void BoundTest();
   void AllBoundsTest();

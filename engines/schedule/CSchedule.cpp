@@ -5,8 +5,6 @@
 
 #include "rcpsp/CRCPSP.h"
 
-thread_local int CSchedule::lastPlaced = -1;
-
 // --- placed set ------------------------------------------------------------
 
 TPlacedSet::TPlacedSet(int n) { Resize(n); }
@@ -62,6 +60,7 @@ CSchedule* CSchedule::Clone() {
     copy->profile.items[r] = profile.items[r] != nullptr ? new TVector<int>(*profile.items[r]) : nullptr;
   copy->makespanBound = makespanBound;
   copy->placedCount = placedCount;
+  copy->lastPlaced = lastPlaced;
   return copy;
 }
 
@@ -74,6 +73,7 @@ void CSchedule::Clear() {
   if (placedSet->bits != size) placedSet->Resize(size);
   placedSet->ResetAll();
   placedCount = 0;
+  lastPlaced = -1;
 
   const int R = instance != nullptr ? instance->Resources() : 0;
   for (int r = R; r < profile.count; r++) {

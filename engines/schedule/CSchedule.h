@@ -81,10 +81,7 @@ class CSchedule {
   CRCPSP* instance = nullptr;       // not owned
   TPlacedSet* placedSet = nullptr;  // owned
   std::string* checkMessages = nullptr;  // not owned; null: standard output
-
-  // The activity of the most recent placement by any schedule of this
-  // thread (engines on other threads place their own schedules).
-  static thread_local int lastPlaced;
+  int lastPlaced = -1;              // the activity of this schedule's most recent placement
 
   // Creates the lists and a placed set of N+2 bits; runs Clear unless
   // skipClear is set (Clone copies instead).

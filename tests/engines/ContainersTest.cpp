@@ -65,7 +65,13 @@ TEST(TVector, PlaceholdersAndNegativePositions) {
   EXPECT_EQ(v[-3], 0);
   EXPECT_EQ(Items(v), (std::vector<int>{4, 5}));
 
+  // Nor does a write through the placeholder of an empty vector carry.
+  empty.Last() = 7;
+  EXPECT_EQ(empty.First(), 0);
+  EXPECT_EQ(TVector<int>().Last(), 0);
+
   TVector<TVector<int>> nested;
+  nested.Last().Add(3);
   EXPECT_EQ(nested.Last().count, 0);
 }
 

@@ -14,18 +14,7 @@
 namespace {
 using boundstest::Build;
 
-// Seeds the process-wide settings as a fresh process has them.
-class Cascade : public testing::Test {
- protected:
-  void SetUp() override {
-    cascadeSeedCredit = 4;
-    cascadeCreditCap = 100;
-  }
-  void TearDown() override {
-    cascadeSeedCredit = 4;
-    cascadeCreditCap = 100;
-  }
-};
+class Cascade : public testing::Test {};
 
 // Two activities of 2 instants and 3 units each on a resource of 4: they
 // cannot overlap, so the optimum 4 lies above the critical path 2.
@@ -104,9 +93,9 @@ TEST_F(Cascade, StepsWithoutCreditWaitForTheirCountdown) {
   EXPECT_EQ(st.credit[0][0], 59);  // 4 + 1 + 2 + ... + 10
 }
 
-TEST_F(Cascade, CreditIsCappedByTheProcessWideSetting) {
-  cascadeCreditCap = 8;
+TEST_F(Cascade, CreditIsCappedByTheEnginesSetting) {
   CRCPSP e;
+  e.cascadeStatistics.creditCap = 8;
   Pair(e);
   Evaluate(e, 0);
   Evaluate(e, 0);
@@ -115,9 +104,9 @@ TEST_F(Cascade, CreditIsCappedByTheProcessWideSetting) {
   EXPECT_EQ(e.cascadeStatistics.credit[0][0], 8);
 }
 
-TEST_F(Cascade, ResetSeedsTheCreditsFromTheProcessWideSetting) {
-  cascadeSeedCredit = 0;
+TEST_F(Cascade, ResetSeedsTheCreditsFromTheEnginesSetting) {
   CRCPSP e;
+  e.cascadeStatistics.seedCredit = 0;
   Pair(e);  // resets the instance
   EXPECT_EQ(e.cascadeStatistics.credit[2][7], 0);
   // Without credit a step still runs when its countdown is 0.

@@ -12,13 +12,7 @@
 namespace {
 using boundstest::Build;
 
-class RunBench : public testing::Test {
- protected:
-  void TearDown() override {
-    cascadeSeedCredit = 4;
-    cascadeCreditCap = 100;
-  }
-};
+class RunBench : public testing::Test {};
 
 void Pair(CRCPSP& e) { Build(e, {2, 2}, {}, {4}, {{3}, {3}}); }
 
@@ -41,9 +35,17 @@ TEST_F(RunBench, BoundTestRunsMoreThan99MillisecondsAndReportsItsRate) {
   EXPECT_GT(rate, 10);
   EXPECT_EQ(out, "\n " + std::to_string(rate) + " executions / second");
   EXPECT_EQ(e.lowerBound, 2);
-  EXPECT_EQ(cascadeSeedCredit, 6);  // parameters D and E copied
-  EXPECT_EQ(cascadeCreditCap, 50);
+  EXPECT_EQ(e.cascadeStatistics.seedCredit, 6);  // parameters D and E copied
+  EXPECT_EQ(e.cascadeStatistics.creditCap, 50);
   EXPECT_EQ(e.enabledSteps.count, 13);
+  // into this engine's statistics only: another engine keeps its own.
+  CRCPSP other;
+  Pair(other);
+  EXPECT_EQ(other.cascadeStatistics.seedCredit, 4);
+  EXPECT_EQ(other.cascadeStatistics.creditCap, 100);
+  // and they survive a reset of the instance, as the parameters do.
+  Pair(e);
+  EXPECT_EQ(e.cascadeStatistics.credit[0][0], 6);
 }
 
 TEST_F(RunBench, BoundNumbersEvaluateTheirBounds) {

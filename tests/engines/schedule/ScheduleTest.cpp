@@ -143,7 +143,7 @@ TEST(Schedule, PlacementAndRemovalAreIncremental) {
   EXPECT_EQ(FreeAt(s, 1, 1), 3);
   for (int t = 2; t < 5; t++) EXPECT_EQ(FreeAt(s, 1, t), 1);
   EXPECT_TRUE(s.placedSet->Get(1));
-  EXPECT_EQ(CSchedule::lastPlaced, 1);
+  EXPECT_EQ(s.lastPlaced, 1);
   // Past the end of the list the profile grows with the full availability.
   s.Place(2, 6, false, -1, -1);
   ASSERT_EQ(s.profile.items[0]->count, 8);
@@ -226,6 +226,27 @@ TEST(Schedule, ReTightenAndReFixSpecialCodes) {
   // Other negative codes do nothing.
   s.Place(-7, 0, true, -1, -1);
   EXPECT_EQ(s.makespanBound, 6);
+}
+
+// The activity -3 re-fixes is the last one placed in that schedule, not
+// in another one of the same thread.
+TEST(Schedule, TheLastPlacedActivityIsTheSchedulesOwn) {
+  CRCPSP e;
+  Three(e);
+  CSchedule s(&e, false), other(&e, false);
+  s.Place(0, 0, true, -1, -1);
+  s.Place(1, 1, false, -1, -1);
+  other.Place(2, 0, false, -1, -1);
+  EXPECT_EQ(s.lastPlaced, 1);
+  EXPECT_EQ(other.lastPlaced, 2);
+  s.Place(-3, 1, false, -1, -1);
+  EXPECT_EQ(s.windowEarliest[1], 1);
+  EXPECT_EQ(s.windowLatest[1], 1);
+  EXPECT_EQ(s.windowLatest[2], e.latestStarts[2]);  // not the other schedule's activity
+  std::unique_ptr<CSchedule> copy(s.Clone());
+  EXPECT_EQ(copy->lastPlaced, 1);
+  s.Clear();
+  EXPECT_EQ(s.lastPlaced, -1);
 }
 
 TEST(Schedule, PlaceEarliestJumpsPastTheLatestConflict) {
@@ -314,7 +335,6 @@ TEST(Schedule, CompleteScheduleIsRecordedOnceAndAgainWhenBetter) {
 }
 
 TEST(Schedule, RecordBestPrintsTheCascadeStatisticsPerQuarter) {
-  cascadeSeedCredit = 4;
   CRCPSP e;
   Three(e);
   e.SetTraceLevel(1);
