@@ -484,9 +484,11 @@ class CRCPSP : public TEngine {
   bool ReadPattersonRecords(TTokenStream& in, int total, int resources, TReadError& error);
   // The PSPLIB reader on the whole text of a file (ended in place line by
   // line); false with the reason in error.  largestModeCount is the
-  // largest mode count of its precedence table.
+  // largest mode count of its precedence table.  Its section readers
+  // (TPsplibReader, ReadPsplib.cpp) fill the instance as a reader does.
   bool ReadPsplibText(std::string& text, TReadError& error);
   int largestModeCount = 0;
+  friend class TPsplibReader;
   // The lines of a DIMACS graph; false with the reason in error.
   bool ReadDimacsLines(FILE* file, TReadError& error);
   // Whether a reader may set up n real activities and r resources; bytes
