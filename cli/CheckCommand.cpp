@@ -7,7 +7,8 @@
 // --wait (nothing changed); 2 bad usage or an input file that cannot be
 // read.  --svg FILE also writes the picture of the schedule, --violations
 // prints every violation instead of the listing (CheckPicture.h; the
-// listing and the verdict then go to standard error).  Options
+// listing and the verdict then go to standard error).  The instance is
+// loaded once: the check gives the verdict, the listing and the picture.  Options
 // --instances-dir, --resources-dir, --wait: DatasetOptions.h.
 #include <cstdio>
 #include <memory>
@@ -53,45 +54,43 @@ int Run(const TCheckCommandOptions& o) {
   TSession& session = terminal.session;
   UseFolders(terminal, o.dataset, o.folders, TMissingInstance::kGiveFolder);
   session.lockWaitSeconds = o.wait;
+  // With --violations standard output keeps the violation lines only: the
+  // listing, the boxes and the verdict go to standard error.
+  if (o.picture.violations) terminal.host.out = stderr;
   if (!PictureOutputAllowed(o.picture, {o.dataset, o.results})) return kExitUsage;
   TCSVTable dataset, results;
   int exit = ReadDatasetArgument(session, o.dataset, dataset);
   if (exit == kExitDone) exit = ReadResultsArgument(session, o.results, results);
+  // Before the check records anything: an SVG path that names a file the
+  // check may read as the instance's is refused.
+  int pictureRow = -1;
+  if (exit == kExitDone && o.picture.Wanted() &&
+      !PrepareCheckPicture(session, o.dataset, dataset, results, o.results, o.id, o.picture, pictureRow))
+    exit = kExitUsage;
   if (exit != kExitDone) {
     ClearCSVTable(dataset);
     ClearCSVTable(results);
     return exit;
   }
   TUploadOutcome outcome;
-  // With a picture: built first, so that an SVG path naming the instance
-  // file is refused before the check records anything.
-  TSchedulePicture picture;
-  int pictured = 0;
-  auto check = [&]() {
-    if (o.picture.Wanted())
-      pictured = PrepareCheckPicture(session, o.dataset, dataset, results, o.results, o.id, o.picture, picture);
-    if (pictured == kExitUsage) return;
-    session.OpenBusyDialog();
-    UploadResults(session, o.dataset, o.results, true, o.id, false, false, &dataset, &results, &outcome);
-    session.CloseBusyDialog();
-  };
-  if (o.picture.violations)
-    WithOutputOnStandardError([](void* run) { (*static_cast<decltype(check)*>(run))(); }, &check);
-  else
-    check();
-  ClearCSVTable(dataset);
-  ClearCSVTable(results);
-  if (pictured == kExitUsage) return kExitUsage;
+  session.OpenBusyDialog();
+  UploadResults(session, o.dataset, o.results, true, o.id, false, false, &dataset, &results, &outcome);
+  session.CloseBusyDialog();
   // Another process held the dataset past --wait: the message said so,
   // nothing changed.
-  if (outcome.datasetBusy) return kExitFailed;
-  // With --violations standard output keeps the violation lines only.
-  std::fputs((Verdict(o, outcome) + "\n").c_str(), o.picture.violations ? stderr : stdout);
+  if (outcome.datasetBusy) {
+    ClearCSVTable(dataset);
+    ClearCSVTable(results);
+    return kExitFailed;
+  }
+  std::fputs((Verdict(o, outcome) + "\n").c_str(), terminal.host.out);
   exit = outcome.checkVerified == 1 ? kExitDone : kExitFailed;
   if (o.picture.Wanted()) {
-    if (pictured == 0) pictured = EmitCheckPicture(session, picture, o.picture);
+    const int pictured = EmitCheckPicture(session, o.dataset, dataset, results, pictureRow, outcome, o.picture);
     if (pictured > exit) exit = pictured;
   }
+  ClearCSVTable(dataset);
+  ClearCSVTable(results);
   return exit;
 }
 }  // namespace

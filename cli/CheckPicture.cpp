@@ -2,8 +2,9 @@
 #include "CheckPicture.h"
 
 #include <cstdio>
-#include <unistd.h>
 
+#include "DatasetFile.h"
+#include "InstanceFiles.h"
 #include "SafeFile.h"
 #include "SchedulePicture.h"
 #include "Session.h"
@@ -19,22 +20,48 @@ bool PictureOutputAllowed(const TPictureOptions& options, const std::vector<std:
   return true;
 }
 
-int PrepareCheckPicture(TSession& session, const std::string& datasetFile, TCSVTable& dataset, const TCSVTable& results,
-                        const std::string& resultsFile, int id, const TPictureOptions& options,
-                        TSchedulePicture& picture) {
-  const int row = FindSolutionRow(dataset, results, id);
-  if (row < 0) {
+namespace {
+// The dataset row of instance id, -1 when none.
+int DatasetRow(const TCSVTable& dataset, int id) {
+  for (int r = 0; r < dataset.count; r++)
+    if (IsInstanceRow(dataset, r) && ReadDecimal(CSVField(dataset, r, kColID)) == id) return r;
+  return -1;
+}
+}  // namespace
+
+bool PrepareCheckPicture(TSession& session, const std::string& datasetFile, const TCSVTable& dataset,
+                         const TCSVTable& results, const std::string& resultsFile, int id,
+                         const TPictureOptions& options, int& resultsRow) {
+  resultsRow = FindSolutionRow(dataset, results, id);
+  if (resultsRow < 0) {
     std::fprintf(stderr, "%s holds no solution of instance %d to draw\n", resultsFile.c_str(), id);
-    return 1;
+    return true;
   }
-  if (!BuildSchedulePicture(session, datasetFile, dataset, results, row, picture)) {
-    std::fprintf(stderr, "%s\n", picture.problem.c_str());
-    return 1;
-  }
-  return PictureOutputAllowed(options, picture.inputs) ? 0 : 2;
+  return PictureOutputAllowed(options, InstanceFilePlaces(session, datasetFile, dataset, DatasetRow(dataset, id)));
 }
 
-int EmitCheckPicture(TSession& session, const TSchedulePicture& picture, const TPictureOptions& options) {
+int EmitCheckPicture(TSession& session, const std::string& datasetFile, TCSVTable& dataset, const TCSVTable& results,
+                     int resultsRow, const TUploadOutcome& outcome, const TPictureOptions& options) {
+  if (resultsRow < 0) return 1;
+  const TSchedulePicture* checked = nullptr;
+  for (const TSchedulePicture& picture : outcome.checkPictures)
+    if (picture.resultsRow == resultsRow) checked = &picture;
+  TSchedulePicture own;
+  if (checked == nullptr) {
+    if (!outcome.checkLoaded) {
+      // The check could not load the instance: the reason was given.
+      std::fprintf(stderr, "%s\n", outcome.checkReason.c_str());
+      return 1;
+    }
+    // A row the check did not verify (its Value no integer, ...): drawn on
+    // an instance of its own.
+    if (!BuildSchedulePicture(session, datasetFile, dataset, results, resultsRow, own)) {
+      std::fprintf(stderr, "%s\n", own.problem.c_str());
+      return 1;
+    }
+    checked = &own;
+  }
+  const TSchedulePicture& picture = *checked;
   int exit = 0;
   if (!options.svg.empty()) {
     const int activities = picture.chart.activities;
@@ -55,18 +82,4 @@ int EmitCheckPicture(TSession& session, const TSchedulePicture& picture, const T
     if (!picture.check.Feasible()) exit = 1;
   }
   return exit;
-}
-
-void WithOutputOnStandardError(void (*work)(void*), void* data) {
-  std::fflush(stdout);
-  const int saved = dup(fileno(stdout));
-  if (saved < 0) {
-    work(data);
-    return;
-  }
-  dup2(fileno(stderr), fileno(stdout));
-  work(data);
-  std::fflush(stdout);
-  dup2(saved, fileno(stdout));
-  close(saved);
 }

@@ -16,16 +16,16 @@ long long NowMs() {
 TerminalHost::~TerminalHost() { BusyClose(); }
 
 void TerminalHost::MessageBox(const std::string&, const std::string& text) {
-  std::fputs(text.c_str(), stdout);
-  if (text.empty() || text.back() != '\n') std::fputc('\n', stdout);
-  std::fflush(stdout);
+  std::fputs(text.c_str(), out);
+  if (text.empty() || text.back() != '\n') std::fputc('\n', out);
+  std::fflush(out);
 }
 
 void TerminalHost::LogRecord(const std::string& function, const std::string& text) {
   if (!echoLog) return;
-  std::fprintf(stdout, "[%s] ", function.c_str());
-  std::fputs(text.c_str(), stdout);
-  std::fputc('\n', stdout);
+  std::fprintf(out, "[%s] ", function.c_str());
+  std::fputs(text.c_str(), out);
+  std::fputc('\n', out);
 }
 
 void TerminalHost::BusyOpen() { lastProgress = 0; }
@@ -60,13 +60,13 @@ bool TerminalHost::ChooseFolder(const std::string& message, const std::string&, 
   const bool resource = message.find(kResourcePromptTail) != std::string::npos;
   const std::string& hint = resource ? resourcesHint : instancesHint;
   if (hint.empty()) {
-    std::fputs("Cancelled: ", stdout);
-    std::fputs(message.c_str(), stdout);
+    std::fputs("Cancelled: ", out);
+    std::fputs(message.c_str(), out);
   } else {
-    std::fputs(message.substr(0, message.find('\n')).c_str(), stdout);
-    std::fputs(hint.c_str(), stdout);
+    std::fputs(message.substr(0, message.find('\n')).c_str(), out);
+    std::fputs(hint.c_str(), out);
   }
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
+  std::fputc('\n', out);
+  std::fflush(out);
   return false;
 }

@@ -1,6 +1,6 @@
 // The terminal as host of the database: message boxes and log records go
-// to standard output as they stand, progress to standard error only when
-// it is a terminal.  A folder prompt has no one to answer it: it is
+// to standard output (or the stream out names) as they stand, progress to
+// standard error only when it is a terminal.  A folder prompt has no one to answer it: it is
 // cancelled with a line naming the missing file (and, when a hint is set,
 // the option that gives its folder).
 //
@@ -10,6 +10,7 @@
 #ifndef ORVANEL_TERMINALHOST_H
 #define ORVANEL_TERMINALHOST_H
 
+#include <cstdio>
 #include <string>
 
 #include "Host.h"
@@ -31,6 +32,10 @@ class TerminalHost : public THost {
   std::string instancesHint, resourcesHint;
   // Print log records too (the box already shows the same text).
   bool echoLog = false;
+  // Where boxes, log records and the lines of refused folder prompts go: a
+  // command whose standard output carries something else sends them to
+  // standard error.
+  FILE* out = stdout;
 
  private:
   void Progress(const std::string& message);

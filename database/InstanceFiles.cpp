@@ -142,6 +142,22 @@ std::string LongPathText(const std::string& path) {
   return "\nThe path " + path + " is longer than 4095 characters: the file is not opened.";
 }
 
+std::vector<std::string> InstanceFilePlaces(const TSession& session, const std::string& datasetFile,
+                                            const TCSVTable& table, int row) {
+  std::vector<std::string> places;
+  if (row < 0 || row >= table.count || !IsInstanceRow(table, row)) return places;
+  const TInstanceFileState& s = session.instanceFiles;
+  const bool seen = datasetFile == s.datasetName;
+  auto add = [&](const std::string& prefix, const std::string& fallback, const char* name) {
+    places.push_back(JoinPath(seen ? prefix : std::string("./"), name));
+    if (!fallback.empty()) places.push_back(JoinPath(FolderPrefix(fallback), name));
+  };
+  add(s.morphologyPrefix, session.fallbackInstanceFolder, CSVField(table, row, kColRef1));
+  if (std::strcmp(CSVField(table, row, kColRef2), "0") != 0)
+    add(s.resourcePrefix, session.fallbackResourceFolder, CSVField(table, row, kColRef2));
+  return places;
+}
+
 int InstanceFormatCode(const char* text, int current) { return FormatRowCode(text, current); }
 
 int DatasetInstanceFormat(const TCSVTable& dataset, int current) {

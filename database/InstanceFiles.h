@@ -74,6 +74,7 @@
 #define ORVANEL_INSTANCEFILES_H
 
 #include <string>
+#include <vector>
 
 #include "CSVTable.h"
 
@@ -86,6 +87,15 @@ const int kMaxPathLength = 4095;
 int LoadInstance(TSession& session, const std::string& datasetFile, CRCPSP& engine, int row,
                  std::string* instanceFile = nullptr, std::string* instancePath = nullptr, TCSVTable* dataset = nullptr,
                  bool* loaded = nullptr);
+
+// The files LoadInstance may read for instance row row of table (of the
+// dataset datasetFile) without asking anyone: Ref1 under the session's
+// prefix for the dataset ("./" for a dataset not seen before) and under
+// its fallback instance folder, and likewise Ref2 when it names a resource
+// file.  For a command that must not write over an input before it knows
+// which of them is read.
+std::vector<std::string> InstanceFilePlaces(const TSession& session, const std::string& datasetFile,
+                                            const TCSVTable& table, int row);
 
 // The LoadFormat a Format row's text gives, starting from current: "mm" or
 // "sm" (whole text) 0, containing "rcp" 1, "prb" 6, "rcs" 7, tested in that

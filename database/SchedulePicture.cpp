@@ -1,5 +1,5 @@
-// The picture of one submitted schedule: loads the instance of its dataset
-// row, runs the violation pass on the results row and builds the chart.
+// The picture of one submitted schedule: the chart of a check, or of the
+// violations of a row the check did not verify (its instance loaded here).
 #include "SchedulePicture.h"
 
 #include <memory>
@@ -9,6 +9,7 @@
 #include "InstanceFiles.h"
 #include "ResultsFile.h"
 #include "Upload.h"
+#include "Verification.h"
 #include "rcpsp/CRCPSP.h"
 
 bool CarriesSolution(const TCSVTable& results, int g) {
@@ -58,17 +59,31 @@ bool BuildSchedulePicture(TSession& session, const std::string& datasetFile, TCS
     if (!engine->LoadError().empty()) picture.problem += "\n" + engine->LoadError();  // the reader's reason
     return false;
   }
-  if (!path.empty()) picture.inputs.push_back(path);
   std::vector<std::string> fields;
   for (int k = 0; k < CSVFieldCount(results, g); k++) fields.push_back(CSVField(results, g, k));
-  picture.check = CheckSubmittedSchedule(*engine, fields);
+  TVerifyResult checked;
+  checked.loaded = true;
+  checked.instanceFile = picture.ref1;
+  checked.instancePath = path;
+  checked.schedule = CheckSubmittedSchedule(*engine, fields);
+  picture = PictureOfCheck(*engine, checked, picture.instance, g);
+  return true;
+}
+
+TSchedulePicture PictureOfCheck(const CRCPSP& engine, const TVerifyResult& check, int id, int g) {
+  TSchedulePicture picture;
+  picture.instance = id;
+  picture.resultsRow = g;
+  picture.ref1 = check.instanceFile;
+  if (!check.instancePath.empty()) picture.inputs.push_back(check.instancePath);
+  picture.check = check.schedule;
   const std::string verdict =
       picture.check.Feasible()
           ? std::string("feasible")
           : Format("%d violation%s", static_cast<int>(picture.check.violations.size()),
                    picture.check.violations.size() == 1 ? "" : "s");
   picture.chart = BuildScheduleChart(
-      *engine, picture.check,
+      engine, picture.check,
       Format("Instance %d (%s), results row %d: %s", picture.instance, picture.ref1.c_str(), g + 1, verdict.c_str()));
-  return true;
+  return picture;
 }

@@ -2,9 +2,11 @@
 // the solution of a results row, every violation and the chart drawn from
 // them (engines/schedule: ScheduleViolations.h, ScheduleChart.h).
 //
-// It stands beside the verification: VerifyUpperBound keeps its messages
-// and verdict; the picture reads the same row again on an instance of its
-// own and shows all that is wrong with it.
+// The check of a solution gives it: PictureOfCheck draws what
+// VerifyUpperBound found on the instance it loaded (the check of the
+// desktop and of orvanel check keep one picture per solution row they
+// verify, TUploadOutcome::checkPictures).  BuildSchedulePicture draws a row
+// no check verified, on an instance it loads itself.
 //
 // FindSolutionRow(dataset, results, id): the results row the picture of
 // instance id shows: the first result row (more than 4 fields) of type
@@ -28,9 +30,11 @@
 #include <vector>
 
 #include "CSVTable.h"
+#include "Verification.h"
 #include "schedule/ScheduleChart.h"
 #include "schedule/ScheduleViolations.h"
 
+class CRCPSP;
 class TSession;
 
 struct TSchedulePicture {
@@ -54,5 +58,9 @@ int ResultRowInstance(const TCSVTable& dataset, const TCSVTable& results, int re
 
 bool BuildSchedulePicture(TSession& session, const std::string& datasetFile, TCSVTable& dataset,
                           const TCSVTable& results, int resultsRow, TSchedulePicture& picture);
+
+// The picture of a check (VerifyUpperBound's result on engine, the instance
+// it loaded) of instance id's results row g.
+TSchedulePicture PictureOfCheck(const CRCPSP& engine, const TVerifyResult& check, int id, int g);
 
 #endif

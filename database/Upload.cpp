@@ -137,6 +137,22 @@ class TUpload {
   std::string WriteReports();
   // A message in the middle of the run: the busy dialog comes back.
   void Show(const std::string& text) { session.ShowMessageAndGoOn(kFunction, text); }
+  // What VerifyUpperBound is asked for result row g of instance id (the
+  // dataset row row).
+  TVerifyOptions Verification(int row, int id, int g, const TCSVTable& results, bool verbose) {
+    TVerifyOptions options;
+    options.datasetFile = datasetFile;
+    options.dataset = &work;
+    options.datasetRow = row;
+    options.instanceID = id;
+    options.results = &results;
+    options.resultsRow = g;
+    options.verbose = verbose;
+    options.psplibReport = !verbose && psplib;
+    options.quarxReport = !verbose && quarx;
+    options.quarxBlocks = &quarxBlocks;
+    return options;
+  }
 };
 
 // The dataset row of instance id: the row where consecutive IDs put it,
@@ -253,10 +269,12 @@ bool TUpload::ApplyRow(int g, const TCSVTable& results) {
   std::string reason;
   if (!upload && upper) {
     if (!engine) engine.reset(new CRCPSP());
-    checked = VerifyUpperBound(session, failed, datasetFile, *engine, row, id, g, work, results, true, false, false,
-                               nullptr, &reason)
-                  ? 1
-                  : 0;
+    const TVerifyResult verification = VerifyUpperBound(session, *engine, Verification(row, id, g, results, true));
+    checked = verification.verified ? 1 : 0;
+    failed = verification.failed;
+    reason = verification.reason;
+    if (verification.loaded && result.count > kResSolution)
+      outcome.checkPictures.push_back(PictureOfCheck(*engine, verification, id, g));
     outcome.checkVerified = checked;
     if (checked == 1) {
       outcome.verified++;
@@ -276,8 +294,10 @@ bool TUpload::ApplyRow(int g, const TCSVTable& results) {
       verified = checked == 1;
     } else {
       if (!engine) engine.reset(new CRCPSP());
-      verified = VerifyUpperBound(session, failed, datasetFile, *engine, row, id, g, work, results, false, psplib,
-                                  quarx, &quarxBlocks, &reason);
+      const TVerifyResult verification = VerifyUpperBound(session, *engine, Verification(row, id, g, results, false));
+      verified = verification.verified;
+      failed = verification.failed;
+      reason = verification.reason;
       if (verified) outcome.verified++;
     }
     if (!verified) {

@@ -85,6 +85,7 @@
 #include <vector>
 
 #include "CSVTable.h"
+#include "SchedulePicture.h"
 
 class TSession;
 
@@ -113,6 +114,10 @@ struct TUploadOutcome {
   // 0 its verification failed, 1 it verified.
   int checkVerified = -1;
   bool checkFound = false;    // the check found a result row of the instance
+  // The check: the picture of each solution row it verified (loaded
+  // instance, the schedule as read, every violation, the chart), in the
+  // order of the rows.
+  std::vector<TSchedulePicture> checkPictures;
   bool datasetBusy = false;   // gave up waiting for the dataset's lock: nothing read or changed
   bool datasetSaved = false;
   bool bksSaved = false;

@@ -11,7 +11,7 @@ bool RunInitiateLBUB(TSession& session, const std::string& path, bool reset, TCS
 
 bool RunUploadResults(TSession& session, const TUploadRequest& r) {
   return UploadResults(session, r.datasetPath, r.resultsPath, r.verify, r.instance, r.psplibReport, r.quarxReport, r.dataset,
-                       r.results);
+                       r.results, r.outcome);
 }
 
 TDatasetResetRunner resetRunner = RunInitiateLBUB;

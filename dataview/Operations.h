@@ -13,6 +13,7 @@
 #include "CSVTable.h"
 
 class TSession;
+struct TUploadOutcome;
 
 // Reset mode (reset true) recomputes every derived column of the dataset
 // at path and reads the file itself (table null); completion mode fills in
@@ -36,6 +37,7 @@ struct TUploadRequest {
   bool psplibReport = false, quarxReport = false;
   TCSVTable* dataset = nullptr;
   TCSVTable* results = nullptr;
+  TUploadOutcome* outcome = nullptr;  // what the run did (the check's pictures), when given
 };
 typedef bool (*TUploadRunner)(TSession& session, const TUploadRequest& request);
 bool UploadResultsFile(TSession& session, const TUploadRequest& request);

@@ -98,8 +98,12 @@ TUploadRequest CheckRequest(MyFrame& frame, int instance) {
 void MyFrame::CheckSolution(int instance, int resultsRow) {
   // A check that saved gave the window's table the file as saved, which
   // may hold rows another process added: the views are split again.
-  if (UploadResultsFile(session, CheckRequest(*this, instance))) SplitDatasetAgain();
-  ShowSolutionPicture(*this, instance, resultsRow);
+  TUploadOutcome outcome;
+  TUploadRequest request = CheckRequest(*this, instance);
+  request.outcome = &outcome;
+  if (UploadResultsFile(session, request)) SplitDatasetAgain();
+  // The check drew the rows it verified on the instance it loaded.
+  ShowSolutionPicture(*this, instance, resultsRow, outcome.checkPictures);
 }
 
 void MyFrame::OnCheckSolution(wxCommandEvent&) {

@@ -268,7 +268,7 @@ class CRCPSP : public TEngine {
   //   modes of least request need 55 units of non-renewable resource 3 in
   //   total, above its availability of 42".
   std::string InfeasibilityText(const TInfeasibility& reason, int offset) const;
-  void Show(FILE* file) override;       // slot 30: listing of bestSchedule
+  void Show(FILE* file) override;       // slot 30: listing of bestSchedule, to file (null: none)
   const char* Info(int item) override;  // slot 31
 
   // --- elementary operations (Model.cpp) ---------------------------------

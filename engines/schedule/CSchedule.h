@@ -27,10 +27,10 @@
 //  - The windows exist once activity 0 was placed at instant 0 with
 //    window update; a window-updating placement before that first copies
 //    the instance's windows.
-//  - Check messages go to standard output, each starting with a line
-//    break and without a trailing one; while checkMessages is set they
-//    are appended to that text instead (a caller that shows them itself),
-//    with one more: an unplaced predecessor (silent on standard output).
+//  - Check messages, each starting with a line break and without a
+//    trailing one, are appended to checkMessages, the text the caller
+//    gives (a caller that shows them itself); without one they are not
+//    written anywhere: the schedule never prints.
 //
 // Files: CSchedule.cpp     construction, Clone, Clear, StartTime, the
 //                          placed set;
@@ -80,7 +80,7 @@ class CSchedule {
   TVector<int> starts;              // start per activity, -1 not placed
   CRCPSP* instance = nullptr;       // not owned
   TPlacedSet* placedSet = nullptr;  // owned
-  std::string* checkMessages = nullptr;  // not owned; null: standard output
+  std::string* checkMessages = nullptr;  // not owned; null: the messages go nowhere
   int lastPlaced = -1;              // the activity of this schedule's most recent placement
 
   // Creates the lists and a placed set of N+2 bits; runs Clear unless
@@ -135,7 +135,7 @@ class CSchedule {
   // Adds delta to the profile of every resource the activity requests
   // over its instants, growing lists with the full availability.
   void Book(int activity, int instant, int sign);
-  // A check message: to checkMessages, or standard output.
+  // A check message: to checkMessages, when given.
   void CheckMessage(const char* text);
   // Copies the instance's windows when the schedule has none yet.
   void EnsureWindows();

@@ -8,10 +8,7 @@
 #include "schedule/CSchedule.h"
 
 void CSchedule::CheckMessage(const char* text) {
-  if (checkMessages != nullptr)
-    *checkMessages += text;
-  else
-    std::fputs(text, stdout);
+  if (checkMessages != nullptr) *checkMessages += text;
 }
 
 int CSchedule::CheckAndPlace(int a, int t, bool checkOnly, bool firstInstantOnly) {
@@ -30,12 +27,8 @@ int CSchedule::CheckAndPlace(int a, int t, bool checkOnly, bool firstInstantOnly
     const int p = before->items[q];
     const int start = StartTime(p);
     if (start < 0) {
-      // Silent on standard output, as ever; a caller that collects the
-      // messages learns why.
-      if (checkMessages != nullptr) {
-        std::snprintf(message, sizeof message, "\nPredecessor %d of activity %d has no start yet.", p + 1, a + 1);
-        CheckMessage(message);
-      }
+      std::snprintf(message, sizeof message, "\nPredecessor %d of activity %d has no start yet.", p + 1, a + 1);
+      CheckMessage(message);
       return -1;
     }
     if (static_cast<long long>(t) < static_cast<long long>(start) + instance->Duration(p)) {

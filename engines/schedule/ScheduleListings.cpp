@@ -1,6 +1,6 @@
 // The listings of the instance's best schedule: ListSchedule (tab
-// separated, appended to a growing text) and Show (fixed-width columns;
-// start and mode lines to its file, the rest to standard output), and the
+// separated, appended to a growing text) and Show (fixed-width columns, to
+// the file its caller gives), and the
 // labels and mode numbers of activities of an instance with a
 // satisfiability part.
 #include <cstdarg>
@@ -210,8 +210,9 @@ void CRCPSP::ListSchedule(std::string& text) {
 }
 
 void CRCPSP::Show(FILE* file) {
+  if (file == nullptr) return;
   std::string head, rest;
   WriteListing(head, rest, true);
-  std::fputs(head.c_str(), file != nullptr ? file : stdout);
-  std::fputs(rest.c_str(), stdout);
+  std::fputs(head.c_str(), file);
+  std::fputs(rest.c_str(), file);
 }

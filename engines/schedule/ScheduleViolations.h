@@ -1,10 +1,10 @@
 // The full picture of a submitted schedule: every way it breaks its
 // instance, not only the first.
 //
-// The solution verification (CheckAndPlace, VerifyUpperBound) stops at the
-// first failure and its messages and verdict stay as they are.  This pass
-// reads the same results row beside it and collects every violation, each
-// with a text in words, so that a person can see all that is wrong at once.
+// The solution verification stops at the first failure and its messages
+// and verdict stay as they are; the same pass over the row (CheckSolution,
+// SolutionCheck.h) collects every violation, each with a text in words, so
+// that a person can see all that is wrong at once.
 //
 // CheckSubmittedSchedule(instance, fields)
 //  - instance: a freshly loaded instance (as LoadInstance leaves it: its
@@ -47,7 +47,9 @@
 // The verdict of the verification is true exactly when this list is empty
 // (the tests compare both on random schedules).
 //
-// No wx, no database: the desktop and the command line draw from it.
+// CheckSubmittedSchedule is CheckSolution without the verification (the
+// instance is only read).  No wx, no database: the desktop and the command
+// line draw from it.
 #ifndef ORVANEL_SCHEDULEVIOLATIONS_H
 #define ORVANEL_SCHEDULEVIOLATIONS_H
 

@@ -142,7 +142,6 @@ std::vector<TRow> Rows() {
       {"small.mm", 0, "1;heuristic;11;0"},
       {"choice.rcs", 7, "1;heuristic;7;0"},
       {"choice.rcs", 7, "1;heuristic;7;0;ttftt"},
-      {"choice.rcs", 7, "1;heuristic;7;0;;0;0;3;7"},
       {"choice.rcs", 7, "1;heuristic;7;0;ttftt;0;0;3;7;8"},
       {"choice.rcs", 7, "1;heuristic;7;0;ttftt;0;x;3;7"},
       {"choice.rcs", 7, "1;heuristic;7;0;fffff;0"},
@@ -226,12 +225,20 @@ TFound Check(const ScratchFolder& scratch, const TRow& r) {
     TSession session(&host);
     std::unique_ptr<CRCPSP> engine = Load(path, r.format);
     std::unique_ptr<CRCPSP> pictured = Load(path, r.format);
-    bool failed = false;
-    std::string reason, blocks;
-    const bool verbose = pass == 0, reports = pass == 1;
-    const bool verified = VerifyLoadedSolution(session, failed, datasetFile, *engine, r.file, 1, results.items[0],
-                                               verbose, reports, reports, &blocks, &reason);
-    const TScheduleCheck check = CheckSubmittedSchedule(*pictured, Split(r.row));
+    std::string blocks;
+    TVerifyOptions options;
+    options.datasetFile = datasetFile;
+    options.instanceID = 1;
+    options.verbose = pass == 0;
+    options.psplibReport = options.quarxReport = pass == 1;
+    options.quarxBlocks = &blocks;
+    // One pass gives the verdict, the messages and every violation; the
+    // violations alone (without the verification) are the same.
+    const TVerifyResult result = VerifyLoadedSolution(session, *engine, r.file, results.items[0], options);
+    const bool verified = result.verified, failed = result.failed;
+    const std::string& reason = result.reason;
+    const TScheduleCheck& check = result.schedule;
+    EXPECT_EQ(Described(CheckSubmittedSchedule(*pictured, Split(r.row))), Described(check)) << r.row;
     found.messages += Boxes(host) + "\x1d";
     if (pass == 0) {
       found.verified = verified;

@@ -56,8 +56,8 @@ std::vector<std::string> Split(const std::string& row) {
   return fields;
 }
 
-// The verdict of the verification on a fresh instance, and the violation
-// pass on another fresh instance of the same file.
+// The verdict of the verification and the violations its pass found, on a
+// fresh instance; the violations alone on another fresh instance.
 void Compare(const std::string& file, int format, const std::string& row, int& broken) {
   FakeHost host;
   TSession session(&host);
@@ -65,9 +65,13 @@ void Compare(const std::string& file, int format, const std::string& row, int& b
   std::unique_ptr<CRCPSP> pictured = Load(file, format);
   TCSVTable results;
   TableFromText(results, row + "\n");
-  bool failed = false;
-  const bool verdict = VerifyLoadedSolution(session, failed, "set.csv", *verified, file, 1, results.items[0], false, false, false);
+  TVerifyOptions options;
+  options.datasetFile = "set.csv";
+  options.instanceID = 1;
+  const TVerifyResult result = VerifyLoadedSolution(session, *verified, file, results.items[0], options);
+  const bool verdict = result.verified;
   TScheduleCheck check = CheckSubmittedSchedule(*pictured, Split(row));
+  EXPECT_EQ(ViolationLines(result.schedule), ViolationLines(check)) << file << ": " << row;
   EXPECT_EQ(verdict, check.Feasible()) << file << ": " << row << "\n" << ViolationLines(check);
   if (!check.Feasible()) broken++;
   ClearCSVTable(results);

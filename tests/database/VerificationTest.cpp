@@ -37,7 +37,9 @@ class Verification : public ::testing::Test {
   TSession session{&host};
   CRCPSP engine;
   TCSVTable dataset, results;
+  // The caller's failure flag: set by every failed check, never set back.
   bool failed = false;
+  TVerifyResult last;  // of the last call
 
   void SetUp() override {
     std::filesystem::copy(FixturePath("database/fixtures/upload"), scratch.path,
@@ -59,8 +61,19 @@ class Verification : public ::testing::Test {
     session.instanceFiles.Forget();
     TableFromText(dataset, "Format;" + format + "\nID;Ref1;Ref2;Ref3\n1;" + ref1 + ";0;0;0;0;0;0;0;0;0;0;0\n");
     TableFromText(results, "# Author(s);someone\nID;Type;Value;Time;Solution\n" + row + "\n");
-    return VerifyUpperBound(session, failed, datasetFile.empty() ? DatasetFile() : datasetFile, engine, 2, 1, 2, dataset,
-                            results, verbose, psplib, quarx);
+    TVerifyOptions options;
+    options.datasetFile = datasetFile.empty() ? DatasetFile() : datasetFile;
+    options.dataset = &dataset;
+    options.datasetRow = 2;
+    options.instanceID = 1;
+    options.results = &results;
+    options.resultsRow = 2;
+    options.verbose = verbose;
+    options.psplibReport = psplib;
+    options.quarxReport = quarx;
+    last = VerifyUpperBound(session, engine, options);
+    failed = failed || last.failed;
+    return last.verified;
   }
   std::string Boxes() const {
     std::string all;
@@ -102,6 +115,7 @@ TEST_F(Verification, TheFailureFlagIsNeverSetBack) {
   failed = true;
   EXPECT_TRUE(Verify("rcp", "four.rcp", std::string("1;heuristic;6;0;") + kFourStarts));
   EXPECT_TRUE(failed);
+  EXPECT_FALSE(last.failed);
 }
 
 TEST_F(Verification, PlacementErrorsNameTheActivityAndStartAndListThePartialSchedule) {
@@ -245,8 +259,12 @@ TEST_F(Verification, MultiModeWithASatisfiabilityPartIsRefused) {
   ASSERT_TRUE(engine.satEngine.Parse(text, false));
   ASSERT_EQ(engine.satEngine.Variables(), 5);
   TableFromText(results, "1;heuristic;7;0;1;1;1;0;0;2;2;7\n");
-  EXPECT_FALSE(VerifyLoadedSolution(session, failed, DatasetFile(), engine, "small.mm", 1, results.items[0], false, false, false));
-  EXPECT_TRUE(failed);
+  TVerifyOptions options;
+  options.datasetFile = DatasetFile();
+  options.instanceID = 1;
+  const TVerifyResult result = VerifyLoadedSolution(session, engine, "small.mm", results.items[0], options);
+  EXPECT_FALSE(result.verified);
+  EXPECT_TRUE(result.failed);
   ASSERT_EQ(host.boxes.size(), 1u);
   EXPECT_EQ(host.boxes[0].text, MultiModeSatisfiabilityText(1));
 }

@@ -13,6 +13,22 @@
 namespace {
 using boundstest::Build;
 
+// What Show writes into the file it is given.
+std::string Shown(CRCPSP& e) {
+  FILE* file = std::tmpfile();
+  if (file == nullptr) {
+    ADD_FAILURE() << "no temporary file";
+    return "";
+  }
+  e.Show(file);
+  std::rewind(file);
+  std::string text;
+  char buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, got);
+  std::fclose(file);
+  return text;
+}
+
 // Records the schedule of the given starts (activities 0 .. N+1) as the
 // instance's best one.
 void Record(CRCPSP& e, const std::vector<int>& starts) {
@@ -55,20 +71,15 @@ TEST(Listing, SingleModeTabSeparated) {
             "\n   5\t  0\t| ");
 }
 
-TEST(Listing, ShowWritesFixedWidthColumnsSplitOverFileAndStandardOutput) {
+TEST(Listing, ShowWritesFixedWidthColumnsToTheFileItIsGiven) {
   CRCPSP e;
   Three(e);
-  FILE* file = std::tmpfile();
-  ASSERT_NE(file, nullptr);
   testing::internal::CaptureStdout();
-  e.Show(file);
-  const std::string out = testing::internal::GetCapturedStdout();
-  std::rewind(file);
-  char buffer[256] = {};
-  const std::size_t got = std::fread(buffer, 1, sizeof buffer - 1, file);
-  std::fclose(file);
-  EXPECT_EQ(std::string(buffer, got), "\n0 0 3 3 5 \n");
-  EXPECT_EQ(out,
+  const std::string shown = Shown(e);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // nothing beside the file
+  e.Show(nullptr);                                        // no file: nothing written
+  EXPECT_EQ(shown,
+            "\n0 0 3 3 5 \n"
             "\njob:  ES  ST   job:  ES  ST   job:  ES  ST   job:  ES  ST   \n"
             "  1:   0   0     2:   0   0     3:   0   3     4:   3   3   \n  5:   5   5   "
             "\n\ntime  3| activities on progress"
@@ -95,9 +106,7 @@ TEST(Listing, TwelveRunningActivitiesBreakBeforeTheTenthEntry) {
   const std::string text = Listing(e);
   EXPECT_NE(text.find("\n   0\t 12\t| 2 3 4 5 6 7 8 9 10 \n\t\t| 11 12 13 \n   1\t  0\t| "), std::string::npos) << text;
   // Show: the break is indented past the resource columns.
-  testing::internal::CaptureStdout();
-  e.Show(nullptr);
-  const std::string shown = testing::internal::GetCapturedStdout();
+  const std::string shown = Shown(e);
   EXPECT_NE(shown.find("\n   0 12| 2 3 4 5 6 7 8 9 10 \n       | 11 12 13 "), std::string::npos) << shown;
 }
 
@@ -153,9 +162,7 @@ TEST(Listing, FactorTenWritesInstantsWithTwoDecimals) {
             "\n 0.00\t  1\t| 2 "
             "\n 2.50\t  1\t| 3 "
             "\n 3.00\t  0\t| ");
-  testing::internal::CaptureStdout();
-  e.Show(nullptr);
-  const std::string shown = testing::internal::GetCapturedStdout();
+  const std::string shown = Shown(e);
   EXPECT_NE(shown.find("\njob/mod:     ES    ST   job/mod:"), std::string::npos) << shown;
   EXPECT_NE(shown.find("       3:  2.50  2.50   \n"), std::string::npos) << shown;
   EXPECT_NE(shown.find("\ntime   1| activities on progress\n 0.00  1| 2 \n 2.50  1| 3 "), std::string::npos) << shown;

@@ -12,6 +12,17 @@
 #include "schedule/CSchedule.h"
 
 namespace {
+// The messages of one CheckAndPlace, collected as the verification
+// collects them (the schedule prints nothing itself); result receives its
+// answer.
+std::string Checked(CSchedule& s, int activity, int instant, bool checkOnly, bool firstInstantOnly, int& result) {
+  std::string messages;
+  s.checkMessages = &messages;
+  result = s.CheckAndPlace(activity, instant, checkOnly, firstInstantOnly);
+  s.checkMessages = nullptr;
+  return messages;
+}
+
 using boundstest::Build;
 
 // Three activities on one resource of 3: 1 (3 instants, 2 units) before 3
@@ -45,11 +56,11 @@ TEST(Schedule, PrecedenceViolationNamesBothActivitiesOneBased) {
   CRCPSP e;
   Three(e);
   CSchedule s(&e, false);
+  int result = 0;
   ASSERT_EQ(s.CheckAndPlace(0, 0, false, false), 0);
   ASSERT_EQ(s.CheckAndPlace(1, 1, false, false), 1);
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(s.CheckAndPlace(3, 3, false, false), -1);  // 1 ends at 4
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nPrecedence violation (2 to 4).");
+  EXPECT_EQ(Checked(s, 3, 3, false, false, result), "\nPrecedence violation (2 to 4).");
+  EXPECT_EQ(result, -1);  // 1 ends at 4
   EXPECT_EQ(s.StartTime(3), -1);
   EXPECT_EQ(s.placedCount, 2);
 }
@@ -58,21 +69,20 @@ TEST(Schedule, ResourceViolationAtTheLatestConflictingInstant) {
   CRCPSP e;
   Three(e);
   CSchedule s(&e, false);
+  int result = 0;
   s.CheckAndPlace(0, 0, false, false);
   s.CheckAndPlace(1, 0, false, false);  // 2 units at 0, 1, 2
-  testing::internal::CaptureStdout();
   // Activity 2 at 1 would run at 1 and 2, both short of a unit; the
   // latest (offset 1) is reported.
-  EXPECT_EQ(s.CheckAndPlace(2, 1, false, false), -2);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(Checked(s, 2, 1, false, false, result),
             "\nResource violation (number 1, at instant 2, needed 2 available 1 for schedule activity 3)");
+  EXPECT_EQ(result, -2);
   EXPECT_EQ(s.StartTime(2), -1);
   EXPECT_EQ(FreeAt(s, 1, 1), 1);  // a failed check changes nothing
   // Only the first instant: the conflict at offset 0.
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(s.CheckAndPlace(2, 1, true, true), -1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(Checked(s, 2, 1, true, true, result),
             "\nResource violation (number 1, at instant 1, needed 2 available 1 for schedule activity 3)");
+  EXPECT_EQ(result, -1);
   // Check only: passes without placing.
   EXPECT_EQ(s.CheckAndPlace(2, 3, true, false), 3);
   EXPECT_EQ(s.StartTime(2), -1);
@@ -83,11 +93,11 @@ TEST(Schedule, InstantsAtOrAfterTheUpperBoundHaveNoCapacity) {
   Three(e);
   e.latestStarts[2] = 9;  // let the window allow it, the resources not
   CSchedule s(&e, false);
+  int result = 0;
   s.CheckAndPlace(0, 0, false, false);
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(s.CheckAndPlace(2, 6, false, false), -2);  // runs at 6 and 7 >= 7
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(Checked(s, 2, 6, false, false, result),
             "\nResource violation (number 1, at instant 7, needed 2 available 0 for schedule activity 3)");
+  EXPECT_EQ(result, -2);  // runs at 6 and 7 >= 7
 }
 
 TEST(Schedule, UnplacedPredecessorIsRefusedSilently) {
@@ -111,14 +121,17 @@ TEST(Schedule, TimeWindowErrorComesFirst) {
   CRCPSP e;
   Three(e);
   CSchedule s(&e, false);
+  int result = 0;
   // Below the earliest start of 3 (3), and its predecessor not placed.
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(s.CheckAndPlace(3, 2, false, false), -1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nTime window error.");
+  EXPECT_EQ(Checked(s, 3, 2, false, false, result), "\nTime window error.");
+  EXPECT_EQ(result, -1);
   // Above the latest start of 1 (2 with the horizon 7).
+  EXPECT_EQ(Checked(s, 1, 3, false, false, result), "\nTime window error.");
+  EXPECT_EQ(result, -1);
+  // Without a text for them the messages go nowhere: nothing is printed.
   testing::internal::CaptureStdout();
   EXPECT_EQ(s.CheckAndPlace(1, 3, false, false), -1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nTime window error.");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(s.CheckAndPlace(9, 0, false, false), -1);  // no such activity
 }
 
