@@ -95,6 +95,23 @@ TEST_F(CheckPicture, TheSvgNeverReplacesAnInput) {
   EXPECT_EQ(ReadAll(Path("four.rcp")), instance);
 }
 
+// The check and its picture load the instance once: a missing instance
+// file is looked for, and named, once.
+TEST_F(CheckPicture, TheInstanceIsLoadedOnce) {
+  Results("1;heuristic;5;0;0;0;3;3;0;5");
+  ASSERT_EQ(std::remove(Path("four.rcp").c_str()), 0);
+  Outcome run = Orvanel("check set.csv results.csv 1 --svg four.svg --violations");
+  EXPECT_EQ(run.code, 1) << run.out << run.err;
+  EXPECT_EQ(run.out, "");
+  int named = 0;
+  for (std::size_t at = run.err.find("does not open"); at != std::string::npos; at = run.err.find("does not open", at + 1))
+    named++;
+  EXPECT_EQ(named, 1) << run.err;
+  EXPECT_NE(run.err.find("instance 1: not checked: Instance 1 from set set.csv cannot be open."), std::string::npos)
+      << run.err;
+  EXPECT_FALSE(PathExists(Path("four.svg")));
+}
+
 TEST_F(CheckPicture, TheSvgOfAJ30InstanceHasOneBarPerActivity) {
   const std::string file = "psplib-sm/j30/j3010_1.sm";
   REQUIRE_SHARED_DATA(file);
