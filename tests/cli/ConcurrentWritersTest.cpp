@@ -1,6 +1,8 @@
 // Two orvanel processes changing one dataset at the same moment lose
 // nothing: the dataset lock (DatasetLock.h) makes the second wait, and it
-// works on the file as the first saved it.  A writer kept waiting past
+// works on the file as the first saved it.  The two are seen waiting for
+// the dataset at once (each holds its lock file open) before either may
+// run, so they do overlap.  A writer kept waiting past
 // --wait gives up, changes nothing and says so; a lock left by a process
 // that died is no obstacle.
 #include <gtest/gtest.h>
@@ -13,8 +15,10 @@
 #include "CommandRun.h"
 #include "DatasetLock.h"
 #include "Session.h"
+#include "TempFolder.h"
 #include "TestPaths.h"
 #include "TwoWriters.h"
+#include "WaitFor.h"
 
 namespace {
 #if defined(__SANITIZE_ADDRESS__)
@@ -27,13 +31,10 @@ const int kCopies = 10;  // 60 rows: each upload verifies 60 schedules
 class ConcurrentWriters : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/orvanel-cli-writers-XXXXXX";
-    folder = mkdtemp(pattern);
     instances = std::string(ORVANEL_SOURCE_DIR) + "/examples/instances";
     WriteAll(Path("upper.csv"), two_writers::UpperBounds(kCopies));
     WriteAll(Path("lower.csv"), two_writers::LowerBounds(kCopies));
   }
-  void TearDown() override { ASSERT_EQ(std::system(("rm -rf " + Quote(folder)).c_str()), 0); }
 
   std::string Path(const std::string& name) const { return folder + "/" + name; }
   // A fresh dataset named name (its best-known-solutions file removed).
@@ -46,7 +47,9 @@ class ConcurrentWriters : public ::testing::Test {
     return Program() + " upload " + Quote(Path(dataset)) + " " + Quote(Path(results));
   }
 
-  std::string folder, instances;
+  TempFolder temp{"cli-writers"};
+  const std::string folder = temp.path;
+  std::string instances;
 };
 }  // namespace
 
@@ -80,11 +83,26 @@ TEST_F(ConcurrentWriters, TwoUploadsAtOnceHoldEveryBoundOfBoth) {
   for (int repetition = 0; repetition < kRepetitions; repetition++) {
     SCOPED_TRACE(repetition);
     Fresh("together");
-    // Both started at once; each exit code is kept.
-    const Outcome run = RunShell(folder, "(" + Upload("together.csv", "upper.csv") + " >" + Quote(Path("a.out")) +
-                                             ") & a=$!; (" + Upload("together.csv", "lower.csv") + " >" +
-                                             Quote(Path("b.out")) + ") & b=$!; wait $a; x=$?; wait $b; y=$?; echo $x $y");
-    ASSERT_EQ(run.out, "0 0\n") << run.err;
+    for (const char* name : {"a.code", "b.code"}) std::remove(Path(name).c_str());
+    {
+      // Both started while this process holds the dataset: both wait for
+      // it at once, then run one after the other.  Each exit code is kept.
+      TSession holder;
+      TDatasetLock lock(holder, Path("together.csv"), TLockMode::kExclusive, nullptr);
+      ASSERT_TRUE(lock.Granted());
+      const std::string start = "(" + Upload("together.csv", "upper.csv") + " >" + Quote(Path("a.out")) +
+                                "; echo $? >" + Quote(Path("a.code")) + ") & (" + Upload("together.csv", "lower.csv") +
+                                " >" + Quote(Path("b.out")) + "; echo $? >" + Quote(Path("b.code")) + ") &";
+      ASSERT_EQ(std::system(("bash -c " + Quote(start) + " </dev/null 2>/dev/null").c_str()), 0);
+      const std::string lockFile = DatasetLockName(Path("together.csv"));
+      ASSERT_TRUE(WaitUntil([&] { return OtherProcessesWithOpen(lockFile) >= 2; }))
+          << "the two uploads were not seen waiting for the dataset at once";
+    }
+    ASSERT_TRUE(WaitUntil([&] { return PathExists(Path("a.code")) && PathExists(Path("b.code")) &&
+                                       !ReadAll(Path("a.code")).empty() && !ReadAll(Path("b.code")).empty(); }))
+        << "the uploads did not end";
+    ASSERT_EQ(ReadAll(Path("a.code")) + ReadAll(Path("b.code")), "0\n0\n")
+        << ReadAll(Path("a.out")) << ReadAll(Path("b.out"));
     EXPECT_TRUE(Contains(ReadAll(Path("a.out")), "\nResults saved in "));
     EXPECT_TRUE(Contains(ReadAll(Path("b.out")), "\nResults saved in "));
     const std::string dataset = ReadAll(Path("together.csv"));

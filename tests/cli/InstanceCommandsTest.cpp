@@ -206,14 +206,18 @@ TEST_F(InstanceCommands, PublicFilesSample) {
                             {"openshop", "openshop", 0},    {"dimacs", "", 0}};
   for (const Folder& f : folders) {
     std::vector<std::string> names;
-    if (DIR* dir = opendir(SharedDataPath(f.path).c_str())) {
-      while (dirent* entry = readdir(dir)) {
-        std::string name = entry->d_name;
-        if (name[0] != '.' && name.find(".csv") == std::string::npos && name.find("opt") == std::string::npos)
-          names.push_back(name);
-      }
-      closedir(dir);
+    DIR* dir = opendir(SharedDataPath(f.path).c_str());
+    if (dir == nullptr) {
+      ADD_FAILURE() << "cannot open the folder " << SharedDataPath(f.path);
+      continue;
     }
+    while (dirent* entry = readdir(dir)) {
+      std::string name = entry->d_name;
+      if (name[0] != '.' && name.find(".csv") == std::string::npos && name.find("opt") == std::string::npos)
+        names.push_back(name);
+    }
+    closedir(dir);
+    EXPECT_FALSE(names.empty()) << "no instance file in " << f.path;
     std::sort(names.begin(), names.end());
     if (names.size() > 2) names.resize(2);
     for (const std::string& name : names) {

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -27,32 +28,31 @@
 
 namespace fuzzoracles {
 
-// A read-only FILE over bytes (a temporary file: fmemopen refuses size 0).
+// A read-only FILE over bytes, in memory (fmemopen refuses size 0: an empty
+// text is /dev/null).  Null when none can be made: the caller reports it,
+// an input never passes unread.
 inline FILE* OpenBytes(const std::uint8_t* data, std::size_t size) {
-  FILE* file = std::tmpfile();
-  if (file == nullptr) return nullptr;
-  if (size > 0) std::fwrite(data, 1, size, file);
-  std::rewind(file);
-  return file;
+  if (size == 0) return std::fopen("/dev/null", "r");
+  return fmemopen(const_cast<std::uint8_t*>(data), size, "r");
 }
 
-inline std::string WrittenAsPatterson(CRCPSP& e) {
-  FILE* file = std::tmpfile();
-  if (file == nullptr) return "";
+// What the Patterson writer writes; false when no memory stream can be made.
+inline bool WrittenAsPatterson(CRCPSP& e, std::string& text) {
+  char* buffer = nullptr;
+  std::size_t length = 0;
+  FILE* file = open_memstream(&buffer, &length);
+  if (file == nullptr) return false;
   e.SetParameter(1, 1);
   e.Save(file);
-  std::string text;
-  std::rewind(file);
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
   std::fclose(file);
-  return text;
+  text.assign(buffer, length);
+  std::free(buffer);
+  return true;
 }
 
 inline std::string CheckInstanceInput(int format, const std::uint8_t* data, std::size_t size) {
   FILE* file = OpenBytes(data, size);
-  if (file == nullptr) return "";
+  if (file == nullptr) return "the input cannot be opened as a file";
   CRCPSP e;
   e.SetSourceName("fuzz");
   e.SetParameter(0, format);
@@ -66,9 +66,10 @@ inline std::string CheckInstanceInput(int format, const std::uint8_t* data, std:
   // What loads can be written and read back: the Patterson writer's text
   // is a file the strict reader must take, with the same project (the
   // selected modes of a multi-mode one).
-  const std::string text = WrittenAsPatterson(e);
+  std::string text;
+  if (!WrittenAsPatterson(e, text)) return "the Patterson copy cannot be written";
   FILE* copy = OpenBytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-  if (copy == nullptr) return "";
+  if (copy == nullptr) return "the Patterson copy cannot be opened as a file";
   CRCPSP back;
   back.SetSourceName("copy");
   back.SetParameter(0, 1);

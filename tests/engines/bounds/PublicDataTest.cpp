@@ -151,18 +151,26 @@ TEST(BoundsPublicData, PattersonAndJobShopRootBoundsAtMostTheOptimum) {
                        {"jobshop/la/", "jobshop/la/optimum/optimum.csv", 3}};
   int seen = 0;
   for (const TSet& set : sets) {
-    if (!PathExists(SharedDataPath(set.csv))) continue;
+    // With the public data present every table is there: one missing is a
+    // fault of the data, not a reason to compare nothing.
+    EXPECT_TRUE(PathExists(SharedDataPath(set.csv))) << set.csv;
+    int checked = 0;
     for (const auto& [name, optimum] : Optima(SharedDataPath(set.csv))) {
       if (seen++ % kStride != 0) continue;
       // The job shops of up to 75 operations (la01 .. la10, ft06): the
       // larger ones take a second each.
       if (set.format == 3 && name != "ft06.jss" && name > "la10.jss") continue;
       CRCPSP e;
-      if (!boundstest::LoadFile(e, SharedDataPath(set.folder + name), set.format)) continue;
+      if (!boundstest::LoadFile(e, SharedDataPath(set.folder + name), set.format)) {
+        ADD_FAILURE() << set.folder << name << " does not load: " << e.LoadError();
+        continue;
+      }
       const int bound = e.RootBound(9);
       EXPECT_LE(bound, optimum) << name;
       EXPECT_GE(bound, e.criticalPathLength) << name;
+      checked++;
     }
+    EXPECT_GT(checked, 0) << "no instance of " << set.csv << " compared";
   }
 }
 
@@ -182,7 +190,10 @@ TEST(BoundsPublicData, MultiModeJ10RootBoundsAtMostTheOptimum) {
     if (seen++ % kStride != 0) continue;
     const std::string name = "j10" + std::to_string(parameter) + "_" + std::to_string(instance) + ".mm";
     CRCPSP e;
-    if (!boundstest::LoadFile(e, SharedDataPath("psplib-mm/j10/" + name), 0)) continue;
+    if (!boundstest::LoadFile(e, SharedDataPath("psplib-mm/j10/" + name), 0)) {
+      ADD_FAILURE() << name << " does not load: " << e.LoadError();
+      continue;
+    }
     const int bound = e.RootBound(9);
     EXPECT_LE(bound, makespan) << name;
     EXPECT_GE(bound, e.criticalPathLength) << name;
