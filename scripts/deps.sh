@@ -7,7 +7,7 @@ packages=(
   cmake make g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   libwxgtk3.2-dev xvfb xauth xdotool imagemagick
-  minisat
+  minisat python3 libxml2-utils
 )
 
 missing=()

@@ -9,6 +9,7 @@
 
 #include "CommandFolder.h"
 #include "TestPaths.h"
+#include "Tools.h"
 
 namespace {
 class BoundsInOut : public ::testing::Test {
@@ -22,7 +23,6 @@ class BoundsInOut : public ::testing::Test {
   CommandFolder run;
 };
 
-bool HavePython() { return std::system("python3 -c 'import json, csv' >/dev/null 2>&1") == 0; }
 }  // namespace
 
 TEST_F(BoundsInOut, ImportListsEveryRowItCannotUseAndExitsOne) {
@@ -184,7 +184,7 @@ TEST_F(BoundsInOut, BoundWithinATimeLimitRaisesTheRootBounds) {
 }
 
 TEST_F(BoundsInOut, BoundShowsItsProgressOnATerminal) {
-  if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1) to give a terminal";
+  REQUIRE_TOOL("script", "bsdutils");  // gives the command a terminal
   // script(1) runs the command on a pseudo-terminal.
   ASSERT_TRUE(run.Shell("script -qefc " +
                         Quote(Quote(ORVANEL_BINARY) + " bound " + Path("example/dataset.csv") + " -o " + Path("t.csv")) +
@@ -202,7 +202,8 @@ TEST_F(BoundsInOut, BoundShowsItsProgressOnATerminal) {
 }
 
 TEST_F(BoundsInOut, ExportReadBackByAJsonParserGivesTheDatasetsFigures) {
-  if (!HavePython()) GTEST_SKIP() << "no python3";
+  REQUIRE_TOOL("python3", "python3");
+  ASSERT_EQ(std::system("python3 -c 'import json, csv' >/dev/null 2>&1"), 0) << "python3 without json and csv";
   // Indicators computed (decimal commas), an author with quotes.
   ASSERT_EQ(run.Orvanel("reset " + Path("example/dataset.csv")).code, 0);
   ASSERT_EQ(run.Orvanel("upload " + Path("example/dataset.csv") + " " + Path("example/results.csv")).code, 0);

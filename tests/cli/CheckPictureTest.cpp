@@ -12,6 +12,7 @@
 #include "OrvanelVersion.h"
 #include "SerialScheduleSupport.h"
 #include "TestPaths.h"
+#include "Tools.h"
 #include "XmlCheck.h"
 #include "rcpsp/CRCPSP.h"
 
@@ -139,9 +140,8 @@ TEST_F(CheckPicture, TheSvgOfAJ30InstanceHasOneBarPerActivity) {
   EXPECT_EQ(xml.classes["label"], 30);
   EXPECT_EQ(xml.classes["makespan"], 1);
   EXPECT_EQ(xml.classes["availability"], 4);  // four renewable resources
-  if (std::system("command -v xmllint >/dev/null 2>&1") == 0) {
-    EXPECT_EQ(std::system(("xmllint --noout " + Quote(Path("j3010_1.svg"))).c_str()), 0);
-  }
+  REQUIRE_TOOL("xmllint", "libxml2-utils");
+  EXPECT_EQ(std::system(("xmllint --noout " + Quote(Path("j3010_1.svg"))).c_str()), 0);
 
   // The same schedule with two activities swapped in time breaks it.
   std::vector<int> starts = built.starts;

@@ -14,6 +14,7 @@
 
 #include "CommandRun.h"
 #include "TestPaths.h"
+#include "Tools.h"
 
 namespace {
 using Clauses = std::vector<std::vector<int>>;
@@ -84,7 +85,6 @@ std::string Dimacs(int variables, const Clauses& clauses) {
   return text;
 }
 
-bool HaveMinisat() { return std::system("command -v minisat >/dev/null 2>&1") == 0; }
 }  // namespace
 
 TEST_F(SatCommand, SatisfiableDimacsFile) {
@@ -233,7 +233,7 @@ TEST_F(SatCommand, EmptyClauseLastClauseWithoutZeroAndClauseCounts) {
 }
 
 TEST_F(SatCommand, AgreesWithMinisatOnRandom3Sat) {
-  if (!HaveMinisat()) GTEST_SKIP() << "minisat is not installed";
+  REQUIRE_TOOL("minisat", "minisat");
   std::mt19937 random(4260);
   int agreed = 0, unknown = 0, satisfiable = 0;
 #if defined(__SANITIZE_ADDRESS__)
@@ -329,7 +329,7 @@ std::string ForMinisat(const std::string& text) {
 }  // namespace
 
 TEST_F(SatCommand, MutatedFilesNeverGetAnAnswerMinisatContradicts) {
-  if (!HaveMinisat()) GTEST_SKIP() << "minisat is not installed";
+  REQUIRE_TOOL("minisat", "minisat");
   std::mt19937 random(1212);
 #if defined(__SANITIZE_ADDRESS__)
   const int files = 60;  // a sanitized process starts slowly; the normal build checks 300

@@ -43,11 +43,11 @@ TEST_F(AuditCommandTest, FindingsInTheBoxAndTheLog) {
   EXPECT_EQ(busyDialog, nullptr);
 
   // An upper bound below the critical path, and what it contradicts.
-  std::string text = ReadFileText(path);
+  std::string text = ReadAll(path);
   const std::string row = "\n1;instances/j301_1.sm;0;0;43;1;0;43;1;0;";
   ASSERT_NE(text.find(row), std::string::npos);
   text.replace(text.find(row), row.size(), "\n1;instances/j301_1.sm;0;0;43;1;0;37;1;0;");
-  WriteFileText(path, text);
+  WriteAll(path, text);
   OpenDataset(path);
   prompts->messages.clear();
   Menu(ID_AUDIT);
@@ -65,5 +65,5 @@ TEST_F(AuditCommandTest, FindingsInTheBoxAndTheLog) {
   EXPECT_NE(LogText().find("instance 1 (line 6): lower bound 43 (reference 1) above upper bound 37 (reference 1)"),
             std::string::npos)
       << LogText();
-  EXPECT_EQ(ReadFileText(path), text);  // the audit changes nothing
+  EXPECT_EQ(ReadAll(path), text);  // the audit changes nothing
 }

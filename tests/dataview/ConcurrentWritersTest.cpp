@@ -20,15 +20,15 @@ class ConcurrentWritersTest : public GuiTest {
 
   void SetUp() override {
     GuiTest::SetUp();
-    if (IsSkipped()) return;
+    if (!Ready()) return;
     SetUploadRunner(nullptr);  // the real operations
     SetDatasetResetRunner(nullptr);
     dataset = folder.File("two.csv");
     upper = folder.File("upper.csv");
     lower = folder.File("lower.csv");
-    WriteFileText(dataset, two_writers::Dataset(std::string(ORVANEL_SOURCE_DIR) + "/examples/instances", 1));
-    WriteFileText(upper, two_writers::UpperBounds(1));
-    WriteFileText(lower, two_writers::LowerBounds(1));
+    WriteAll(dataset, two_writers::Dataset(std::string(ORVANEL_SOURCE_DIR) + "/examples/instances", 1));
+    WriteAll(upper, two_writers::UpperBounds(1));
+    WriteAll(lower, two_writers::LowerBounds(1));
     OpenDataset(dataset);  // the completion saves the file once
     prompts->messages.clear();
   }
@@ -36,7 +36,7 @@ class ConcurrentWritersTest : public GuiTest {
   void UploadLowerBoundsElsewhere() {
     Outcome run = RunShell(folder.path, Program() + " upload " + Quote(dataset) + " " + Quote(lower));
     ASSERT_EQ(run.code, 0) << run.out << run.err;
-    ASSERT_TRUE(Contains(ReadFileText(dataset), "\n1;" + std::string(ORVANEL_SOURCE_DIR) +
+    ASSERT_TRUE(Contains(ReadAll(dataset), "\n1;" + std::string(ORVANEL_SOURCE_DIR) +
                                                     "/examples/instances/j301_1.sm;0;0;43;1;7;158;Sum PT;0;"));
   }
   bool HeaderShows(const std::string& field, const std::string& value) const {
@@ -59,7 +59,7 @@ TEST_F(ConcurrentWritersTest, AnUploadInTheWindowKeepsTheBoundsAnotherProcessUpl
   EXPECT_TRUE(Contains(Messages(), "\nResults saved in " + dataset)) << Messages();
   // Both uploads in the file and in the views: lower bounds of reference
   // 1 (the other process), upper bounds of reference 2 (the window).
-  const std::string saved = ReadFileText(dataset);
+  const std::string saved = ReadAll(dataset);
   for (int i = 0; i < 6; i++) {
     SCOPED_TRACE(i);
     const two_writers::TInstance& instance = two_writers::kInstances[i];
@@ -72,13 +72,13 @@ TEST_F(ConcurrentWritersTest, AnUploadInTheWindowKeepsTheBoundsAnotherProcessUpl
   }
   EXPECT_TRUE(HeaderShows("ID", "1"));
   EXPECT_TRUE(HeaderShows("ID", "2"));
-  EXPECT_TRUE(Contains(ReadFileText(folder.File("two_BKS.csv")), "\n6;heuristic;59;5;"));
+  EXPECT_TRUE(Contains(ReadAll(folder.File("two_BKS.csv")), "\n6;heuristic;59;5;"));
   EXPECT_EQ(busyDialog, nullptr);
 }
 
 TEST_F(ConcurrentWritersTest, AResetInTheWindowAsksAboutTheRecordSetAnotherProcessAdded) {
   UploadLowerBoundsElsewhere();
-  const std::string uploaded = ReadFileText(dataset);
+  const std::string uploaded = ReadAll(dataset);
   // The window showed no record set; the file holds one now: the reset
   // asks, and declined changes nothing.
   prompts->Answer("yesno", "no");
@@ -86,7 +86,7 @@ TEST_F(ConcurrentWritersTest, AResetInTheWindowAsksAboutTheRecordSetAnotherProce
   ASSERT_FALSE(prompts->asked.empty());
   EXPECT_EQ(prompts->asked.back().kind, "yesno");
   EXPECT_TRUE(Contains(prompts->asked.back().message.utf8_string(), "removes 1 record sets and their bounds"));
-  EXPECT_EQ(ReadFileText(dataset), uploaded);
+  EXPECT_EQ(ReadAll(dataset), uploaded);
   // Confirmed, the reset works on the file as it is and the views show
   // what it saved.
   prompts->Answer("yesno", "yes");
@@ -100,7 +100,7 @@ TEST_F(ConcurrentWritersTest, AResetInTheWindowAsksAboutTheRecordSetAnotherProce
 
 TEST_F(ConcurrentWritersTest, ADatasetHeldPastTheLimitLeavesFileAndViewsAsTheyWere) {
   frame->session.lockWaitSeconds = 0.3;
-  const std::string before = ReadFileText(dataset);
+  const std::string before = ReadAll(dataset);
   TSession other;
   TDatasetLock holder(other, dataset, TLockMode::kExclusive, nullptr);
   ASSERT_TRUE(holder.Granted());
@@ -116,7 +116,7 @@ TEST_F(ConcurrentWritersTest, ADatasetHeldPastTheLimitLeavesFileAndViewsAsTheyWe
   EXPECT_TRUE(Contains(prompts->messages[1].text.utf8_string(), held));
   EXPECT_TRUE(Contains(LogText(), held.substr(1))) << LogText();
 
-  EXPECT_EQ(ReadFileText(dataset), before);
+  EXPECT_EQ(ReadAll(dataset), before);
   EXPECT_EQ(ShownRows(1), 6);
   EXPECT_EQ(Cell(1, 0, kColUBValue), "158");
   EXPECT_EQ(Cell(1, 0, kColUBRef), "Sum PT");

@@ -16,7 +16,7 @@ class DatasetCommandsTest : public GuiTest {
   // A dataset copied into the temporary folder (commands may rewrite it).
   std::string Copy(const std::string& fixture) {
     std::string path = folder.File(fixture);
-    WriteFileText(path, ReadFileText(DataviewFixture(fixture)));
+    WriteAll(path, ReadAll(DataviewFixture(fixture)));
     return path;
   }
   std::vector<std::string> HeaderFields() {
@@ -55,7 +55,7 @@ TEST_F(DatasetCommandsTest, NewWritesTheTemplateAndOpensIt) {
     EXPECT_EQ(prompts->messages[0].text, FromEightBit(DatasetCreatedText(path)));
     EXPECT_EQ(prompts->messages[0].parent, nullptr);
 
-    EXPECT_EQ(ReadFileLines(path).size(), static_cast<size_t>(6 + c.instances));
+    EXPECT_EQ(ReadLines(path).size(), static_cast<size_t>(6 + c.instances));
     EXPECT_EQ(frame->DatasetName(), path);
     EXPECT_EQ(DatasetStatus(), "Dataset " + path + " loaded.");
     EXPECT_EQ(HeaderFields(), (std::vector<std::string>{"Title", "Description", "Number", "Format", "# Record sets:"}));
@@ -125,7 +125,7 @@ TEST_F(DatasetCommandsTest, NewRefusesANegativeNumberAndAsksAgain) {
   ASSERT_EQ(prompts->messages.size(), 2u);
   EXPECT_EQ(prompts->messages[0].caption, "New dataset file");
   EXPECT_EQ(prompts->messages[0].text, kNegativeInstancesText);
-  EXPECT_EQ(ReadFileLines(path).size(), 8u);
+  EXPECT_EQ(ReadLines(path).size(), 8u);
   EXPECT_EQ(ShownRows(1), 2);
 
   // Cancelled after a refusal: nothing is written.
@@ -232,7 +232,7 @@ TEST_F(DatasetCommandsTest, ResetRecomputesTheFileAndShowsItAgain) {
   onReset = [](const TResetCall& call) {
     // The reset reads and rewrites the file itself.
     EXPECT_EQ(call.table, nullptr);
-    WriteFileText(call.path, "Title;reset\nID;Ref1;Ref2;Ref3\n1;a.rcp;0;0;5;CPM;0;9;Sum PT;0;0;0;0\n# Record sets:\n");
+    WriteAll(call.path, "Title;reset\nID;Ref1;Ref2;Ref3\n1;a.rcp;0;0;5;CPM;0;9;Sum PT;0;0;0;0\n# Record sets:\n");
   };
   prompts->Answer("yesno", "yes");  // the three record sets go
   Menu(ID_RESET);
@@ -250,9 +250,9 @@ TEST_F(DatasetCommandsTest, ResetRecomputesTheFileAndShowsItAgain) {
 TEST_F(DatasetCommandsTest, OpenAndResetRunTheDatasetResetOfTheDatabase) {
   SetDatasetResetRunner(nullptr);  // the real InitiateLBUB
   std::string instance = folder.File("j301_1.sm");
-  WriteFileText(instance, ReadFileText(std::string(ORVANEL_SOURCE_DIR) + "/examples/instances/j301_1.sm"));
+  WriteAll(instance, ReadAll(std::string(ORVANEL_SOURCE_DIR) + "/examples/instances/j301_1.sm"));
   std::string path = folder.File("one.csv");
-  WriteFileText(path, "Title;one\nFormat;sm\nID;Ref1;Ref2;Ref3\n1;" + instance +
+  WriteAll(path, "Title;one\nFormat;sm\nID;Ref1;Ref2;Ref3\n1;" + instance +
                           ";0;0;0;0;0;0;0;0;0;0;0\n# Record sets:\nID;4\n# Author(s);someone\n");
   OpenDataset(path);
   // Completion: the missing bounds and every indicator, in the window's
@@ -266,7 +266,7 @@ TEST_F(DatasetCommandsTest, OpenAndResetRunTheDatasetResetOfTheDatabase) {
   EXPECT_EQ(Cell(1, 0, kColUBValue), "158");
   EXPECT_EQ(Cell(1, 0, kColUBRef), "Sum PT");
   EXPECT_NE(Cell(1, 0, kColModes), "-1");
-  EXPECT_NE(ReadFileText(path).find(";Sum PT;"), std::string::npos);
+  EXPECT_NE(ReadAll(path).find(";Sum PT;"), std::string::npos);
   EXPECT_EQ(busyDialog, nullptr);
   // Reset: recomputed from the file, record sets dropped, shown again.
   prompts->messages.clear();
@@ -283,9 +283,9 @@ TEST_F(DatasetCommandsTest, OpenAndResetRunTheDatasetResetOfTheDatabase) {
 TEST_F(DatasetCommandsTest, OpeningCompletesRowsOfFewerThanFourFieldsAndShowsThemAsInstances) {
   SetDatasetResetRunner(nullptr);  // the real InitiateLBUB
   std::string instance = folder.File("j301_1.sm");
-  WriteFileText(instance, ReadFileText(std::string(ORVANEL_SOURCE_DIR) + "/examples/instances/j301_1.sm"));
+  WriteAll(instance, ReadAll(std::string(ORVANEL_SOURCE_DIR) + "/examples/instances/j301_1.sm"));
   std::string path = folder.File("short.csv");
-  WriteFileText(path, "Title;short\nFormat;sm\nID;Ref1;Ref2;Ref3\n1;" + instance + "\n2;" + instance +
+  WriteAll(path, "Title;short\nFormat;sm\nID;Ref1;Ref2;Ref3\n1;" + instance + "\n2;" + instance +
                           ";0\n# Record sets:\n");
   OpenDataset(path);
   ASSERT_EQ(ShownRows(1), 2);
@@ -293,7 +293,7 @@ TEST_F(DatasetCommandsTest, OpeningCompletesRowsOfFewerThanFourFieldsAndShowsThe
   EXPECT_EQ(Cell(1, 1, kColRef2), "0");
   EXPECT_EQ(Cell(1, 1, kColRef3), "0");
   EXPECT_EQ(HeaderFields(), (std::vector<std::string>{"Title", "Format", "# Record sets:"}));
-  EXPECT_NE(ReadFileText(path).find("\n2;" + instance + ";0;0;-1;-1;"), std::string::npos);
+  EXPECT_NE(ReadAll(path).find("\n2;" + instance + ";0;0;-1;-1;"), std::string::npos);
 }
 
 TEST_F(DatasetCommandsTest, ResetAsksBeforeRemovingRecordSets) {
@@ -317,7 +317,7 @@ TEST_F(DatasetCommandsTest, ResetAsksBeforeRemovingRecordSets) {
 
   // Without record sets, no question.
   std::string plain = folder.File("plain.csv");
-  WriteFileText(plain, "Title;plain\nID;Ref1;Ref2;Ref3\n1;a.rcp;0;0\n# Record sets:\n");
+  WriteAll(plain, "Title;plain\nID;Ref1;Ref2;Ref3\n1;a.rcp;0;0\n# Record sets:\n");
   OpenDataset(plain);
   resetCalls.clear();
   const size_t asked = prompts->asked.size();
@@ -329,9 +329,9 @@ TEST_F(DatasetCommandsTest, ResetAsksBeforeRemovingRecordSets) {
 TEST_F(DatasetCommandsTest, ARefusedInstanceFileShowsItsReasonInTheLogPane) {
   SetDatasetResetRunner(nullptr);  // the real InitiateLBUB
   const std::string good = folder.File("j301_1.sm"), bad = folder.File("cycle.sm"), path = folder.File("two.csv");
-  WriteFileText(good, ReadFileText(std::string(ORVANEL_SOURCE_DIR) + "/examples/instances/j301_1.sm"));
-  WriteFileText(bad, ReadFileText(FixturePath("engines/rcpsp/fixtures/malformed/cycle.sm")));
-  WriteFileText(path, "Title;two\nFormat;sm\nID;Ref1;Ref2;Ref3\n1;" + good + ";0;0;0;0;0;0;0;0;0;0;0\n2;" + bad +
+  WriteAll(good, ReadAll(std::string(ORVANEL_SOURCE_DIR) + "/examples/instances/j301_1.sm"));
+  WriteAll(bad, ReadAll(FixturePath("engines/rcpsp/fixtures/malformed/cycle.sm")));
+  WriteAll(path, "Title;two\nFormat;sm\nID;Ref1;Ref2;Ref3\n1;" + good + ";0;0;0;0;0;0;0;0;0;0;0\n2;" + bad +
                           ";0;0;0;0;0;0;0;0;0;0;0\n# Record sets:\nID;4\n# Author(s);someone\n");
   OpenDataset(path);
   // The good row is completed, the refused one left as it was, and the

@@ -230,7 +230,7 @@ TEST_F(GuiTest, ExitClosesTheWindowWithoutAsking) {
 }
 
 TEST(Icons, NineIconsDrawnAtAnySize) {
-  if (!GuiAvailable()) GTEST_SKIP() << "no X display";
+  ASSERT_TRUE(GuiAvailable()) << "no X display: the desktop tests run in one (the test command starts Xvfb)";
   const char* names[] = {"aaaaaaaa",  "newDocIcon", "openDocIcon", "generateIcon", "subsetIcon",
                          "resetIcon", "checkIcon",  "datasetIcon", "resultsIcon"};
   for (const char* name : names) {

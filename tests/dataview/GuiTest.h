@@ -3,13 +3,14 @@
 // to read what the views show.
 //
 // The test program's main (TestMain.cpp) starts wx on the X display; when
-// there is none, every GUI test skips.
+// there is none, every GUI test fails (the test command runs them in Xvfb).
 #ifndef ORVANEL_GUITEST_H
 #define ORVANEL_GUITEST_H
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,18 +18,26 @@
 #include <wx/dataview.h>
 #include <wx/string.h>
 
+#include "FileText.h"
 #include "MyFrame.h"
 #include "Operations.h"
 #include "Prompts.h"
+#include "TempFolder.h"
 
 // True once wx has started on a display.
 bool GuiAvailable();
 // Lets the toolkit handle what is pending (drawing, layout) for ms.
 void Settle(int ms = 30);
-// Writes what window shows on the screen to the PNG file name (beside the
-// test program: an artifact of the run).  Every other top-level window is
-// hidden meanwhile, so that none covers it.  Needs ImageMagick's import;
-// without it nothing is written.
+// Lets the toolkit handle every pending event until it is idle.
+void DrainEvents();
+// Lets the toolkit work until condition holds (true), or gives up after
+// limitSeconds (false): a wait on what the window shows, not on a time.
+bool WaitForGui(const std::function<bool()>& condition, double limitSeconds = 60);
+// Writes what window shows on the screen to the PNG file name in the
+// test's own output folder (TestOutput.h: an artifact of the run).  Every
+// other top-level window is hidden meanwhile, so that none covers it.
+// Needs ImageMagick's import, which the test command installs: without it
+// the test fails.
 void Screenshot(wxWindow* window, const std::string& name);
 
 // Answers the dialogs from a queue and records everything shown or asked.
@@ -126,6 +135,8 @@ class GuiTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // A subclass's SetUp goes on only when this one could build the window.
+  bool Ready() const { return frame != nullptr && !HasFatalFailure(); }
 
   MyFrame* frame = nullptr;
   ScriptedPrompts* prompts = nullptr;
@@ -149,16 +160,5 @@ class GuiTest : public ::testing::Test {
 
 // A fixture file beside the tests.
 std::string DataviewFixture(const std::string& name);
-std::string ReadFileText(const std::string& path);
-std::vector<std::string> ReadFileLines(const std::string& path);
-void WriteFileText(const std::string& path, const std::string& text);
-
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  std::string File(const std::string& name) const { return path + "/" + name; }
-  std::string path;
-};
 
 #endif

@@ -70,11 +70,17 @@ TEST_F(GuiTest, BusyDialogIsReplacedPulsedAndClosed) {
   (void)first;
   frame->session.ReportProgress("Loading file", 3);
   EXPECT_EQ(busyDialog->GetMessage(), "Loading file, 3 steps done.");
-  Settle(60);
-  frame->session.ReportProgress("Saving 100% file", 4);  // the text is data
+  // The dialog shows a few changes a second at most: the next one shows
+  // once its turn has come (reported again until it does).
+  WaitForGui([&] {
+    frame->session.ReportProgress("Saving 100% file", 4);  // the text is data
+    return busyDialog->GetMessage() == "Saving 100% file, 4 steps done.";
+  });
   EXPECT_EQ(busyDialog->GetMessage(), "Saving 100% file, 4 steps done.");
-  Settle(60);
-  frame->session.UpdateProgress(500, "Processing line 5 of 10");
+  WaitForGui([&] {
+    frame->session.UpdateProgress(500, "Processing line 5 of 10");
+    return busyDialog->GetValue() == 500;
+  });
   EXPECT_EQ(busyDialog->GetValue(), 500);
   EXPECT_EQ(busyDialog->GetMessage(), "Processing line 5 of 10");
   frame->session.CloseBusyDialog();

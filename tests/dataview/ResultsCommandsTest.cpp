@@ -18,7 +18,7 @@ class ResultsCommandsTest : public GuiTest {
   TempFolder folder;
   std::string Copy(const std::string& fixture) {
     std::string path = folder.File(fixture);
-    WriteFileText(path, ReadFileText(DataviewFixture(fixture)));
+    WriteAll(path, ReadAll(DataviewFixture(fixture)));
     return path;
   }
   // A double click (or Enter) on a row of a view.
@@ -75,7 +75,7 @@ TEST_F(ResultsCommandsTest, OpenHandsTheResultsToTheUploadWithTheOptions) {
   std::string results = Copy("results.csv");
   onUpload = [](const TUploadRequest& request) {
     // An upload that records a new bound rewrites the dataset.
-    if (uploadAnswer) WriteFileText(request.datasetPath, "Title;uploaded\n");
+    if (uploadAnswer) WriteAll(request.datasetPath, "Title;uploaded\n");
   };
   for (const TCase& c : cases) {
     uploadCalls.clear();
@@ -110,7 +110,7 @@ TEST_F(ResultsCommandsTest, NewResultsWritesOneLinePerDatasetRow) {
   prompts->messages.clear();
   prompts->asked.clear();
   TempFolder data;
-  WriteFileText(data.File("three.csv"), "Title;t\nID;Ref1;Ref2;Ref3\n1;a.rcp;0;0\n2;b.rcp;0;0\n7;c.rcp;0;0\n");
+  WriteAll(data.File("three.csv"), "Title;t\nID;Ref1;Ref2;Ref3\n1;a.rcp;0;0\n2;b.rcp;0;0\n7;c.rcp;0;0\n");
   OpenDataset(data.File("three.csv"));
   std::string path = folder.File("new-results.csv");
   prompts->Answer("save", NameOfPath(path));
@@ -118,7 +118,7 @@ TEST_F(ResultsCommandsTest, NewResultsWritesOneLinePerDatasetRow) {
   EXPECT_EQ(prompts->asked.back().message, "Save results file");
   EXPECT_EQ(prompts->asked.back().wildcard, "CSV files (*.csv)|*.csv|Results files (*.csv)|*.csv");
   EXPECT_EQ(prompts->asked.back().filter, 1);
-  std::vector<std::string> lines = ReadFileLines(path);
+  std::vector<std::string> lines = ReadLines(path);
   ASSERT_EQ(lines.size(), 10u);
   EXPECT_EQ(lines[6], "ID;Type;Value;Time;Solution");
   EXPECT_EQ(lines[9], "7;heuristic;0;0;0");
@@ -184,7 +184,7 @@ TEST_F(ResultsCommandsTest, OnlyTheResultsRowsViewReactsToADoubleClick) {
 
 TEST_F(ResultsCommandsTest, DoubleClickWithoutDatasetOrInstance) {
   TempFolder data;
-  WriteFileText(data.File("r.csv"), "# Author(s);x\nID;Type;Value;Time\n4;heuristic;5;0;0\nunknown.rcp;heuristic;5;0\n-3;heuristic;5;0\n");
+  WriteAll(data.File("r.csv"), "# Author(s);x\nID;Type;Value;Time\n4;heuristic;5;0;0\nunknown.rcp;heuristic;5;0\n-3;heuristic;5;0\n");
   OpenResults(data.File("r.csv"));
   Activate(3, 0);  // an instance number but no dataset
   ASSERT_EQ(prompts->messages.size(), 1u);
@@ -204,18 +204,18 @@ TEST_F(ResultsCommandsTest, OpenUploadsIntoTheDatasetAndShowsItAgain) {
   // (and named by its full path, so no folder is asked for).
   std::string example = std::string(ORVANEL_SOURCE_DIR) + "/examples";
   std::string instance = folder.File("j305_3.sm");
-  WriteFileText(instance, ReadFileText(example + "/instances/j305_3.sm"));
+  WriteAll(instance, ReadAll(example + "/instances/j305_3.sm"));
   std::string text;
-  for (const std::string& line : ReadFileLines(example + "/dataset.csv")) {
+  for (const std::string& line : ReadLines(example + "/dataset.csv")) {
     if (line.rfind("2;", 0) == 0)
       text += "2;" + instance + ";0;0;54;CPM;0;176;Sum PT;0;0;0;0;54;176;-1;-1;-1;-1;-1;-1;-1;-1;-1;-1;-1;-1;-1;-1;-1;-1;-1;-1;-1\n";
     else
       text += line + "\n";
   }
   std::string dataset = folder.File("dataset.csv");
-  WriteFileText(dataset, text);
+  WriteAll(dataset, text);
   std::string results = folder.File("results.csv");
-  WriteFileText(results, ReadFileText(example + "/results.csv"));
+  WriteAll(results, ReadAll(example + "/results.csv"));
   OpenDataset(dataset);
   prompts->messages.clear();
   OpenResults(results);
@@ -237,7 +237,7 @@ TEST_F(ResultsCommandsTest, OpenUploadsIntoTheDatasetAndShowsItAgain) {
 
 TEST_F(ResultsCommandsTest, DoubleClickFindsAnInstanceByItsFileNameInAnotherFolder) {
   TempFolder data;
-  WriteFileText(data.File("r.csv"), "# Author(s);x\nID;Type;Value;Time\n/elsewhere/pat2.rcp;heuristic;5;0;0\n");
+  WriteAll(data.File("r.csv"), "# Author(s);x\nID;Type;Value;Time\n/elsewhere/pat2.rcp;heuristic;5;0;0\n");
   OpenResults(data.File("r.csv"));
   OpenDataset(Copy("dataset.csv"));
   uploadCalls.clear();

@@ -3,7 +3,7 @@
 // overloads its resource, a red arrow where it breaks a precedence); opened
 // beside the main window by the check (menu and double click); the detail
 // line of a selected row.  Screenshots of the main window and of the
-// pictures are written beside the test program as artifacts.
+// pictures are written to the test's own output folder as artifacts.
 #include <cstdlib>
 #include <memory>
 
@@ -19,6 +19,7 @@
 #include "SchedulePicture.h"
 #include "SchedulePictureWindow.h"
 #include "Session.h"
+#include "TestOutput.h"
 #include "TestPaths.h"
 #include "rcpsp/CRCPSP.h"
 
@@ -49,19 +50,19 @@ int RedIn(const wxImage& image, int x0, int y0, int x1, int y1) {
 
 void SavePng(const wxImage& image, const std::string& name) {
   if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxImage::AddHandler(new wxPNGHandler);
-  EXPECT_TRUE(image.SaveFile(name, wxBITMAP_TYPE_PNG)) << name;
+  EXPECT_TRUE(image.SaveFile(TestOutputPath(name), wxBITMAP_TYPE_PNG)) << name;
 }
 
 class SchedulePictureTest : public GuiTest {
  protected:
   TempFolder folder;
   void Files() {
-    WriteFileText(folder.File("four.rcp"), kFour);
+    WriteAll(folder.File("four.rcp"), kFour);
     // Absolute instance paths: the test program runs in another folder.
-    WriteFileText(folder.File("set.csv"), "Title;pictures\nFormat;rcp\nID;Ref1;Ref2;Ref3\n1;" + folder.File("four.rcp") +
+    WriteAll(folder.File("set.csv"), "Title;pictures\nFormat;rcp\nID;Ref1;Ref2;Ref3\n1;" + folder.File("four.rcp") +
                                               ";0;0;0;0;0;0;0;0;0;0;0\n2;" + folder.File("four.rcp") +
                                               ";0;0;0;0;0;0;0;0;0;0;0\n");
-    WriteFileText(folder.File("results.csv"), "# Author(s);test\nID;Type;Value;Time;Solution\n" + std::string(kBroken) +
+    WriteAll(folder.File("results.csv"), "# Author(s);test\nID;Type;Value;Time;Solution\n" + std::string(kBroken) +
                                                   "\n" + kFeasible + "\n");
   }
   void Activate(int view, int row) {
@@ -203,7 +204,7 @@ TEST_F(SchedulePictureTest, ThePictureOfThreeHundredActivitiesStaysReadable) {
   ASSERT_TRUE(check.Feasible()) << ViolationLines(check);
   TScheduleChart chart = BuildScheduleChart(engine, check, "300 activities");
   MySchedulePicture* picture = ShowSchedulePicture(frame, chart);
-  Settle(100);
+  DrainEvents();
   const TChartLayout& layout = picture->canvas->Layout();
   // Thin rows that stay apart, a scrollable canvas.
   EXPECT_LE(layout.rowHeight, 8);
@@ -253,7 +254,7 @@ TEST_F(SchedulePictureTest, TheSelectedRowIsShownWholeUnderTheRecordsView) {
   // A long solution gets a column wider than the others may be.
   std::string longRow = "1;heuristic;5;0";
   for (int k = 0; k < 300; k++) longRow += ";" + std::to_string(1000 + k);
-  WriteFileText(folder.File("long.csv"), "# Author(s);test\nID;Type;Value;Time;Solution\n" + longRow + "\n");
+  WriteAll(folder.File("long.csv"), "# Author(s);test\nID;Type;Value;Time;Solution\n" + longRow + "\n");
   OpenResults(folder.File("long.csv"));
   frame->notebook->SetSelection(1);  // a hidden view reports no widths
   Settle(200);

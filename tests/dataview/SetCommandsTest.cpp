@@ -31,13 +31,13 @@ class SetCommandsTest : public GuiTest {
                                   "50;1;0;55;2;0;0;0;0"};
     for (int i = 0; i < instances; i++) {
       std::string instance = folder.File(kExampleInstances[i]);
-      WriteFileText(instance,
-                    ReadFileText(std::string(ORVANEL_SOURCE_DIR) + "/examples/instances/" + kExampleInstances[i]));
+      WriteAll(instance,
+                    ReadAll(std::string(ORVANEL_SOURCE_DIR) + "/examples/instances/" + kExampleInstances[i]));
       text += std::to_string(i + 1) + ";" + instance + ";0;0;" + bounds[i] + "\n";
     }
     text += "# Record sets:\nID;1\n# Author(s);someone\n";
     std::string path = folder.File("set.csv");
-    WriteFileText(path, text);
+    WriteAll(path, text);
     return path;
   }
   static bool Exists(const std::string& path) {
@@ -82,7 +82,7 @@ TEST_F(SetCommandsTest, WithoutADatasetBothCommandsSaySoAndWriteNothing) {
 TEST_F(SetCommandsTest, GenerateWritesEveryInstanceIntoTheChosenFolderWithThePrefix) {
   const std::string dataset = ExampleDataset(3);
   OpenDataset(dataset);
-  const std::string before = ReadFileText(dataset);
+  const std::string before = ReadAll(dataset);
   const std::string out = folder.File("out");
   ASSERT_EQ(mkdir(out.c_str(), 0755), 0);
   prompts->asked.clear();
@@ -106,14 +106,14 @@ TEST_F(SetCommandsTest, GenerateWritesEveryInstanceIntoTheChosenFolderWithThePre
     const std::string file = out + "/j30-" + std::to_string(id) + ".rcp";
     ASSERT_TRUE(Exists(file)) << file;
     int activities = 0, resources = 0;
-    EXPECT_EQ(std::sscanf(ReadFileLines(file).at(0).c_str(), "%d %d", &activities, &resources), 2) << file;
+    EXPECT_EQ(std::sscanf(ReadLines(file).at(0).c_str(), "%d %d", &activities, &resources), 2) << file;
     EXPECT_EQ(activities, 32) << file;
     EXPECT_EQ(resources, 4) << file;
   }
   EXPECT_FALSE(Exists(out + "/j30-4.rcp"));
   EXPECT_NE(LogText().find("3 instance files written as " + out + "/j30-<ID>."), std::string::npos) << LogText();
   // The dataset and the views are as they were.
-  EXPECT_EQ(ReadFileText(dataset), before);
+  EXPECT_EQ(ReadAll(dataset), before);
   EXPECT_EQ(frame->DatasetName(), dataset);
   EXPECT_EQ(ShownRows(1), 3);
   EXPECT_EQ(busyDialog, nullptr);
@@ -139,7 +139,7 @@ TEST_F(SetCommandsTest, GenerateWritesEveryInstanceIntoTheChosenFolderWithThePre
 TEST_F(SetCommandsTest, ASubsetBecomesTheOpenDataset) {
   const std::string dataset = ExampleDataset(4);
   OpenDataset(dataset);
-  const std::string before = ReadFileText(dataset);
+  const std::string before = ReadAll(dataset);
   const std::string subset = folder.File("first three.csv");
   prompts->asked.clear();
   prompts->Answer("text", "1-3");
@@ -169,7 +169,7 @@ TEST_F(SetCommandsTest, ASubsetBecomesTheOpenDataset) {
   EXPECT_NE(LogText().find(created), std::string::npos) << LogText();
 
   EXPECT_EQ(InstanceRows(subset), 3);
-  EXPECT_EQ(ReadFileText(dataset), before);
+  EXPECT_EQ(ReadAll(dataset), before);
   EXPECT_EQ(frame->DatasetName(), subset);
   EXPECT_EQ(DatasetStatus(), "Dataset " + subset + " loaded.");
   ASSERT_EQ(ShownRows(1), 3);
@@ -181,7 +181,7 @@ TEST_F(SetCommandsTest, ASubsetBecomesTheOpenDataset) {
   // starts in the subset's folder and may replace another file (the real
   // dialog asks first).
   const std::string closed = folder.File("closed.csv");
-  WriteFileText(closed, "an older file\n");
+  WriteAll(closed, "an older file\n");
   prompts->Answer("text", "closed");
   prompts->Answer("save", NameOfPath(closed));
   Button(ID_SUBSET);
@@ -230,7 +230,7 @@ TEST_F(SetCommandsTest, AnInvalidSelectionIsAskedForAgainAndWritesNothing) {
 TEST_F(SetCommandsTest, TheSaveDialogRefusesTheOpenDataset) {
   const std::string dataset = ExampleDataset(2);
   OpenDataset(dataset);
-  const std::string before = ReadFileText(dataset);
+  const std::string before = ReadAll(dataset);
   prompts->messages.clear();
   prompts->asked.clear();
   prompts->Answer("text", "1");
@@ -246,7 +246,7 @@ TEST_F(SetCommandsTest, TheSaveDialogRefusesTheOpenDataset) {
     EXPECT_EQ(shown.text, FromEightBit("The subset cannot replace the open dataset " + dataset +
                                        ", from which it is taken. Choose another file."));
   }
-  EXPECT_EQ(ReadFileText(dataset), before);
+  EXPECT_EQ(ReadAll(dataset), before);
   EXPECT_EQ(frame->DatasetName(), dataset);
   EXPECT_EQ(ShownRows(1), 2);
   EXPECT_EQ(busyDialog, nullptr);

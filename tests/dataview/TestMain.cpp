@@ -20,7 +20,9 @@
 
 #include "EightBit.h"
 #include "GuiTest.h"
+#include "TestOutput.h"
 #include "TestPaths.h"
+#include "Tools.h"
 
 namespace {
 bool guiReady = false;
@@ -68,8 +70,31 @@ void Settle(int ms) {
   } while (watch.Time() < ms);
 }
 
+void DrainEvents() {
+  // Bounded: a window that asks for idle time forever must not hang a test.
+  for (int round = 0; round < 1000; round++) {
+    bool busy = false;
+    while (wxTheApp->Pending()) {
+      wxTheApp->Dispatch();
+      busy = true;
+    }
+    if (wxTheApp->ProcessIdle()) busy = true;
+    if (!busy) return;
+  }
+}
+
+bool WaitForGui(const std::function<bool()>& condition, double limitSeconds) {
+  wxStopWatch watch;
+  for (;;) {
+    DrainEvents();
+    if (condition()) return true;
+    if (watch.Time() > limitSeconds * 1000) return false;
+    wxMilliSleep(2);
+  }
+}
+
 void Screenshot(wxWindow* window, const std::string& name) {
-  if (std::system("command -v import >/dev/null 2>&1") != 0) return;
+  REQUIRE_TOOL("import", "imagemagick");
   std::vector<wxWindow*> hidden;
   for (wxWindow* other : wxTopLevelWindows)
     if (other != window && other->IsShown()) {
@@ -77,19 +102,20 @@ void Screenshot(wxWindow* window, const std::string& name) {
       hidden.push_back(other);
     }
   window->Raise();
+  window->Refresh();
   window->Update();
-  Settle(300);
+  DrainEvents();
   const wxRect r = window->GetScreenRect();
   const std::string command = "import -window root -crop " + std::to_string(r.width) + "x" + std::to_string(r.height) +
                               "+" + std::to_string(std::max(0, r.x)) + "+" + std::to_string(std::max(0, r.y)) +
-                              " +repage " + name + " 2>/dev/null";
+                              " +repage '" + TestOutputPath(name) + "' 2>/dev/null";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
   for (wxWindow* other : hidden) other->Show();
   Settle();
 }
 
 void GuiTest::SetUp() {
-  if (!GuiAvailable()) GTEST_SKIP() << "no X display: the desktop tests need one (xvfb-run)";
+  ASSERT_TRUE(GuiAvailable()) << "no X display: the desktop tests run in one (the test command starts Xvfb)";
   resetCalls.clear();
   uploadCalls.clear();
   onReset = nullptr;
@@ -154,34 +180,6 @@ void GuiTest::OpenResults(const std::string& path) {
 
 std::string DataviewFixture(const std::string& name) { return FixturePath("dataview/fixtures/" + name); }
 
-std::string ReadFileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::vector<std::string> ReadFileLines(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-void WriteFileText(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
-
-TempFolder::TempFolder() {
-  char pattern[] = "/tmp/orvanel-gui-test-XXXXXX";
-  const char* made = mkdtemp(pattern);
-  path = made != nullptr ? made : "/tmp";
-}
-
-TempFolder::~TempFolder() {
-  if (path != "/tmp") std::system(("rm -rf '" + path + "'").c_str());
-}
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);

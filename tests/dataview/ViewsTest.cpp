@@ -38,7 +38,7 @@ class ViewsTest : public GuiTest {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
-    if (IsSkipped()) return;
+    if (!Ready()) return;
     OpenDataset(DataviewFixture("dataset.csv"));
     OpenResults(DataviewFixture("results.csv"));
   }
@@ -46,7 +46,7 @@ class ViewsTest : public GuiTest {
 }  // namespace
 
 TEST(ReferenceColours, NamesExistAndRepeatEvery61) {
-  if (!GuiAvailable()) GTEST_SKIP() << "no X display";
+  ASSERT_TRUE(GuiAvailable()) << "no X display: the desktop tests run in one (the test command starts Xvfb)";
   for (const char* name : kReferenceColourNames) EXPECT_TRUE(wxTheColourDatabase->Find(name).IsOk()) << name;
   EXPECT_TRUE(wxTheColourDatabase->Find(kDerivedColourName).IsOk());
   EXPECT_STREQ(ReferenceColourName(1), "BLUE");
@@ -155,7 +155,7 @@ TEST_F(ViewsTest, CellsOfTheResultsViews) {
 TEST_F(ViewsTest, TextsOfOtherEncodingsAreKept) {
   // Latin-1 "é" (a byte that is no UTF-8) and UTF-8 "é" both show as é.
   TempFolder folder;
-  WriteFileText(folder.File("latin.csv"), "Title;Caf\xe9\nDescription;Caf\xc3\xa9\n");
+  WriteAll(folder.File("latin.csv"), "Title;Caf\xe9\nDescription;Caf\xc3\xa9\n");
   OpenDataset(folder.File("latin.csv"));
   ASSERT_EQ(ShownRows(0), 2);
   EXPECT_EQ(Cell(0, 0, 1), "Caf\xc3\xa9");
@@ -180,7 +180,7 @@ TEST_F(ViewsTest, ThousandsOfRowsShowAtOnce) {
   std::string text = "Title;big\nID;Ref1;Ref2;Ref3\n";
   for (int i = 1; i <= 20000; i++)
     text += std::to_string(i) + ";f" + std::to_string(i) + ".rcp;0;0;10;" + std::to_string(i) + ";0;20;CPM;0;0;0;0\n";
-  WriteFileText(folder.File("big.csv"), text);
+  WriteAll(folder.File("big.csv"), text);
   OpenDataset(folder.File("big.csv"));
   EXPECT_EQ(ShownRows(1), 20000);
   Settle();

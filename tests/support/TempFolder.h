@@ -30,6 +30,7 @@ class TempFolder {
 
   // A path inside the folder.
   std::string operator/(const std::string& name) const { return path + "/" + name; }
+  std::string File(const std::string& name) const { return *this / name; }
 
   std::string path;
 };
