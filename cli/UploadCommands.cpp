@@ -19,10 +19,12 @@
 // schedule, --violations prints every violation instead of the listing
 // (CheckPicture.h; the listing and the verdict then go to standard error).
 //
-// orvanel generate DATASET FOLDER [--prefix PREFIX]: writes every instance
-// to FOLDER/<prefix><ID>.rcp (.mm multi-mode, .rcs copied); --not-simplify
-// keeps the instances as read.  Exit 0 every instance written; 1 some file
-// could not be written or some instance did not load.
+// orvanel generate DATASET FOLDER [--prefix PREFIX] [--force]: writes every
+// instance to FOLDER/<prefix><ID>.rcp (.mm multi-mode, .rcs copied);
+// --not-simplify keeps the instances as read.  A file that exists is
+// replaced only with --force, an instance or resource file of the dataset
+// never.  Exit 0 every instance written; 1 some file could not be written
+// (or was not replaced) or some instance did not load.
 //
 // orvanel subset DATASET SUBSET SELECTION [--force]: writes the subset
 // dataset (a list such as "1-4;10-20:2;7", or "open", or "closed") and
@@ -172,7 +174,7 @@ void RunGenerate(const TOptions& options) {
     if (target.empty() || target.back() != '/') target += "/";
     target += options.prefix;
     session.OpenBusyDialog();
-    TGenerationOutcome outcome = GenerateInstanceSet(session, options.dataset, target, 1, 1, &dataset);
+    TGenerationOutcome outcome = GenerateInstanceSet(session, options.dataset, target, 1, 1, &dataset, options.force);
     session.CloseBusyDialog();
     if (outcome.datasetBusy) {
       commandExit = kExitFailed;
@@ -258,6 +260,7 @@ void AddUploadCommands(CLI::App& app) {
       ->check(CLI::ExistingDirectory);
   command->add_option("--prefix", generate.prefix, "Prefix of the file names (default Instance)");
   command->add_flag("--not-simplify", generate.notSimplify, "Write the instances without simplifying them");
+  command->add_flag("--force", generate.force, "Replace files that exist (never the dataset's own instance files)");
   AddFolderOptions(command, &generate);
   AddWaitOption(command, generate.wait);
   command->callback([]() { RunGenerate(generate); });

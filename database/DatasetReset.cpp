@@ -229,7 +229,8 @@ TResetOutcome InitiateLBUB(TSession& session, const std::string& datasetFile, bo
     outcome.saveAttempted = true;
     outcome.saved = static_cast<int>(datasetFile.size()) <= kMaxPathLength &&
                     WriteFileSafely(session, datasetFile, [&](FILE* file) { return SaveCSVFile(session, table, file); });
-    text += (outcome.saved ? "\nResults saved in " : "\nResults cannot be saved in ") + datasetFile;
+    text += outcome.saved ? "\nResults saved in " + datasetFile
+                          : SaveFailureText(session, "\nResults cannot be saved in ", datasetFile);
     outcome.message = text;
     lock.Release();  // the boxes wait for the person, not the other writers
     session.ShowMessage(kFunction, text);

@@ -374,11 +374,12 @@ std::string TUpload::WriteReports() {
     researchText += kEquals + "\n";
     research = false;
     if (!WriteTextSafely(session, outcome.researchReport, researchText))
-      text += "\nResearch report cannot be saved in " + outcome.researchReport;
+      text += SaveFailureText(session, "\nResearch report cannot be saved in ", outcome.researchReport);
   }
   if (!quarxBlocks.empty()) {
     const std::string name = QuarxReportName(datasetFile);
-    if (!AppendTextSafely(session, name, quarxBlocks)) text += "\nQUARX report cannot be saved in " + name;
+    if (!AppendTextSafely(session, name, quarxBlocks))
+      text += SaveFailureText(session, "\nQUARX report cannot be saved in ", name);
     quarxBlocks.clear();
   }
   return text;
@@ -483,12 +484,14 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results, TDatasetLock& lo
       text += Format("\n %d open instances updates (upper and lower bounds)", outcome.openUpdates);
     text += NotAppliedText();
     outcome.datasetSaved = SaveTable(session, datasetFile, work);
-    text += Format(outcome.datasetSaved ? "\nResults saved in %s" : "\nResults cannot be saved in %s",
-                   datasetFile.c_str());
+    text += outcome.datasetSaved ? "\nResults saved in " + datasetFile
+                                 : SaveFailureText(session, "\nResults cannot be saved in ", datasetFile);
     if (upload && !outcome.bksFile.empty()) {
       // A file that is there but cannot be read is not replaced.
       outcome.bksSaved = bksRefusal.empty() && SaveTable(session, outcome.bksFile, bks);
-      text += Format(outcome.bksSaved ? "\nBKS saved in %s" : "\nBKS cannot be saved in %s", outcome.bksFile.c_str());
+      text += outcome.bksSaved ? "\nBKS saved in " + outcome.bksFile
+                               : bksRefusal.empty() ? SaveFailureText(session, "\nBKS cannot be saved in ", outcome.bksFile)
+                                                    : "\nBKS cannot be saved in " + outcome.bksFile;
       if (!bksRefusal.empty()) text += " (" + bksRefusal + ")";
     }
     // The caller's table follows the file: it takes the saved copy.

@@ -309,7 +309,7 @@ TEST_F(DatasetReset, FailedSaveLeavesTheOldFileByteForByte) {
   // file is left.
   EXPECT_EQ(Listing(), "50%s%d.csv\n50%s%d.csv.lock\n") << "no temporary file is left";
   std::string text = "\nNew results:\n 3 new lower bounds\n 3 new upper bounds\n indicators calculated"
-                     "\nResults cannot be saved in " + path;
+                     "\nResults cannot be saved in " + path + ": Input/output error";
   ASSERT_EQ(Messages(), std::vector<std::string>{text});
   EXPECT_EQ(host.records[0].text, text) << "the path is data, not a format";
 

@@ -395,7 +395,8 @@ TEST_F(Upload, ADatasetThatCannotBeSaved) {
   EXPECT_TRUE(Run("3;lower bound;5;0\n"));
   EXPECT_FALSE(outcome.datasetSaved);
   EXPECT_TRUE(outcome.bksSaved);
-  EXPECT_NE(outcome.message.find("\nResults cannot be saved in " + File("four.csv") + "\nBKS saved in "),
+  EXPECT_NE(outcome.message.find("\nResults cannot be saved in " + File("four.csv") +
+                                 ": Input/output error\nBKS saved in "),
             std::string::npos)
       << outcome.message;
   EXPECT_EQ(ReadText(File("four.csv")), before);
