@@ -1,8 +1,9 @@
 // Reads a PSPLIB file, single- or multi-mode (load format 0): the header
 // counts, the precedence relations, the requests and durations of every
-// mode and the availabilities.  Durations, requests and availabilities may
-// be decimal; they are truncated toward zero.  The tables must hold every
-// job the header announces, in order, each line complete.
+// mode and the availabilities.  Durations, requests and availabilities are
+// whole numbers ("8.5" and "1e9" are refused, as every reader refuses
+// them).  The tables must hold every job the header announces, in order,
+// each line complete.
 #include <climits>
 #include <cstring>
 #include <string>
@@ -53,6 +54,7 @@ bool CRCPSP::ReadPsplib(FILE* file) {
 }
 
 bool CRCPSP::ReadPsplibText(std::string& text, TReadError& error) {
+  THorizon horizon;
   THeaderValue header[3] = {{"- renewable", "the number of renewable resources"},
                             {"- nonrenewable", "the number of non-renewable resources"},
                             {"supersource/sink", "the number of jobs"}};
@@ -253,7 +255,7 @@ bool CRCPSP::ReadPsplibText(std::string& text, TReadError& error) {
         // The duration, then one request per resource.
         for (int k = head + 1; k < tokens.count; k++) {
           const int r = k - head - 1;  // 0: the duration
-          if (!DecimalToken(tokens.items[k], value))
+          if (!IntegerToken(tokens.items[k], value))
             return error.Say(number, "expected the %s of job %d mode %d, found %s", r == 0 ? "duration" : "request",
                              job, mode, Quoted(tokens.items[k]).c_str());
           if (value < 0 || value > INT_MAX) {
@@ -266,6 +268,7 @@ bool CRCPSP::ReadPsplibText(std::string& text, TReadError& error) {
           }
           if (a < 1 || a > Activities()) continue;  // the dummies' values are not kept
           const int v = static_cast<int>(value);
+          if (r == 0 && !horizon.Add(a, Activities(), v, number, error)) return false;
           if (r == 0) {
             SetModeDuration(a, mode, v);
             SetDuration(a, v);
@@ -293,7 +296,7 @@ bool CRCPSP::ReadPsplibText(std::string& text, TReadError& error) {
           long long value;
           if (r - 1 >= tokens.count)
             return error.Say(number, "expected the availability of resource %d (of %d) at the end of the line", r, R);
-          if (!DecimalToken(tokens.items[r - 1], value))
+          if (!IntegerToken(tokens.items[r - 1], value))
             return error.Say(number, "expected the availability of resource %d, found %s", r,
                              Quoted(tokens.items[r - 1]).c_str());
           if (value < 0 || value > INT_MAX) {

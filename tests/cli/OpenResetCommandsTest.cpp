@@ -169,7 +169,7 @@ TEST_F(OpenResetCommands, SaveFailingHalfWayLeavesTheOldFile) {
   Outcome run = Orvanel("reset " + Quote(dataset), "trap '' XFSZ; ulimit -f 1; ");
   EXPECT_EQ(run.code, 1) << run.err;
   EXPECT_EQ(run.out.rfind("\nNew results:\n 6 new lower bounds\n 6 new upper bounds\n indicators calculated\n"
-                          " 1 record sets removed\nResults cannot be saved in " + dataset + "\n", 0),
+                          " 1 record sets removed\nResults cannot be saved in " + dataset + ": File too large\n", 0),
             0u)
       << run.out;
   EXPECT_EQ(ReadAll(dataset), before);

@@ -103,8 +103,8 @@ TEST_F(TemplateCommands, RefusalsAndBadUsage) {
   // A folder that does not exist: the message says so, exit 1.
   run = Orvanel("new-dataset no/such/folder.csv");
   EXPECT_EQ(run.code, 1);
-  EXPECT_EQ(run.out, "\nThe dataset file no/such/folder.csv cannot be created.\n");
+  EXPECT_EQ(run.out, "\nThe dataset file no/such/folder.csv cannot be created: No such file or directory.\n");
   run = Orvanel("new-results set.csv no/such/results.csv");
   EXPECT_EQ(run.code, 1);
-  EXPECT_EQ(run.out, "\nThe results file no/such/results.csv cannot be created.\n");
+  EXPECT_EQ(run.out, "\nThe results file no/such/results.csv cannot be created: No such file or directory.\n");
 }
