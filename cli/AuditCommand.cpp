@@ -11,58 +11,58 @@
 // benchmark repository's CI), the dataset has no instance rows, or it was
 // refused; 2 bad usage or an unreadable dataset.
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "Audit.h"
-#include "CommandFiles.h"
 #include "Commands.h"
+#include "DatasetOptions.h"
+#include "InputFiles.h"
 #include "TerminalHost.h"
 
 namespace {
 struct TAuditCommandOptions {
-  std::string dataset, instancesDir, resourcesDir;
+  std::string dataset;
+  TFolderOptions folders;
   bool notSimplify = false, noInstances = false;
 };
 
-void Run(const TAuditCommandOptions& o) {
+int Run(const TAuditCommandOptions& o) {
   TTerminalSession terminal;
   TSession& session = terminal.session;
-  UseInstanceFolders(terminal, o.dataset, o.instancesDir, o.resourcesDir,
-                     " Give the folder of its file with --instances-dir.",
-                     " Give the folder of its resource file with --resources-dir.");
+  UseFolders(terminal, o.dataset, o.folders, TMissingInstance::kGiveFolder);
   session.simplifyNetwork = !o.notSimplify;
   TCSVTable dataset;
-  if (ReadDatasetForCommand(session, o.dataset, dataset)) {
-    TAuditOptions options;
-    options.loadInstances = !o.noInstances;
-    session.OpenBusyDialog();
-    TAuditReport report = AuditDataset(session, o.dataset, dataset, options);
-    session.CloseBusyDialog();
-    std::string text = report.Text(o.dataset);
-    std::fputs(text.c_str() + 1, stdout);  // without the leading line feed
-    std::fputc('\n', stdout);
-    commandExit = report.Clean() ? kExitDone : kExitFailed;
-    if (report.instances == 0) {
-      // Nothing audited is no clean bill: a CI check must not pass on it.
-      std::fprintf(stderr, "%s has no instance rows (13 or more fields, an ID above 0): nothing to audit\n",
-                   o.dataset.c_str());
-      commandExit = kExitFailed;
-    }
+  if (int refused = ReadDatasetShared(session, o.dataset, dataset, "ReadDataset")) {
+    ClearCSVTable(dataset);
+    return refused;
   }
+  TAuditOptions options;
+  options.loadInstances = !o.noInstances;
+  session.OpenBusyDialog();
+  TAuditReport report = AuditDataset(session, o.dataset, dataset, options);
+  session.CloseBusyDialog();
   ClearCSVTable(dataset);
+  std::string text = report.Text(o.dataset);
+  std::fputs(text.c_str() + 1, stdout);  // without the leading line feed
+  std::fputc('\n', stdout);
+  if (report.instances == 0) {
+    // Nothing audited is no clean bill: a CI check must not pass on it.
+    std::fprintf(stderr, "%s has no instance rows (13 or more fields, an ID above 0): nothing to audit\n",
+                 o.dataset.c_str());
+    return kExitFailed;
+  }
+  return report.Clean() ? kExitDone : kExitFailed;
 }
 }  // namespace
 
-void AddAuditCommand(CLI::App& app) {
-  static TAuditCommandOptions o;
+void AddAuditCommand(CLI::App& app, TCommandList& commands) {
+  auto o = std::make_shared<TAuditCommandOptions>();
   auto* command = app.add_subcommand("audit", "Check a dataset for contradictions without changing it");
-  command->add_option("DATASET", o.dataset, "Dataset file")->required();
-  command->add_option("--instances-dir", o.instancesDir, "Folder of the instance files")
-      ->check(CLI::ExistingDirectory);
-  command->add_option("--resources-dir", o.resourcesDir, "Folder of the resource files")
-      ->check(CLI::ExistingDirectory);
-  command->add_flag("--not-simplify", o.notSimplify,
+  command->add_option("DATASET", o->dataset, "Dataset file")->required();
+  AddFolderOptions(command, o->folders);
+  command->add_flag("--not-simplify", o->notSimplify,
                     "Compare with a reset made with --not-simplify (instances not simplified first)");
-  command->add_flag("--no-instances", o.noInstances, "Leave out the checks that need the instance files");
-  command->callback([]() { Run(o); });
+  command->add_flag("--no-instances", o->noInstances, "Leave out the checks that need the instance files");
+  commands.Add(command, [o] { return Run(*o); });
 }

@@ -7,6 +7,7 @@
 // found; 2 when FOLDER is not a folder.
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -32,38 +33,39 @@ std::string FindBelow(const fs::path& folder, const std::string& name) {
   }
   return "";
 }
+
+int Run(const std::string& folder) {
+  std::error_code error;
+  if (!fs::is_directory(folder, error)) {
+    std::fprintf(stderr, "not a folder: %s\n", folder.c_str());
+    return kExitUsage;
+  }
+  CRCPSP engine;
+  engine.SetParameter(0, 0);  // PSPLIB
+  engine.SetParameter(2, 4);  // the all-bounds test
+  engine.SetTraceLevel(1);
+  int found = 0;
+  for (std::string& file : engine.benchFiles) {
+    const std::string path = FindBelow(folder, file);
+    if (path.empty()) {
+      std::fprintf(stderr, "not found in %s: %s\n", folder.c_str(), file.c_str());
+      file = (fs::path(folder) / file).string();
+    } else {
+      file = path;
+      found++;
+    }
+  }
+  engine.Run();
+  std::printf("\n");
+  std::fflush(stdout);
+  return found > 0 ? kExitDone : kExitFailed;
+}
 }  // namespace
 
-void AddBenchBoundsCommand(CLI::App& app) {
+void AddBenchBoundsCommand(CLI::App& app, TCommandList& commands) {
+  auto folder = std::make_shared<std::string>(".");
   auto* command = app.add_subcommand(
       "bench-bounds", "Run the lower-bound bench over j309_1.sm, j6029_8.sm, j9025_9.sm, j12013_10.sm and j301_1.sm");
-  static std::string folder = ".";
-  command->add_option("FOLDER", folder, "Folder holding the files, directly or below (default: the working folder)");
-  command->callback([]() {
-    std::error_code error;
-    if (!fs::is_directory(folder, error)) {
-      std::fprintf(stderr, "not a folder: %s\n", folder.c_str());
-      commandExit = kExitUsage;
-      return;
-    }
-    CRCPSP engine;
-    engine.SetParameter(0, 0);  // PSPLIB
-    engine.SetParameter(2, 4);  // the all-bounds test
-    engine.SetTraceLevel(1);
-    int found = 0;
-    for (std::string& file : engine.benchFiles) {
-      const std::string path = FindBelow(folder, file);
-      if (path.empty()) {
-        std::fprintf(stderr, "not found in %s: %s\n", folder.c_str(), file.c_str());
-        file = (fs::path(folder) / file).string();
-      } else {
-        file = path;
-        found++;
-      }
-    }
-    engine.Run();
-    std::printf("\n");
-    std::fflush(stdout);
-    commandExit = found > 0 ? kExitDone : kExitFailed;
-  });
+  command->add_option("FOLDER", *folder, "Folder holding the files, directly or below (default: the working folder)");
+  commands.Add(command, [folder] { return Run(*folder); });
 }

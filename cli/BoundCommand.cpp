@@ -18,13 +18,15 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 
-#include "CommandFiles.h"
 #include "Commands.h"
 #include "DatasetBounds.h"
 #include "DatasetFile.h"
+#include "DatasetOptions.h"
+#include "InputFiles.h"
 #include "OrvanelVersion.h"
 #include "OutputFiles.h"
 #include "ResultsWriter.h"
@@ -32,7 +34,8 @@
 
 namespace {
 struct TBoundCommandOptions {
-  std::string dataset, output, instancesDir, resourcesDir;
+  std::string dataset, output;
+  TFolderOptions folders;
   int type = 9;
   int jobs = 1;
   double timeLimit = 0;
@@ -56,26 +59,18 @@ std::string Duration(double seconds) {
   return s >= 3600 ? Format("%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60) : Format("%ld:%02ld", s / 60, s % 60);
 }
 
-void Run(const TBoundCommandOptions& o) {
-  if (OutputIsInput(o.output, o.dataset, "dataset")) {
-    commandExit = kExitUsage;
-    return;
-  }
-  if (ExistsWithoutForce(o.output, o.force)) {
-    commandExit = kExitFailed;
-    return;
-  }
+int Run(const TBoundCommandOptions& o) {
+  if (OutputIsInput(o.output, o.dataset, "dataset")) return kExitUsage;
+  if (ExistsWithoutForce(o.output, o.force)) return kExitFailed;
   // One session for the command, used from this thread only: the workers
   // get loaded engines, never the session.
   TTerminalSession terminal;
   TSession& session = terminal.session;
-  UseInstanceFolders(terminal, o.dataset, o.instancesDir, o.resourcesDir,
-                     " Give the folder of its file with --instances-dir.",
-                     " Give the folder of its resource file with --resources-dir.");
+  UseFolders(terminal, o.dataset, o.folders, TMissingInstance::kGiveFolder);
   TCSVTable dataset;
-  if (!ReadDatasetForCommand(session, o.dataset, dataset)) {
+  if (int refused = ReadDatasetShared(session, o.dataset, dataset, "ReadDataset")) {
     ClearCSVTable(dataset);
-    return;
+    return refused;
   }
   TBoundOptions options;
   options.type = o.type;
@@ -128,35 +123,30 @@ void Run(const TBoundCommandOptions& o) {
   }
   if (lines.empty()) {
     std::printf("No results file written: no instance was bounded\n");
-    commandExit = kExitFailed;
-    return;
+    return kExitFailed;
   }
   if (!WriteResultsFile(session, o.output, header, lines)) {
     std::fprintf(stderr, "%s cannot be written\n", o.output.c_str());
-    commandExit = kExitFailed;
-    return;
+    return kExitFailed;
   }
   std::printf("Written %s: %d lower bounds\nRecord them with: orvanel upload %s %s\n", o.output.c_str(),
               static_cast<int>(lines.size()), o.dataset.c_str(), o.output.c_str());
-  commandExit = missing == 0 ? kExitDone : kExitFailed;
+  return missing == 0 ? kExitDone : kExitFailed;
 }
 }  // namespace
 
-void AddBoundCommand(CLI::App& app) {
-  static TBoundCommandOptions o;
+void AddBoundCommand(CLI::App& app, TCommandList& commands) {
+  auto o = std::make_shared<TBoundCommandOptions>();
   auto* command = app.add_subcommand("bound", "Prove a lower bound for every instance of a dataset");
-  command->add_option("DATASET", o.dataset, "Dataset file")->required();
-  command->add_option("-o,--output", o.output, "Results file to write")->required();
-  command->add_option("--type", o.type, "Cascade type 0 to 9 (default 9)")->check(CLI::Range(0, 9));
-  command->add_option("--jobs", o.jobs, "Instances bounded at once, one thread each (default 1)")
+  command->add_option("DATASET", o->dataset, "Dataset file")->required();
+  command->add_option("-o,--output", o->output, "Results file to write")->required();
+  command->add_option("--type", o->type, "Cascade type 0 to 9 (default 9)")->check(CLI::Range(0, 9));
+  command->add_option("--jobs", o->jobs, "Instances bounded at once, one thread each (default 1)")
       ->check(CLI::Range(1, 256));
-  command->add_option("--time-limit", o.timeLimit,
+  command->add_option("--time-limit", o->timeLimit,
                       "CPU seconds per instance to raise the root bound (default 0: the root bound alone)")
       ->check(CLI::Range(0.0, 1e6));
-  command->add_flag("-f,--force", o.force, "Replace the results file when it exists");
-  command->add_option("--instances-dir", o.instancesDir, "Folder of the instance files")
-      ->check(CLI::ExistingDirectory);
-  command->add_option("--resources-dir", o.resourcesDir, "Folder of the resource files")
-      ->check(CLI::ExistingDirectory);
-  command->callback([]() { Run(o); });
+  command->add_flag("-f,--force", o->force, "Replace the results file when it exists");
+  AddFolderOptions(command, o->folders);
+  commands.Add(command, [o] { return Run(*o); });
 }

@@ -1,33 +1,68 @@
-// The subcommands of the orvanel tool.  Each Add...Command registers one
-// subcommand on the application; its callback sets the exit code.
+// The subcommands of the orvanel tool.
+//
+// Each Add...Command registers one subcommand on the application and hands
+// its run to the command list: a function that does the work and answers
+// the exit code.  main parses the command line and runs the one subcommand
+// parsed; nothing else decides the exit code.  A command file looks like:
+//
+//   void AddStatsCommand(CLI::App& app, TCommandList& commands) {
+//     auto o = std::make_shared<TStatsOptions>();  // filled by the parse
+//     CLI::App* command = app.add_subcommand("stats", "...");
+//     command->add_option("DATASET", o->dataset, "Dataset file")->required();
+//     commands.Add(command, [o] { return Run(*o); });
+//   }
+//
+// The options shared by several commands (--instances-dir,
+// --resources-dir, --wait) are in DatasetOptions.h; reading the input
+// files a command names, with the exit codes of a refusal, in
+// InputFiles.h; the guards of the files it writes in OutputFiles.h.
 #ifndef ORVANEL_COMMANDS_H
 #define ORVANEL_COMMANDS_H
 
 #include <CLI/CLI.hpp>
+#include <functional>
+#include <utility>
+#include <vector>
 
 // Exit codes of every command.
 enum ExitCode { kExitDone = 0, kExitFailed = 1, kExitUsage = 2 };
 
-// The exit code the command that ran asks for.
-extern int commandExit;
+// What runs one subcommand, once its options are parsed: its exit code.
+using TCommandRun = std::function<int()>;
 
-void AddTableCommand(CLI::App& app);
-void AddTemplateCommands(CLI::App& app);  // new-dataset, new-results
-void AddStatsCommand(CLI::App& app);
-void AddInfoCommand(CLI::App& app);
-void AddConvertCommand(CLI::App& app);
-void AddSatCommand(CLI::App& app);
-void AddOpenResetCommands(CLI::App& app);  // open, reset
-void AddUploadCommands(CLI::App& app);  // upload, check, generate, subset
-void AddBenchBoundsCommand(CLI::App& app);
-void AddImportTableCommand(CLI::App& app);
-void AddExportCommand(CLI::App& app);
-void AddAuditCommand(CLI::App& app);
-void AddBoundCommand(CLI::App& app);
+// The subcommands registered and their runs.
+class TCommandList {
+ public:
+  void Add(CLI::App* command, TCommandRun run) { runs.emplace_back(command, std::move(run)); }
+  // Runs the subcommand the parse chose; false when it chose none.
+  bool RunParsed(int& exitCode) const {
+    for (const auto& entry : runs)
+      if (entry.first->parsed()) {
+        exitCode = entry.second();
+        return true;
+      }
+    return false;
+  }
 
-// --wait SECONDS on a command that locks a dataset (the session's
-// lockWaitSeconds; DatasetLock.h): how long it waits for another process
-// before it gives up, changing nothing (exit 1).
-void AddWaitOption(CLI::App* command, double& seconds);
+ private:
+  std::vector<std::pair<CLI::App*, TCommandRun>> runs;
+};
+
+void AddTableCommand(CLI::App& app, TCommandList& commands);
+void AddTemplateCommands(CLI::App& app, TCommandList& commands);  // new-dataset, new-results
+void AddStatsCommand(CLI::App& app, TCommandList& commands);
+void AddInfoCommand(CLI::App& app, TCommandList& commands);
+void AddConvertCommand(CLI::App& app, TCommandList& commands);
+void AddSatCommand(CLI::App& app, TCommandList& commands);
+void AddOpenResetCommands(CLI::App& app, TCommandList& commands);  // open, reset
+void AddUploadCommand(CLI::App& app, TCommandList& commands);
+void AddCheckCommand(CLI::App& app, TCommandList& commands);
+void AddGenerateCommand(CLI::App& app, TCommandList& commands);
+void AddSubsetCommand(CLI::App& app, TCommandList& commands);
+void AddBenchBoundsCommand(CLI::App& app, TCommandList& commands);
+void AddImportTableCommand(CLI::App& app, TCommandList& commands);
+void AddExportCommand(CLI::App& app, TCommandList& commands);
+void AddAuditCommand(CLI::App& app, TCommandList& commands);
+void AddBoundCommand(CLI::App& app, TCommandList& commands);
 
 #endif

@@ -7,12 +7,13 @@
 // Exit 0 written; 1 the dataset was refused or FILE cannot be written;
 // 2 bad usage or an unreadable dataset.
 #include <cstdio>
+#include <memory>
 #include <string>
 
-#include "CommandFiles.h"
 #include "Commands.h"
 #include "DatasetExport.h"
 #include "DatasetFile.h"
+#include "InputFiles.h"
 #include "OutputFiles.h"
 #include "SafeFile.h"
 #include "TerminalHost.h"
@@ -27,19 +28,16 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-void Run(const TExportOptions& o) {
+int Run(const TExportOptions& o) {
   const bool csv = !o.csv.empty();
   const std::string output = csv ? o.csv : o.json.empty() ? "-" : o.json;
-  if (output != "-" && OutputIsInput(output, o.dataset, "dataset")) {
-    commandExit = kExitUsage;
-    return;
-  }
+  if (output != "-" && OutputIsInput(output, o.dataset, "dataset")) return kExitUsage;
   TTerminalSession terminal;
   TSession& session = terminal.session;
   TCSVTable dataset;
-  if (!ReadDatasetForCommand(session, o.dataset, dataset)) {
+  if (int refused = ReadDatasetShared(session, o.dataset, dataset, "ReadDataset")) {
     ClearCSVTable(dataset);
-    return;
+    return refused;
   }
   TExportOutcome outcome;
   auto write = [&](FILE* file) {
@@ -63,17 +61,17 @@ void Run(const TExportOptions& o) {
                  CSVField(dataset, outcome.firstNotNumberRow, outcome.firstNotNumberColumn));
   ClearCSVTable(dataset);
   if (!written) std::fprintf(stderr, "%s cannot be written\n", output.c_str());
-  commandExit = written ? kExitDone : kExitFailed;
+  return written ? kExitDone : kExitFailed;
 }
 }  // namespace
 
-void AddExportCommand(CLI::App& app) {
-  static TExportOptions o;
+void AddExportCommand(CLI::App& app, TCommandList& commands) {
+  auto o = std::make_shared<TExportOptions>();
   auto* command = app.add_subcommand("export", "Write a dataset as JSON or CSV for other programs");
-  command->add_option("DATASET", o.dataset, "Dataset file")->required();
-  auto* json = command->add_option("--json", o.json, "JSON file to write (default: JSON on standard output)");
-  auto* csv = command->add_option("--csv", o.csv, "CSV file to write");
+  command->add_option("DATASET", o->dataset, "Dataset file")->required();
+  auto* json = command->add_option("--json", o->json, "JSON file to write (default: JSON on standard output)");
+  auto* csv = command->add_option("--csv", o->csv, "CSV file to write");
   json->excludes(csv);
   csv->excludes(json);
-  command->callback([]() { Run(o); });
+  commands.Add(command, [o] { return Run(*o); });
 }

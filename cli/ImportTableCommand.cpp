@@ -22,12 +22,13 @@
 // used is written), the dataset was refused or a file could not be
 // written; 2 bad usage or an unreadable input.
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "BoundTables.h"
-#include "CommandFiles.h"
 #include "Commands.h"
 #include "DatasetFile.h"
+#include "InputFiles.h"
 #include "OutputFiles.h"
 #include "TableImport.h"
 #include "TerminalHost.h"
@@ -43,21 +44,20 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The table read in its layout; false with the exit code set.
-bool ReadTable(const TImportTableOptions& o, TBoundTable& table) {
+// The table read in its layout: kExitDone, or the exit code of a table
+// that cannot be read.
+int ReadTable(const TImportTableOptions& o, TBoundTable& table) {
   std::string text;
   if (!ReadWholeFile(o.table, text)) {
     std::fprintf(stderr, "cannot read %s\n", o.table.c_str());
-    commandExit = kExitUsage;
-    return false;
+    return kExitUsage;
   }
   if (!o.columns.empty()) {
     std::vector<TColumn> columns;
     std::string reason;
     if (!ParseColumns(o.columns, columns, reason)) {
       std::fprintf(stderr, "--columns: %s\n", reason.c_str());
-      commandExit = kExitUsage;
-      return false;
+      return kExitUsage;
     }
     ReadColumnCsv(text, columns, table);
   } else if (GuessTableLayout(text) == kOptimumCsv) {
@@ -65,7 +65,7 @@ bool ReadTable(const TImportTableOptions& o, TBoundTable& table) {
   } else {
     ReadSolutionList(text, table);
   }
-  return true;
+  return kExitDone;
 }
 
 const char* LayoutName(const TBoundTable& table) {
@@ -78,18 +78,17 @@ const char* LayoutName(const TBoundTable& table) {
   }
 }
 
-void Run(const TImportTableOptions& o) {
-  if (OutputIsInput(o.output, o.dataset, "dataset") || OutputIsInput(o.output, o.table, "table")) {
-    commandExit = kExitUsage;
-    return;
-  }
+int Run(const TImportTableOptions& o) {
+  if (OutputIsInput(o.output, o.dataset, "dataset") || OutputIsInput(o.output, o.table, "table")) return kExitUsage;
   TTerminalSession terminal;
   TSession& session = terminal.session;
   TCSVTable dataset;
   TBoundTable table;
-  if (!ReadDatasetForCommand(session, o.dataset, dataset) || !ReadTable(o, table)) {
+  int refused = ReadDatasetShared(session, o.dataset, dataset, "ReadDataset");
+  if (refused == kExitDone) refused = ReadTable(o, table);
+  if (refused != kExitDone) {
     ClearCSVTable(dataset);
-    return;
+    return refused;
   }
   if (table.rows.empty() && table.problems.empty()) {
     std::fprintf(stderr,
@@ -97,8 +96,7 @@ void Run(const TImportTableOptions& o) {
                  "\"problem,optimum\" CSV, or a CSV whose columns --columns names\n",
                  o.table.c_str());
     ClearCSVTable(dataset);
-    commandExit = kExitFailed;
-    return;
+    return kExitFailed;
   }
   TImportOptions options;
   options.set = o.set;
@@ -113,8 +111,7 @@ void Run(const TImportTableOptions& o) {
   ClearCSVTable(dataset);
   if (!started) {
     std::fprintf(stderr, "%s: %s\n", o.table.c_str(), outcome.reason.c_str());
-    commandExit = kExitFailed;
-    return;
+    return kExitFailed;
   }
   if (table.layout != kSolutionList && !o.makespans.empty())
     std::fprintf(stderr, "--makespans applies to solution lists only; %s is not one\n", o.table.c_str());
@@ -145,7 +142,7 @@ void Run(const TImportTableOptions& o) {
   for (const TTableProblem& problem : outcome.unused)
     std::fprintf(stderr, "%s:%d: %s\n", o.table.c_str(), problem.line, problem.text.c_str());
 
-  bool written = true;
+  bool written = true, usage = false;
   int files = 0;
   for (const TImportFile& file : outcome.files)
     if (!file.lines.empty()) files++;
@@ -154,7 +151,7 @@ void Run(const TImportTableOptions& o) {
     if (file.lines.empty()) continue;
     const std::string path = NumberedResultsName(o.output, ++k, files);
     if (path != o.output && (OutputIsInput(path, o.dataset, "dataset") || OutputIsInput(path, o.table, "table"))) {
-      commandExit = kExitUsage;
+      usage = true;
       written = false;
       continue;
     }
@@ -176,25 +173,25 @@ void Run(const TImportTableOptions& o) {
   if (outcome.rowsUsed == 0 && !outcome.instancesWithoutRow.empty())
     std::printf("No row names an instance of the dataset (its first is %s): is the table about this set?\n",
                 outcome.instancesWithoutRow[0].file.c_str());
-  if (commandExit == kExitUsage) return;
-  commandExit = written && outcome.unused.empty() && files > 0 ? kExitDone : kExitFailed;
+  if (usage) return kExitUsage;
+  return written && outcome.unused.empty() && files > 0 ? kExitDone : kExitFailed;
 }
 }  // namespace
 
-void AddImportTableCommand(CLI::App& app) {
-  static TImportTableOptions o;
+void AddImportTableCommand(CLI::App& app, TCommandList& commands) {
+  auto o = std::make_shared<TImportTableOptions>();
   auto* command = app.add_subcommand("import-table", "Turn a published table of bounds into a results file");
-  command->add_option("DATASET", o.dataset, "Dataset whose instances the table is about")->required();
-  command->add_option("TABLE", o.table, "Published table: a solution list, problem,optimum CSV, or a CSV")
+  command->add_option("DATASET", o->dataset, "Dataset whose instances the table is about")->required();
+  command->add_option("TABLE", o->table, "Published table: a solution list, problem,optimum CSV, or a CSV")
       ->required();
-  command->add_option("-o,--output", o.output, "Results file to write")->required();
-  command->add_option("--reference", o.reference, "Reference of the results (default: the table's)");
-  command->add_option("--author", o.author, "Authors of the results (default: the table's)");
-  command->add_option("--date", o.date, "Date of the results (default: the table's)");
-  command->add_option("--set", o.set, "Set name of a solution list's naming rule (default: the table's head)");
-  command->add_option("--columns", o.columns, "Columns of a plain CSV, e.g. file,lb,ub (file lb ub opt seconds ms -)");
-  command->add_option("--makespans", o.makespans, "What a solution list's makespans are: optimal or heuristic")
+  command->add_option("-o,--output", o->output, "Results file to write")->required();
+  command->add_option("--reference", o->reference, "Reference of the results (default: the table's)");
+  command->add_option("--author", o->author, "Authors of the results (default: the table's)");
+  command->add_option("--date", o->date, "Date of the results (default: the table's)");
+  command->add_option("--set", o->set, "Set name of a solution list's naming rule (default: the table's head)");
+  command->add_option("--columns", o->columns, "Columns of a plain CSV, e.g. file,lb,ub (file lb ub opt seconds ms -)");
+  command->add_option("--makespans", o->makespans, "What a solution list's makespans are: optimal or heuristic")
       ->check(CLI::IsMember({"optimal", "heuristic"}));
-  command->add_flag("-f,--force", o.force, "Replace the results file when it exists");
-  command->callback([]() { Run(o); });
+  command->add_flag("-f,--force", o->force, "Replace the results file when it exists");
+  commands.Add(command, [o] { return Run(*o); });
 }

@@ -10,101 +10,16 @@
 // usage or a file that does not open.  An instance that loads but has no
 // feasible schedule still prints, after one "warning: FILE: ..." line per
 // reason on stderr (activities numbered as in the file).
-//
-// Also holds the instance format names shared with orvanel convert.
-#include <cctype>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "Commands.h"
+#include "InstanceArguments.h"
 #include "rcpsp/CRCPSP.h"
 
 namespace {
-struct TFormatName {
-  const char* name;
-  int code;
-};
-const TFormatName kFormats[] = {{"psplib", 0},    {"patterson", 1}, {"binpacking", 2}, {"jobshop", 3},
-                                {"dimacs", 4},    {"openshop", 5},  {"boctor", 6},     {"combined", 7}};
-struct TExtension {
-  const char* extension;
-  int code;
-};
-const TExtension kExtensions[] = {{".sm", 0},  {".mm", 0},  {".rcp", 1}, {".prb", 6},
-                                  {".rcs", 7}, {".bpp", 2}, {".jss", 3}, {".col", 4}};
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 void PrintDecimal(const char* key, double value) { std::printf("%s: %.3f\n", key, value); }
-}  // namespace
-
-// The load format named by text (a name above or its number 0 .. 7); -1
-// when it names none.
-int InstanceFormatCode(const std::string& text) {
-  const std::string lower = Lower(text);
-  for (const TFormatName& f : kFormats)
-    if (lower == f.name || lower == std::to_string(f.code)) return f.code;
-  return -1;
-}
-
-const char* InstanceFormatName(int code) {
-  for (const TFormatName& f : kFormats)
-    if (f.code == code) return f.name;
-  return "unknown";
-}
-
-// The load format of a file: the --format text when given, else from the
-// extension.  -1, with a message on stderr naming the choices, when
-// neither decides.
-int ChooseInstanceFormat(const std::string& file, const std::string& given, const char* option) {
-  if (!given.empty()) {
-    int code = InstanceFormatCode(given);
-    if (code < 0)
-      std::fprintf(stderr,
-                   "unknown format %s: use psplib, patterson, binpacking, jobshop, dimacs, openshop, boctor, combined "
-                   "or 0 to 7\n",
-                   given.c_str());
-    return code;
-  }
-  std::size_t dot = file.find_last_of('.');
-  std::size_t slash = file.find_last_of('/');
-  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
-    const std::string extension = Lower(file.substr(dot));
-    for (const TExtension& e : kExtensions)
-      if (extension == e.extension) return e.code;
-  }
-  std::fprintf(stderr,
-               "cannot tell the format of %s from its extension (.sm .mm psplib, .rcp patterson, .prb boctor, .rcs "
-               "combined, .bpp binpacking, .jss jobshop, .col dimacs): give %s psplib, patterson, binpacking, "
-               "jobshop, dimacs, openshop, boctor or combined\n",
-               file.c_str(), option);
-  return -1;
-}
-
-// Loads file into engine with the format code; sets commandExit and prints
-// "cannot read FILE as FORMAT" with the reader's reason when it does not
-// load.
-bool LoadInstanceFile(CRCPSP& engine, const std::string& file, int format) {
-  FILE* in = std::fopen(file.c_str(), "r");
-  if (in == nullptr) {
-    std::fprintf(stderr, "cannot open %s\n", file.c_str());
-    commandExit = kExitUsage;
-    return false;
-  }
-  engine.SetParameter(0, format);
-  engine.SetSourceName(file);
-  bool loaded = engine.Load(in);
-  std::fclose(in);
-  if (!loaded) {
-    std::fprintf(stderr, "cannot read %s as %s\n%s\n", file.c_str(), InstanceFormatName(format),
-                 engine.LoadError().c_str());
-    commandExit = kExitFailed;
-  }
-  return loaded;
-}
 
 // The reductions of the dataset reset: zero durations, then redundant
 // resources once (single-mode) or, with useless modes, until nothing goes.
@@ -119,73 +34,77 @@ void SimplifyInstance(CRCPSP& engine) {
   }
 }
 
-void AddInfoCommand(CLI::App& app) {
+struct TInfoOptions {
+  std::string file, format;
+  bool simplify = false;
+  int boundType = -1;
+  double timeLimit = -1;
+};
+
+int Run(const TInfoOptions& o) {
+  const int code = ChooseInstanceFormat(o.file, o.format, "--format");
+  if (code < 0) return kExitUsage;
+  CRCPSP engine;
+  if (int refused = LoadInstanceFile(engine, o.file, code)) return refused;
+  // Well formed but without a feasible schedule: said before anything
+  // changes the instance, in the file's own numbering.
+  TVector<TInfeasibility> reasons;
+  engine.Infeasibilities(reasons);
+  const int offset = engine.FileActivityNumber(0);
+  for (int k = 0; k < reasons.count; k++)
+    std::fprintf(stderr, "warning: %s: %s\n", o.file.c_str(), engine.InfeasibilityText(reasons.items[k], offset).c_str());
+  if (o.simplify) SimplifyInstance(engine);
+  // The bounds as prepared, before the resource strength changes modes.
+  const int criticalPath = engine.criticalPathLength, capacity = engine.capacityLowerBound, sum = engine.totalDuration;
+  TBudgetedBound budgeted;
+  const bool budget = o.boundType >= 0 && o.timeLimit >= 0;
+  if (budget) budgeted = engine.BoundWithinBudget(o.boundType, o.timeLimit);
+  const int rootBound = budget ? budgeted.rootBound : o.boundType >= 0 ? engine.RootBound(o.boundType) : 0;
+  engine.OrderStrength();
+  engine.NetworkIndicators();
+  std::printf("activities: %d\n", engine.Activities());
+  std::printf("resources: %d\n", engine.Resources());
+  std::printf("renewable_resources: %d\n", engine.RenewableResources());
+  std::printf("multi_mode: %s\n", engine.multiMode ? "yes" : "no");
+  PrintDecimal("average_modes", engine.AverageModes());
+  std::printf("critical_path: %d\n", criticalPath);
+  std::printf("capacity_bound: %d\n", capacity);
+  std::printf("sum_durations: %d\n", sum);
+  const char* network[] = {"order_strength", "cnc", "i2", "i3", "i4", "i5", "i6"};
+  for (int k = 0; k < 7; k++) PrintDecimal(network[k], engine.networkIndicators[k]);
+  for (bool renewable : {true, false}) {
+    const char* suffix = renewable ? "" : "_nr";
+    PrintDecimal(("rf" + std::string(suffix)).c_str(), engine.ResourceFactor(renewable));
+    PrintDecimal(("ru" + std::string(suffix)).c_str(), engine.ResourceUse(renewable));
+    PrintDecimal(("rs" + std::string(suffix)).c_str(), engine.ResourceStrength(renewable));
+    PrintDecimal(("rc" + std::string(suffix)).c_str(), engine.ResourceConstrainedness(renewable));
+  }
+  if (o.boundType >= 0) std::printf("root_bound: %d\n", rootBound);
+  if (budget) {
+    std::printf("bound: %d\n", budgeted.bound);
+    std::printf("bound_time: %lld\n", static_cast<long long>(budgeted.boundTimeMs));
+  }
+  return kExitDone;
+}
+}  // namespace
+
+void AddInfoCommand(CLI::App& app, TCommandList& commands) {
+  auto o = std::make_shared<TInfoOptions>();
   auto* command = app.add_subcommand("info", "Print the size, bounds and indicators of one instance file");
-  static std::string file, format;
-  static bool simplify = false;
-  static int boundType = -1;
-  static double timeLimit = -1;
-  command->add_option("FILE", file, "Instance file")->required();
-  command->add_option("--format", format,
+  command->add_option("FILE", o->file, "Instance file")->required();
+  command->add_option("--format", o->format,
                       "psplib, patterson, binpacking, jobshop, dimacs, openshop, boctor, combined or 0 to 7 "
                       "(default: from the extension)");
-  command->add_flag("--simplify", simplify, "Remove zero durations, redundant resources and useless modes first");
+  command->add_flag("--simplify", o->simplify, "Remove zero durations, redundant resources and useless modes first");
   CLI::Option* typeOption =
       command
-          ->add_option("--bound-type", boundType, "Also print root_bound: the lower-bound cascade of this type (0 to 9)")
+          ->add_option("--bound-type", o->boundType,
+                       "Also print root_bound: the lower-bound cascade of this type (0 to 9)")
           ->check(CLI::Range(0, 9));
   command
-      ->add_option("--time-limit", timeLimit,
+      ->add_option("--time-limit", o->timeLimit,
                    "Also print bound and bound_time: the root bound raised within this many CPU seconds")
       ->check(CLI::Range(0.0, 1e6))
       ->needs(typeOption);
-  command->callback([]() {
-    int code = ChooseInstanceFormat(file, format, "--format");
-    if (code < 0) {
-      commandExit = kExitUsage;
-      return;
-    }
-    CRCPSP engine;
-    if (!LoadInstanceFile(engine, file, code)) return;
-    // Well formed but without a feasible schedule: said before anything
-    // changes the instance, in the file's own numbering.
-    TVector<TInfeasibility> reasons;
-    engine.Infeasibilities(reasons);
-    const int offset = engine.FileActivityNumber(0);
-    for (int k = 0; k < reasons.count; k++)
-      std::fprintf(stderr, "warning: %s: %s\n", file.c_str(), engine.InfeasibilityText(reasons.items[k], offset).c_str());
-    if (simplify) SimplifyInstance(engine);
-    // The bounds as prepared, before the resource strength changes modes.
-    const int criticalPath = engine.criticalPathLength, capacity = engine.capacityLowerBound,
-              sum = engine.totalDuration;
-    TBudgetedBound budgeted;
-    const bool budget = boundType >= 0 && timeLimit >= 0;
-    if (budget) budgeted = engine.BoundWithinBudget(boundType, timeLimit);
-    const int rootBound = budget ? budgeted.rootBound : boundType >= 0 ? engine.RootBound(boundType) : 0;
-    engine.OrderStrength();
-    engine.NetworkIndicators();
-    std::printf("activities: %d\n", engine.Activities());
-    std::printf("resources: %d\n", engine.Resources());
-    std::printf("renewable_resources: %d\n", engine.RenewableResources());
-    std::printf("multi_mode: %s\n", engine.multiMode ? "yes" : "no");
-    PrintDecimal("average_modes", engine.AverageModes());
-    std::printf("critical_path: %d\n", criticalPath);
-    std::printf("capacity_bound: %d\n", capacity);
-    std::printf("sum_durations: %d\n", sum);
-    const char* network[] = {"order_strength", "cnc", "i2", "i3", "i4", "i5", "i6"};
-    for (int k = 0; k < 7; k++) PrintDecimal(network[k], engine.networkIndicators[k]);
-    for (bool renewable : {true, false}) {
-      const char* suffix = renewable ? "" : "_nr";
-      PrintDecimal(("rf" + std::string(suffix)).c_str(), engine.ResourceFactor(renewable));
-      PrintDecimal(("ru" + std::string(suffix)).c_str(), engine.ResourceUse(renewable));
-      PrintDecimal(("rs" + std::string(suffix)).c_str(), engine.ResourceStrength(renewable));
-      PrintDecimal(("rc" + std::string(suffix)).c_str(), engine.ResourceConstrainedness(renewable));
-    }
-    if (boundType >= 0) std::printf("root_bound: %d\n", rootBound);
-    if (budget) {
-      std::printf("bound: %d\n", budgeted.bound);
-      std::printf("bound_time: %lld\n", static_cast<long long>(budgeted.boundTimeMs));
-    }
-    commandExit = kExitDone;
-  });
+  commands.Add(command, [o] { return Run(*o); });
 }

@@ -5,18 +5,28 @@
 // column header, an empty dataset, binary data, a folder, a line beyond
 // 64 MB) is a failure, exit code 1: the refusal box goes to standard
 // output as every box does, and standard error gets one line naming the
-// file and the reason.  Both answer true when the file was accepted and
-// then leave the exit code alone.
+// file and the reason.  Each answers kExitDone when the file was read and
+// accepted, else the exit code of the refusal:
+//
+//   if (int refused = ReadDatasetArgument(session, path, table)) return refused;
 #ifndef ORVANEL_INPUTFILES_H
 #define ORVANEL_INPUTFILES_H
 
 #include <string>
 
 #include "CSVTable.h"
+#include "DatasetFile.h"
 
 class TSession;
 
-bool ReadDatasetArgument(TSession& session, const std::string& path, TCSVTable& table);
-bool ReadResultsArgument(TSession& session, const std::string& path, TCSVTable& table);
+// split (optional) receives the rows the dataset reading told apart.
+int ReadDatasetArgument(TSession& session, const std::string& path, TCSVTable& table, TRowSplit* split = nullptr);
+int ReadResultsArgument(TSession& session, const std::string& path, TCSVTable& table);
+
+// ReadDatasetArgument under the dataset's shared lock (DatasetLock.h), for a
+// command that only reads the dataset: one saved version.  Another process
+// that held the dataset past the session's wait gives 1, with the lock's
+// message; operation names the reading in it.
+int ReadDatasetShared(TSession& session, const std::string& path, TCSVTable& table, const char* operation);
 
 #endif

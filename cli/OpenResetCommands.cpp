@@ -6,7 +6,8 @@
 //
 // Options of both: --not-simplify (instances are not simplified first),
 // --instances-dir DIR, --resources-dir DIR, --wait SECONDS (how long to
-// wait for another process that has the dataset locked, default 300).
+// wait for another process that has the dataset locked, default 300;
+// DatasetOptions.h).
 //
 // Instance files are looked for relative to the working folder.  A folder
 // prompt of the database is answered once per kind (morphology, resource)
@@ -21,37 +22,37 @@
 // past --wait (nothing changed); 2 bad usage or a dataset that does not
 // open.
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "Commands.h"
-#include "DatasetFile.h"
+#include "DatasetOptions.h"
 #include "DatasetReset.h"
 #include "InputFiles.h"
-#include "InstanceFiles.h"
 #include "TerminalHost.h"
 
 namespace {
 
 struct TDatasetOptions {
-  std::string dataset, instancesDir, resourcesDir;
+  std::string dataset;
+  TFolderOptions folders;
   double wait = 0;  // seconds (--wait)
   bool notSimplify = false;
 };
 
-void Run(const TDatasetOptions& options, bool reset) {
+int Run(const TDatasetOptions& options, bool reset) {
   const std::string& path = options.dataset;
   TTerminalSession terminal;
   TSession& session = terminal.session;
-  UseInstanceFolders(terminal, path, options.instancesDir, options.resourcesDir,
-                     " The instance is left as it is (give the folder of its file with --instances-dir).",
-                     " The instance is left as it is (give the folder of its resource file with --resources-dir).");
+  UseFolders(terminal, path, options.folders, TMissingInstance::kLeftAsItIs);
   session.simplifyNetwork = !options.notSimplify;
   session.lockWaitSeconds = options.wait;
 
   TCSVTable table;
-  if (!ReadDatasetArgument(session, path, table)) {
-    if (commandExit == kExitFailed) session.LogMessage("OnDataset", "Dataset file NOT loaded: " + path);
-    return;
+  if (int refused = ReadDatasetArgument(session, path, table)) {
+    if (refused == kExitFailed) session.LogMessage("OnDataset", "Dataset file NOT loaded: " + path);
+    ClearCSVTable(table);
+    return refused;
   }
 
   session.OpenBusyDialog();
@@ -68,26 +69,24 @@ void Run(const TDatasetOptions& options, bool reset) {
   ClearCSVTable(table);
   if (outcome.instancesNotLoaded > 0)
     std::fprintf(stderr, "%d instance rows were not loaded and are left as they are\n", outcome.instancesNotLoaded);
-  commandExit = outcome.datasetBusy || (outcome.saveAttempted && !outcome.saved) ? kExitFailed : kExitDone;
+  return outcome.datasetBusy || (outcome.saveAttempted && !outcome.saved) ? kExitFailed : kExitDone;
 }
 
-void AddDatasetCommand(CLI::App& app, const char* name, const char* description, bool reset) {
-  static TDatasetOptions both[2];  // the options live as long as the program
+void AddDatasetCommand(CLI::App& app, TCommandList& commands, const char* name, const char* description,
+                       bool reset) {
+  auto options = std::make_shared<TDatasetOptions>();
   auto* command = app.add_subcommand(name, description);
-  TDatasetOptions* options = &both[reset ? 1 : 0];
   command->add_option("DATASET", options->dataset, "Dataset file")->required();
   command->add_flag("--not-simplify", options->notSimplify,
                     "Do not simplify the instances (zero durations, redundant resources, useless modes) first");
-  command->add_option("--instances-dir", options->instancesDir, "Folder of the instance files")
-      ->check(CLI::ExistingDirectory);
-  command->add_option("--resources-dir", options->resourcesDir, "Folder of the resource files")
-      ->check(CLI::ExistingDirectory);
+  AddFolderOptions(command, options->folders);
   AddWaitOption(command, options->wait);
-  command->callback([options, reset]() { Run(*options, reset); });
+  commands.Add(command, [options, reset] { return Run(*options, reset); });
 }
 }  // namespace
 
-void AddOpenResetCommands(CLI::App& app) {
-  AddDatasetCommand(app, "open", "Check a dataset and fill in the columns it lacks", false);
-  AddDatasetCommand(app, "reset", "Recompute every derived column of a dataset from its instance files", true);
+void AddOpenResetCommands(CLI::App& app, TCommandList& commands) {
+  AddDatasetCommand(app, commands, "open", "Check a dataset and fill in the columns it lacks", false);
+  AddDatasetCommand(app, commands, "reset", "Recompute every derived column of a dataset from its instance files",
+                    true);
 }

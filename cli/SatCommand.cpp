@@ -13,6 +13,7 @@
 // model printed is checked against every constraint of the file as read,
 // so a model that fails the check is never printed.
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "Commands.h"
@@ -87,11 +88,15 @@ int Solve(const std::string& path, int trace) {
 
 }  // namespace
 
-void AddSatCommand(CLI::App& app) {
+void AddSatCommand(CLI::App& app, TCommandList& commands) {
+  struct TSatOptions {
+    std::string input;
+    int trace = 0;
+  };
+  auto o = std::make_shared<TSatOptions>();
   auto* command = app.add_subcommand("sat", "Solve a satisfiability problem (DIMACS CNF, \"p sat\" or \"p satk\")");
-  static std::string input;
-  static int trace = 0;
-  command->add_option("FILE", input, "Problem file")->required();
-  command->add_option("--trace", trace, "Trace level of the engine (0 none ... 4 conflicts explained)")->check(CLI::Range(0, 10));
-  command->callback([]() { commandExit = Solve(input, trace); });
+  command->add_option("FILE", o->input, "Problem file")->required();
+  command->add_option("--trace", o->trace, "Trace level of the engine (0 none ... 4 conflicts explained)")
+      ->check(CLI::Range(0, 10));
+  commands.Add(command, [o] { return Solve(o->input, o->trace); });
 }

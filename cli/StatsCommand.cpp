@@ -5,40 +5,45 @@
 // empty file, binary data, a folder), or another process held the dataset
 // past --wait SECONDS (default 300); 2 a file that does not open.
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "Commands.h"
 #include "DatasetFile.h"
-#include "DatasetLock.h"
+#include "DatasetOptions.h"
 #include "InputFiles.h"
 #include "Reports.h"
 #include "TerminalHost.h"
 
-void AddStatsCommand(CLI::App& app) {
-  auto* command = app.add_subcommand("stats", "Print the statistics of a dataset");
-  static std::string dataset;
-  static double wait;
-  command->add_option("DATASET", dataset, "Dataset file")->required();
-  AddWaitOption(command, wait);
-  command->callback([]() {
-    TTerminalSession terminal;
-    terminal.session.lockWaitSeconds = wait;
-    TCSVTable table;
-    {
-      // Read under the dataset's shared lock: the statistics of one saved version.
-      TDatasetLock lock(terminal.session, dataset, TLockMode::kShared, "SetStatistics");
-      if (!lock.Granted()) {
-        commandExit = kExitFailed;
-        return;
-      }
-      if (!ReadDatasetArgument(terminal.session, dataset, table)) return;
-    }
-    int instances = 0;
-    for (int r = 0; r < table.count; r++)
-      if (IsInstanceRow(table, r)) instances++;
-    if (instances == 0) std::fprintf(stderr, "%s has no instance rows: no statistics\n", dataset.c_str());
-    SetStatistics(terminal.session, table);
-    commandExit = kExitDone;
+namespace {
+struct TStatsOptions {
+  std::string dataset;
+  double wait = 0;  // seconds (--wait)
+};
+
+int Run(const TStatsOptions& o) {
+  TTerminalSession terminal;
+  terminal.session.lockWaitSeconds = o.wait;
+  TCSVTable table;
+  // Read under the dataset's shared lock: the statistics of one saved version.
+  if (int refused = ReadDatasetShared(terminal.session, o.dataset, table, "SetStatistics")) {
     ClearCSVTable(table);
-  });
+    return refused;
+  }
+  int instances = 0;
+  for (int r = 0; r < table.count; r++)
+    if (IsInstanceRow(table, r)) instances++;
+  if (instances == 0) std::fprintf(stderr, "%s has no instance rows: no statistics\n", o.dataset.c_str());
+  SetStatistics(terminal.session, table);
+  ClearCSVTable(table);
+  return kExitDone;
+}
+}  // namespace
+
+void AddStatsCommand(CLI::App& app, TCommandList& commands) {
+  auto o = std::make_shared<TStatsOptions>();
+  auto* command = app.add_subcommand("stats", "Print the statistics of a dataset");
+  command->add_option("DATASET", o->dataset, "Dataset file")->required();
+  AddWaitOption(command, o->wait);
+  commands.Add(command, [o] { return Run(*o); });
 }

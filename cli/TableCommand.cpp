@@ -11,54 +11,58 @@
 
 #include "CSVTable.h"
 #include "Commands.h"
+#include "DatasetOptions.h"
 #include "DatasetLock.h"
 #include "SafeFile.h"
 #include "TerminalHost.h"
 
-void AddTableCommand(CLI::App& app) {
+namespace {
+struct TTableOptions {
+  std::string input, output;
+  double wait = 0;  // seconds (--wait)
+};
+
+int Run(const TTableOptions& o) {
+  TTerminalSession terminal;
+  TSession& session = terminal.session;
+  session.lockWaitSeconds = o.wait;
+  const std::string target = o.output.empty() ? o.input : o.output;
+  // Written over itself, the file is read and written back: as a
+  // dataset's writers do, under its exclusive lock.
+  std::unique_ptr<TDatasetLock> lock;
+  if (access(o.input.c_str(), F_OK) == 0 && (o.output.empty() || IsSameFile(o.output, o.input))) {
+    lock.reset(new TDatasetLock(session, o.input, TLockMode::kExclusive, "table"));
+    if (!lock->Granted()) return kExitFailed;
+  }
+  TCSVTable table;
+  std::string refusal;
+  if (!LoadCSVPath(session, table, o.input, ";", &refusal)) {
+    if (refusal.empty()) {
+      std::fprintf(stderr, "cannot read %s\n", o.input.c_str());
+      return kExitUsage;
+    }
+    std::fprintf(stderr, "%s\n", refusal.c_str());
+    return kExitFailed;
+  }
+  int fields = 0;
+  for (int r = 0; r < table.count; r++) fields += table[r].count;
+  bool saved = WriteFileSafely(session, target, [&](FILE* f) { return SaveCSVFile(session, table, f); });
+  std::printf("%s: %d rows, %d fields\n", o.input.c_str(), table.count, fields);
+  ClearCSVTable(table);
+  if (!saved) {
+    std::printf("\nFile %s cannot be saved.\n", target.c_str());
+    return kExitFailed;
+  }
+  std::printf("written to %s\n", target.c_str());
+  return kExitDone;
+}
+}  // namespace
+
+void AddTableCommand(CLI::App& app, TCommandList& commands) {
+  auto o = std::make_shared<TTableOptions>();
   auto* command = app.add_subcommand("table", "Read a semicolon-separated table and write it back normalised");
-  static std::string input, output;
-  command->add_option("FILE", input, "Table to read")->required();
-  command->add_option("-o,--output", output, "Where to write it (default: over FILE)");
-  static double wait;
-  AddWaitOption(command, wait);
-  command->callback([]() {
-    TTerminalSession terminal;
-    TSession& session = terminal.session;
-    session.lockWaitSeconds = wait;
-    const std::string target = output.empty() ? input : output;
-    // Written over itself, the file is read and written back: as a
-    // dataset's writers do, under its exclusive lock.
-    std::unique_ptr<TDatasetLock> lock;
-    if (access(input.c_str(), F_OK) == 0 && (output.empty() || IsSameFile(output, input))) {
-      lock.reset(new TDatasetLock(session, input, TLockMode::kExclusive, "table"));
-      if (!lock->Granted()) {
-        commandExit = kExitFailed;
-        return;
-      }
-    }
-    TCSVTable table;
-    std::string refusal;
-    if (!LoadCSVPath(session, table, input, ";", &refusal)) {
-      if (refusal.empty()) {
-        std::fprintf(stderr, "cannot read %s\n", input.c_str());
-        commandExit = kExitUsage;
-      } else {
-        std::fprintf(stderr, "%s\n", refusal.c_str());
-        commandExit = kExitFailed;
-      }
-      return;
-    }
-    int fields = 0;
-    for (int r = 0; r < table.count; r++) fields += table[r].count;
-    bool saved = WriteFileSafely(session, target, [&](FILE* f) { return SaveCSVFile(session, table, f); });
-    std::printf("%s: %d rows, %d fields\n", input.c_str(), table.count, fields);
-    if (!saved) {
-      std::printf("\nFile %s cannot be saved.\n", target.c_str());
-      commandExit = kExitFailed;
-    } else {
-      std::printf("written to %s\n", target.c_str());
-    }
-    ClearCSVTable(table);
-  });
+  command->add_option("FILE", o->input, "Table to read")->required();
+  command->add_option("-o,--output", o->output, "Where to write it (default: over FILE)");
+  AddWaitOption(command, o->wait);
+  commands.Add(command, [o] { return Run(*o); });
 }

@@ -8,61 +8,61 @@
 // cannot be written; 2 bad usage or DATASET unreadable.
 #include <climits>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "Commands.h"
 #include "DatasetFile.h"
+#include "InputFiles.h"
 #include "OutputFiles.h"
 #include "Templates.h"
 #include "TerminalHost.h"
 
-void AddTemplateCommands(CLI::App& app) {
-  auto* newDataset = app.add_subcommand("new-dataset", "Write the template of a new dataset");
-  static std::string datasetFile;
-  static int instances = 100;
-  static bool forceDataset = false;
-  newDataset->add_option("FILE", datasetFile, "Dataset file to create")->required();
-  newDataset->add_option("-n,--instances", instances, "Number of instance lines (default 100)")
-      ->check(CLI::Range(0, INT_MAX));
-  newDataset->add_flag("-f,--force", forceDataset, "Replace FILE when it exists");
-  newDataset->callback([]() {
-    if (ExistsWithoutForce(datasetFile, forceDataset)) {
-      commandExit = kExitFailed;
-      return;
-    }
-    TTerminalSession terminal;
-    commandExit = NewDatasetFile(terminal.session, datasetFile, instances) ? kExitDone : kExitFailed;
-  });
+namespace {
+struct TNewDatasetOptions {
+  std::string file;
+  int instances = 100;
+  bool force = false;
+};
 
+struct TNewResultsOptions {
+  std::string dataset, file;
+  bool force = false;
+};
+
+int RunNewDataset(const TNewDatasetOptions& o) {
+  if (ExistsWithoutForce(o.file, o.force)) return kExitFailed;
+  TTerminalSession terminal;
+  return NewDatasetFile(terminal.session, o.file, o.instances) ? kExitDone : kExitFailed;
+}
+
+int RunNewResults(const TNewResultsOptions& o) {
+  if (OutputIsInput(o.file, o.dataset, "dataset")) return kExitUsage;
+  if (ExistsWithoutForce(o.file, o.force)) return kExitFailed;
+  TTerminalSession terminal;
+  TCSVTable table;
+  TRowSplit split;
+  int exit = ReadDatasetArgument(terminal.session, o.dataset, table, &split);
+  if (exit == kExitDone)
+    exit = NewResultsFile(terminal.session, o.file, table, split.recordRows) ? kExitDone : kExitFailed;
+  ClearCSVTable(table);
+  return exit;
+}
+}  // namespace
+
+void AddTemplateCommands(CLI::App& app, TCommandList& commands) {
+  auto dataset = std::make_shared<TNewDatasetOptions>();
+  auto* newDataset = app.add_subcommand("new-dataset", "Write the template of a new dataset");
+  newDataset->add_option("FILE", dataset->file, "Dataset file to create")->required();
+  newDataset->add_option("-n,--instances", dataset->instances, "Number of instance lines (default 100)")
+      ->check(CLI::Range(0, INT_MAX));
+  newDataset->add_flag("-f,--force", dataset->force, "Replace FILE when it exists");
+  commands.Add(newDataset, [dataset] { return RunNewDataset(*dataset); });
+
+  auto results = std::make_shared<TNewResultsOptions>();
   auto* newResults = app.add_subcommand("new-results", "Write a results template for the instances of a dataset");
-  static std::string dataset, resultsFile;
-  static bool forceResults = false;
-  newResults->add_option("DATASET", dataset, "Dataset whose instances the results are for")->required();
-  newResults->add_option("FILE", resultsFile, "Results file to create")->required();
-  newResults->add_flag("-f,--force", forceResults, "Replace FILE when it exists");
-  newResults->callback([]() {
-    if (OutputIsInput(resultsFile, dataset, "dataset")) {
-      commandExit = kExitUsage;
-      return;
-    }
-    if (ExistsWithoutForce(resultsFile, forceResults)) {
-      commandExit = kExitFailed;
-      return;
-    }
-    TTerminalSession terminal;
-    TCSVTable table;
-    TRowSplit split;
-    TFileCheck check = ReadDatasetPath(terminal.session, dataset, table, split);
-    if (check == kFileUnreadable) {
-      std::fprintf(stderr, "cannot read %s\n", dataset.c_str());
-      commandExit = kExitUsage;
-    } else if (check == kFileRefused) {
-      std::fprintf(stderr, "%s: the column header at row %d is not ID;Ref1;Ref2;Ref3\n", dataset.c_str(),
-                   split.refusedRow + 1);
-      commandExit = kExitFailed;
-    } else {
-      commandExit = NewResultsFile(terminal.session, resultsFile, table, split.recordRows) ? kExitDone : kExitFailed;
-    }
-    ClearCSVTable(table);
-  });
+  newResults->add_option("DATASET", results->dataset, "Dataset whose instances the results are for")->required();
+  newResults->add_option("FILE", results->file, "Results file to create")->required();
+  newResults->add_flag("-f,--force", results->force, "Replace FILE when it exists");
+  commands.Add(newResults, [results] { return RunNewResults(*results); });
 }

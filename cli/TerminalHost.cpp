@@ -70,19 +70,3 @@ bool TerminalHost::ChooseFolder(const std::string& message, const std::string&, 
   std::fflush(stdout);
   return false;
 }
-
-void UseInstanceFolders(TTerminalSession& terminal, const std::string& dataset, const std::string& instancesDir,
-                        const std::string& resourcesDir, const std::string& instancesHint,
-                        const std::string& resourcesHint) {
-  const std::string home = FolderOf(dataset);
-  terminal.session.fallbackInstanceFolder = instancesDir.empty() ? home : instancesDir;
-  terminal.session.fallbackResourceFolder = resourcesDir.empty() ? home : resourcesDir;
-  terminal.host.instancesHint = instancesHint;
-  terminal.host.resourcesHint = resourcesHint;
-}
-
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}

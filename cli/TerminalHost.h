@@ -5,8 +5,8 @@
 // the option that gives its folder).
 //
 // TTerminalSession is the session of one command, with the terminal as
-// its host; UseInstanceFolders sets its instance-file options from the
-// command's options.
+// its host (UseFolders, DatasetOptions.h, sets its instance folders and
+// the hints from the command's options).
 #ifndef ORVANEL_TERMINALHOST_H
 #define ORVANEL_TERMINALHOST_H
 
@@ -42,16 +42,5 @@ struct TTerminalSession {
   TerminalHost host;
   TSession session{&host};
 };
-
-// Instance files are looked for relative to the working folder, then once
-// in instancesDir (resourcesDir), or without one in the dataset file's own
-// folder; a file found in neither is named with the hint and its row is
-// left out.
-void UseInstanceFolders(TTerminalSession& terminal, const std::string& dataset, const std::string& instancesDir,
-                        const std::string& resourcesDir, const std::string& instancesHint,
-                        const std::string& resourcesHint);
-
-// The folder part of a path: "." without a slash, "/" for the root.
-std::string FolderOf(const std::string& path);
 
 #endif

@@ -7,25 +7,27 @@
 #include "Commands.h"
 #include "OrvanelVersion.h"
 
-int commandExit = kExitDone;
-
 int main(int argc, char** argv) {
   CLI::App app{"orvanel: maintain benchmark datasets of resource-constrained project scheduling instances"};
   app.set_version_flag("--version", std::string("orvanel ") + ORVANEL_VERSION_TEXT);
   app.require_subcommand(0, 1);
-  AddTableCommand(app);
-  AddTemplateCommands(app);
-  AddStatsCommand(app);
-  AddInfoCommand(app);
-  AddConvertCommand(app);
-  AddSatCommand(app);
-  AddOpenResetCommands(app);
-  AddUploadCommands(app);
-  AddBenchBoundsCommand(app);
-  AddImportTableCommand(app);
-  AddExportCommand(app);
-  AddAuditCommand(app);
-  AddBoundCommand(app);
+  TCommandList commands;
+  AddTableCommand(app, commands);
+  AddTemplateCommands(app, commands);
+  AddStatsCommand(app, commands);
+  AddInfoCommand(app, commands);
+  AddConvertCommand(app, commands);
+  AddSatCommand(app, commands);
+  AddOpenResetCommands(app, commands);
+  AddUploadCommand(app, commands);
+  AddCheckCommand(app, commands);
+  AddGenerateCommand(app, commands);
+  AddSubsetCommand(app, commands);
+  AddBenchBoundsCommand(app, commands);
+  AddImportTableCommand(app, commands);
+  AddExportCommand(app, commands);
+  AddAuditCommand(app, commands);
+  AddBoundCommand(app, commands);
 
   try {
     app.parse(argc, argv);
@@ -33,10 +35,11 @@ int main(int argc, char** argv) {
     int code = app.exit(e);
     return code == 0 ? kExitDone : kExitUsage;
   }
-  if (app.get_subcommands().empty()) {
+  int exitCode = kExitDone;
+  if (!commands.RunParsed(exitCode)) {
     // Nothing asked for: a usage error, with the usage.
     std::fputs(app.help().c_str(), stderr);
     return kExitUsage;
   }
-  return commandExit;
+  return exitCode;
 }

@@ -1,0 +1,111 @@
+// orvanel check DATASET RESULTS ID: checks the solution of one instance with
+// its full listing and records its result as the desktop's Check solution
+// does, then ends with a verdict line: "instance N: feasible, makespan M",
+// "instance N: infeasible: REASON" or "instance N: not checked: REASON".
+// Exit 0 the solution verified; 1 it did not, or the results file holds no
+// solution of that instance, or another process held the dataset past
+// --wait (nothing changed); 2 bad usage or an input file that cannot be
+// read.  --svg FILE also writes the picture of the schedule, --violations
+// prints every violation instead of the listing (CheckPicture.h; the
+// listing and the verdict then go to standard error).  Options
+// --instances-dir, --resources-dir, --wait: DatasetOptions.h.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "CheckPicture.h"
+#include "Commands.h"
+#include "DatasetOptions.h"
+#include "InputFiles.h"
+#include "TerminalHost.h"
+#include "Upload.h"
+
+namespace {
+
+struct TCheckCommandOptions {
+  std::string dataset, results;
+  int id = 0;
+  TFolderOptions folders;
+  double wait = 0;  // seconds (--wait)
+  TPictureOptions picture;
+};
+
+// The verdict line, after the listing.
+std::string Verdict(const TCheckCommandOptions& o, const TUploadOutcome& outcome) {
+  const int id = o.id;
+  if (!outcome.checkFound) {
+    std::fprintf(stderr, "%s holds no result of instance %d\n", o.results.c_str(), id);
+    return Format("instance %d: not checked: %s holds no result of it", id, o.results.c_str());
+  }
+  if (!outcome.checkLoaded) return Format("instance %d: not checked: ", id) + outcome.checkReason;
+  if (outcome.checkVerified < 0 && !outcome.notApplied.empty())
+    return Format("instance %d: not checked: ", id) + outcome.notApplied.back();
+  if (outcome.checkVerified < 0) {
+    std::fprintf(stderr, "%s holds no solution of instance %d to verify\n", o.results.c_str(), id);
+    return Format("instance %d: not checked: %s holds no solution of it", id, o.results.c_str());
+  }
+  if (outcome.checkVerified == 0) return Format("instance %d: infeasible: ", id) + outcome.checkReason;
+  return Format("instance %d: feasible, makespan %d", id, outcome.checkMakespan);
+}
+
+int Run(const TCheckCommandOptions& o) {
+  TTerminalSession terminal;
+  TSession& session = terminal.session;
+  UseFolders(terminal, o.dataset, o.folders, TMissingInstance::kGiveFolder);
+  session.lockWaitSeconds = o.wait;
+  if (!PictureOutputAllowed(o.picture, {o.dataset, o.results})) return kExitUsage;
+  TCSVTable dataset, results;
+  int exit = ReadDatasetArgument(session, o.dataset, dataset);
+  if (exit == kExitDone) exit = ReadResultsArgument(session, o.results, results);
+  if (exit != kExitDone) {
+    ClearCSVTable(dataset);
+    ClearCSVTable(results);
+    return exit;
+  }
+  TUploadOutcome outcome;
+  // With a picture: built first, so that an SVG path naming the instance
+  // file is refused before the check records anything.
+  TSchedulePicture picture;
+  int pictured = 0;
+  auto check = [&]() {
+    if (o.picture.Wanted())
+      pictured = PrepareCheckPicture(session, o.dataset, dataset, results, o.results, o.id, o.picture, picture);
+    if (pictured == kExitUsage) return;
+    session.OpenBusyDialog();
+    UploadResults(session, o.dataset, o.results, true, o.id, false, false, &dataset, &results, &outcome);
+    session.CloseBusyDialog();
+  };
+  if (o.picture.violations)
+    WithOutputOnStandardError([](void* run) { (*static_cast<decltype(check)*>(run))(); }, &check);
+  else
+    check();
+  ClearCSVTable(dataset);
+  ClearCSVTable(results);
+  if (pictured == kExitUsage) return kExitUsage;
+  // Another process held the dataset past --wait: the message said so,
+  // nothing changed.
+  if (outcome.datasetBusy) return kExitFailed;
+  // With --violations standard output keeps the violation lines only.
+  std::fputs((Verdict(o, outcome) + "\n").c_str(), o.picture.violations ? stderr : stdout);
+  exit = outcome.checkVerified == 1 ? kExitDone : kExitFailed;
+  if (o.picture.Wanted()) {
+    if (pictured == 0) pictured = EmitCheckPicture(session, picture, o.picture);
+    if (pictured > exit) exit = pictured;
+  }
+  return exit;
+}
+}  // namespace
+
+void AddCheckCommand(CLI::App& app, TCommandList& commands) {
+  auto o = std::make_shared<TCheckCommandOptions>();
+  auto* command = app.add_subcommand("check", "Check the solution of one instance with its full listing");
+  command->add_option("DATASET", o->dataset, "Dataset file")->required();
+  command->add_option("RESULTS", o->results, "Results file")->required();
+  command->add_option("ID", o->id, "Instance ID")->required();
+  command->add_option("--svg", o->picture.svg, "Also write the picture of the schedule to this SVG file");
+  command->add_flag("--violations", o->picture.violations,
+                    "Print every violation of the schedule, one per line (the listing goes to standard error)");
+  AddFolderOptions(command, o->folders);
+  AddWaitOption(command, o->wait);
+  commands.Add(command, [o] { return Run(*o); });
+}
