@@ -45,7 +45,7 @@ int EmitCheckPicture(TSession& session, const TSchedulePicture& picture, const T
       return std::fwrite(svg.data(), 1, svg.size(), file) == svg.size();
     });
     if (!written) {
-      std::fprintf(stderr, "cannot write %s\n", options.svg.c_str());
+      std::fprintf(stderr, "%s\n", SaveFailureText(session, "cannot write ", options.svg).c_str());
       exit = 1;
     }
   }

@@ -27,9 +27,11 @@
 
 #include "BoundTables.h"
 #include "Commands.h"
+#include "OptionChecks.h"
 #include "DatasetFile.h"
 #include "InputFiles.h"
 #include "OutputFiles.h"
+#include "SafeFile.h"
 #include "TableImport.h"
 #include "TerminalHost.h"
 
@@ -80,6 +82,7 @@ const char* LayoutName(const TBoundTable& table) {
 
 int Run(const TImportTableOptions& o) {
   if (OutputIsInput(o.output, o.dataset, "dataset") || OutputIsInput(o.output, o.table, "table")) return kExitUsage;
+  if (OutputNotWritable(o.output)) return kExitFailed;
   TTerminalSession terminal;
   TSession& session = terminal.session;
   TCSVTable dataset;
@@ -160,7 +163,7 @@ int Run(const TImportTableOptions& o) {
       continue;
     }
     if (!WriteResultsFile(session, path, file.header, file.lines)) {
-      std::fprintf(stderr, "%s cannot be written\n", path.c_str());
+      std::fprintf(stderr, "%s\n", SaveFailureText(session, "", path + " cannot be written").c_str());
       written = false;
       continue;
     }
@@ -184,7 +187,7 @@ void AddImportTableCommand(CLI::App& app, TCommandList& commands) {
   command->add_option("DATASET", o->dataset, "Dataset whose instances the table is about")->required();
   command->add_option("TABLE", o->table, "Published table: a solution list, problem,optimum CSV, or a CSV")
       ->required();
-  command->add_option("-o,--output", o->output, "Results file to write")->required();
+  command->add_option("-o,--output", o->output, "Results file to write")->required()->check(OutputFileCheck());
   command->add_option("--reference", o->reference, "Reference of the results (default: the table's)");
   command->add_option("--author", o->author, "Authors of the results (default: the table's)");
   command->add_option("--date", o->date, "Date of the results (default: the table's)");

@@ -67,13 +67,15 @@ bool WriteInPlace(TSession& session, const std::string& target, const char* data
 bool WriteBytes(TSession& session, const std::string& path, const char* data, std::size_t size) {
   session.saveFailure.clear();
   TFileSystem& files = session.Files();
-  const std::string target = SaveTarget(path);
   struct stat old {};
-  const bool exists = stat(target.c_str(), &old) == 0;
+  const bool exists = stat(path.c_str(), &old) == 0;
+  // Opened by its own name: links of /proc such as /dev/stdout lead to no
+  // name a program could follow by hand.
+  if (exists && !S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode)) return WriteInPlace(session, path, data, size);
+  const std::string target = SaveTarget(path);
   mode_t mode;
   if (exists) {
     if (S_ISDIR(old.st_mode)) return Fail(session, EISDIR, "");
-    if (!S_ISREG(old.st_mode)) return WriteInPlace(session, target, data, size);
     // A file its owner made read-only stays as it is, even for root.
     if (access(target.c_str(), W_OK) != 0) return Fail(session, errno, "checking the permissions");
     if ((old.st_mode & 0222) == 0) {
@@ -127,6 +129,26 @@ std::string SaveTarget(const std::string& path) {
     at = to[0] == '/' ? to : FolderOf(at) + "/" + to;
   }
   return at;  // a loop: the save then fails on it with the system's reason
+}
+
+std::string WhyNotWritable(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+    return access(path.c_str(), W_OK) == 0 ? "" : std::strerror(errno);  // written in place
+  const std::string target = SaveTarget(path);
+  if (stat(target.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+    if (access(target.c_str(), W_OK) != 0) return std::strerror(errno);
+    if ((st.st_mode & 0222) == 0) return "the file is read-only";
+  } else if (errno != ENOENT) {
+    return std::strerror(errno);
+  }
+  // The temporary file is made in the folder.
+  const std::string folder = FolderOf(target);
+  if (stat(folder.c_str(), &st) != 0) return std::strerror(errno);
+  if (!S_ISDIR(st.st_mode)) return std::strerror(ENOTDIR);
+  if (access(folder.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+  return "";
 }
 
 std::string SaveFailureText(const TSession& session, const std::string& what, const std::string& path) {

@@ -49,6 +49,12 @@ bool AppendTextSafely(TSession& session, const std::string& path, const std::str
 // symbolic links that path is ends (which may not exist yet).
 std::string SaveTarget(const std::string& path);
 
+// Why a save of path would fail before any text is made (its folder
+// missing or not writable, a read-only file, a folder in its place), in
+// the words the save would give; "" when nothing stands in its way.  For
+// commands that work long before they write: they ask first.
+std::string WhyNotWritable(const std::string& path);
+
 // "<what><path>: <reason>" after a failed save (the session's saveFailure;
 // just "<what><path>" when no reason is known), for the messages that
 // name a file that could not be saved.

@@ -57,7 +57,7 @@ TEST_F(StatsCommand, NothingToReportRefusedUnreadable) {
 
   run = Stats(FixturePath("database/fixtures/datasets/ref4-header.csv"));
   EXPECT_EQ(run.code, 1);
-  EXPECT_EQ(run.out, "Dataset file is not in the correct format. \nYou can initiate a new dataset file with the New command.\n");
+  EXPECT_EQ(run.out, "Dataset file is not in the correct format. \nYou can write a new dataset file with: orvanel new-dataset FILE\n");
 
   std::string command = Quote(ORVANEL_BINARY) + " stats " + Quote(folder + "/missing.csv") + " >/dev/null 2>&1";
   int status = std::system(command.c_str());
