@@ -51,6 +51,11 @@ TBoundState BoundStateOf(const TInstanceRecord& record) {
   return lb < ub ? kBoundsOpen : lb == ub ? kBoundsClosed : kBoundsContradict;
 }
 
+namespace {
+// The first field (the value) of bound kind: 4, 7 or 10.
+int BoundColumn(TBoundKind kind) { return kColLBValue + 3 * static_cast<int>(kind); }
+}  // namespace
+
 int TRecordField::Integer() const { return ReadDecimal(text); }
 
 bool TRecordField::Real(double& value) const {
@@ -79,7 +84,8 @@ int TInstanceRecord::Fields() const { return CSVFieldCount(*table, row); }
 bool TInstanceRecord::IsInstance() const { return IsInstanceRow(*table, row); }
 
 TRecordField TInstanceRecord::Column(int column) const {
-  return TRecordField(column < CSVFieldCount(*table, row) ? CSVField(*table, row, column) : nullptr);
+  return TRecordField(column >= 0 && column < CSVFieldCount(*table, row) ? CSVField(*table, row, column) : nullptr,
+                      column);
 }
 
 TBoundFields TInstanceRecord::Bound(TBoundKind kind) const {

@@ -73,8 +73,6 @@ enum TDatasetColumn {
 // is three fields, value, reference and time.
 enum TBoundKind { kLowerBound = 0, kUpperBound = 1, kOptimum = 2 };
 const int kBoundKinds = 3;
-// The first field (the value) of bound kind: 4, 7 or 10.
-inline int BoundColumn(TBoundKind kind) { return kColLBValue + 3 * static_cast<int>(kind); }
 
 // Header names as written in the file ("ID", "Ref1", ..., "# Modes").
 extern const char* const kDatasetColumnNames[kDatasetColumns];
@@ -123,7 +121,9 @@ bool IsInstanceRow(const TCSVTable& table, int row);
 class TRecordField {
  public:
   TRecordField() = default;
-  explicit TRecordField(const char* text) : text(text) {}
+  explicit TRecordField(const char* text, int column = -1) : text(text), column(column) {}
+  // Its number in the layout (TDatasetColumn); -1 for a field of no row.
+  int Column() const { return column; }
   // The row has the field.
   bool Present() const { return text != nullptr; }
   // Its text; "" when absent.
@@ -140,6 +140,7 @@ class TRecordField {
 
  private:
   const char* text = nullptr;
+  int column = -1;
 };
 
 // A bound kept apart from its row (a history of bounds, a bound to put
