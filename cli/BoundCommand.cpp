@@ -96,7 +96,7 @@ int Run(const TBoundCommandOptions& o) {
   for (const TInstanceBound& b : bounds) {
     if (!b.bounded) continue;
     lines.push_back({b.id, kTypeLowerBound, b.value, b.cpuMs});
-    if (b.value > ReadDecimal(CSVField(dataset, b.row, kColLBValue))) above++;
+    if (b.value > TInstanceRecord(dataset, b.row).Bound(kLowerBound).Value()) above++;
   }
   ClearCSVTable(dataset);
 

@@ -44,11 +44,94 @@ bool IsInstanceRow(const TCSVTable& table, int row) {
   return CSVFieldCount(table, row) >= kInstanceRowFields && ReadDecimal(CSVField(table, row, 0)) > 0;
 }
 
-TBoundState BoundStateOf(const TCSVTable& table, int row) {
-  const int lb = ReadDecimal(CSVField(table, row, kColLBValue));
-  const int ub = ReadDecimal(CSVField(table, row, kColUBValue));
+TBoundState BoundStateOf(const TInstanceRecord& record) {
+  const int lb = record.Bound(kLowerBound).Value();
+  const int ub = record.Bound(kUpperBound).Value();
   if (lb <= 0 || ub <= 0) return kBoundsUnknown;
   return lb < ub ? kBoundsOpen : lb == ub ? kBoundsClosed : kBoundsContradict;
+}
+
+namespace {
+// The first field (the value) of bound kind: 4, 7 or 10.
+int BoundColumn(TBoundKind kind) { return kColLBValue + 3 * static_cast<int>(kind); }
+}  // namespace
+
+int TRecordField::Integer() const { return ReadDecimal(text); }
+
+bool TRecordField::Real(double& value) const {
+  if (text == nullptr || *text == '\0') return false;
+  std::string copy(text);
+  for (char& c : copy)
+    if (c == ',') c = '.';
+  char* end = nullptr;
+  value = std::strtod(copy.c_str(), &end);
+  return *end == '\0';
+}
+
+bool TRecordField::Is(const char* word) const { return text != nullptr && std::strcmp(text, word) == 0; }
+
+int TBoundFields::ReferenceNumber() const {
+  const int number = reference.Integer();
+  return number > 0 ? number : 0;
+}
+
+bool TBoundFields::Computed() const {
+  return reference.Is("CPM") || reference.Is("Capacity LB") || reference.Is("Sum PT");
+}
+
+int TInstanceRecord::Fields() const { return CSVFieldCount(*table, row); }
+
+bool TInstanceRecord::IsInstance() const { return IsInstanceRow(*table, row); }
+
+TRecordField TInstanceRecord::Column(int column) const {
+  return TRecordField(column >= 0 && column < CSVFieldCount(*table, row) ? CSVField(*table, row, column) : nullptr,
+                      column);
+}
+
+TBoundFields TInstanceRecord::Bound(TBoundKind kind) const {
+  const int first = BoundColumn(kind);
+  return TBoundFields{Column(first), Column(first + 1), Column(first + 2)};
+}
+
+void TInstanceRecord::SetBound(TBoundKind kind, int value, const char* reference, int time) {
+  const int first = BoundColumn(kind);
+  SetInteger(first, value);
+  SetColumn(first + 1, reference);
+  SetInteger(first + 2, time);
+}
+
+void TInstanceRecord::SetBound(TBoundKind kind, int value, int reference, int time) {
+  SetBound(kind, value, Format("%d", reference).c_str(), time);
+}
+
+void TInstanceRecord::SetBound(TBoundKind kind, const TBound& bound) {
+  // A row holds no empty field: the texts of fields that were absent are
+  // not written.
+  const int first = BoundColumn(kind);
+  const std::string* texts[3] = {&bound.value, &bound.reference, &bound.time};
+  for (int k = 0; k < 3; k++)
+    if (!texts[k]->empty()) SetColumn(first + k, texts[k]->c_str());
+}
+
+void TInstanceRecord::SetColumn(int column, const char* text) {
+  if (writable != nullptr) SetCSVField(*writable, row, column, text);
+}
+
+void TInstanceRecord::SetInteger(int column, int value) { SetColumn(column, Format("%d", value).c_str()); }
+
+void TInstanceRecord::SetReal(int column, double value) { SetColumn(column, RealText(value).c_str()); }
+
+bool TInstanceRecord::SetColumnIfDifferent(int column, const char* text) {
+  if (writable == nullptr || Column(column).Is(text)) return false;
+  SetColumn(column, text);
+  return true;
+}
+
+int TInstanceRecord::Complete() {
+  if (writable == nullptr) return 0;
+  int added = 0;
+  for (int k = Fields(); k < kDatasetColumns; k++, added++) SetColumn(k, "-1");
+  return added;
 }
 
 std::string InstanceIdList(const std::vector<int>& ids) {

@@ -318,10 +318,11 @@ TSubsetOutcome CreateSubset(TSession& session, const std::string& datasetFile, c
   std::vector<int> unknown, contradictions;  // IDs in neither open nor closed
   bool recordSets = false;
   for (int r = 0; r < table.count; r++) {
-    const int id = ReadDecimal(CSVField(table, r, kColID));
+    const TInstanceRecord record(table, r);
+    const int id = record.ID();
     bool keep = true, counted = false;
-    if (CSVFieldCount(table, r) >= kInstanceRowFields && id >= 1) {
-      const TBoundState state = BoundStateOf(table, r);
+    if (record.IsInstance()) {
+      const TBoundState state = BoundStateOf(record);
       switch (selection.Mode()) {
         case TInstanceSelection::kOpen: keep = state == kBoundsOpen; break;
         case TInstanceSelection::kClosed: keep = state == kBoundsClosed; break;

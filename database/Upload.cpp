@@ -121,7 +121,6 @@ class TUpload {
   TVector<int> L, U, RL, RU, CP;
 
   int FindRow(int id) const;
-  void SetBound(int row, int kind, int value, int time);
   // Applies result row g (an upload's or the check's); false when invalid
   // data ends the processing of rows.
   bool ApplyRow(int g, const TCSVTable& results);
@@ -143,19 +142,15 @@ class TUpload {
 // else the first instance row with that ID; -1 when none.
 int TUpload::FindRow(int id) const {
   long long guess = static_cast<long long>(firstInstance) + id - 1;
-  if (guess >= 0 && guess < work.count && IsInstanceRow(work, static_cast<int>(guess)) &&
-      ReadDecimal(CSVField(work, static_cast<int>(guess), kColID)) == id)
-    return static_cast<int>(guess);
-  for (int r = 0; r < work.count; r++)
-    if (IsInstanceRow(work, r) && ReadDecimal(CSVField(work, r, kColID)) == id) return r;
+  if (guess >= 0 && guess < work.count) {
+    const TInstanceRecord record(work, static_cast<int>(guess));
+    if (record.IsInstance() && record.ID() == id) return record.Row();
+  }
+  for (int r = 0; r < work.count; r++) {
+    const TInstanceRecord record(work, r);
+    if (record.IsInstance() && record.ID() == id) return r;
+  }
   return -1;
-}
-
-// Bound kind 0 (lower), 1 (upper) or 2 (optimum): value, reference, time.
-void TUpload::SetBound(int row, int kind, int value, int time) {
-  SetCSVField(work, row, 3 * kind + 4, Format("%d", value).c_str());
-  SetCSVField(work, row, 3 * kind + 5, Format("%d", reference).c_str());
-  SetCSVField(work, row, 3 * kind + 6, Format("%d", time).c_str());
 }
 
 void TUpload::NotApplied(int g, const TCSVTable& results, const std::string& reason) {
@@ -233,12 +228,13 @@ bool TUpload::ApplyRow(int g, const TCSVTable& results) {
     return true;
   }
 
-  const int lb = ReadDecimal(CSVField(work, row, kColLBValue));
-  const int ub = ReadDecimal(CSVField(work, row, kColUBValue));
-  const int opt = ReadDecimal(CSVField(work, row, kColOPTValue));
+  TInstanceRecord record(work, row);
+  const int lb = record.Bound(kLowerBound).Value();
+  const int ub = record.Bound(kUpperBound).Value();
+  const int opt = record.Bound(kOptimum).Value();
   L[row] = lb;
   U[row] = ub;
-  CP[row] = CSVFieldCount(work, row) > kColCPM ? ReadDecimal(CSVField(work, row, kColCPM)) : -1;
+  CP[row] = record.CriticalPath().Present() ? record.CriticalPath().Integer() : -1;
   const bool wasClosed = lb > 0 && lb == ub;
   if (wasClosed) outcome.closedAnalysed++;
   const bool optimal = type == kTypeOptimal;
@@ -308,7 +304,7 @@ bool TUpload::ApplyRow(int g, const TCSVTable& results) {
           Format("Instance %d: lower bound %d is above the upper bound %d of the dataset.", id, value, ub));
     }
     if (lb == 0 || lb < value) {
-      SetBound(row, 0, value, time);
+      record.SetBound(kLowerBound, value, reference, time);
       outcome.newLowerBounds++;
       ResearchLine(row, value);
       L[row] = value;
@@ -316,7 +312,7 @@ bool TUpload::ApplyRow(int g, const TCSVTable& results) {
     }
   }
   if (upper && (ub == 0 || ub > value)) {
-    SetBound(row, 1, value, time);
+    record.SetBound(kUpperBound, value, reference, time);
     outcome.newUpperBounds++;
     if (upload && !outcome.bksFile.empty()) RecordBestKnown(id, result);
     U[row] = value;
@@ -324,21 +320,21 @@ bool TUpload::ApplyRow(int g, const TCSVTable& results) {
       invalid = true;
       Show(Format("\nOld lower bound invalid in instance %d.\nResults from reference %s should be removed before "
                   "continue.",
-                  id, CSVField(work, row, kColLBRef)));
+                  id, record.Bound(kLowerBound).reference.Text()));
       outcome.refusals.push_back(Format("Instance %d: upper bound %d is below the lower bound %d of the dataset "
                                         "(reference %s).",
-                                        id, value, lb, CSVField(work, row, kColLBRef)));
+                                        id, value, lb, record.Bound(kLowerBound).reference.Text()));
     }
     written++;
   }
   if (optimal && opt == 0) {
-    SetBound(row, 2, value, time);
+    record.SetBound(kOptimum, value, reference, time);
     outcome.newOptima++;
   }
   // Closing is counted with the bounds after the update.
   if (written > 0) {
-    const int newLB = ReadDecimal(CSVField(work, row, kColLBValue));
-    const int newUB = ReadDecimal(CSVField(work, row, kColUBValue));
+    const int newLB = record.Bound(kLowerBound).Value();
+    const int newUB = record.Bound(kUpperBound).Value();
     if (!wasClosed && newLB > 0 && newLB == newUB)
       outcome.newClosed++;
     else
@@ -361,7 +357,7 @@ void TUpload::RecordBestKnown(int id, const TCSVRow& result) {
 
 void TUpload::ResearchLine(int row, int value) {
   if (!research) return;
-  const char* ref1 = CSVField(work, row, kColRef1);
+  const char* ref1 = TInstanceRecord(work, row).File().Text();
   const int parameter = std::strlen(ref1) >= 3 ? ReadDecimal(ref1 + 3) : 0;
   const char* underscore = std::strchr(ref1, '_');
   const int number = underscore != nullptr ? ReadDecimal(underscore + 1) : 0;
@@ -399,7 +395,7 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results, TDatasetLock& lo
     return false;
   }
   for (int r = 0; r < dataset.count && firstInstance < 0; r++)
-    if (IsInstanceRow(dataset, r) && ReadDecimal(CSVField(dataset, r, kColID)) > 0) firstInstance = r;
+    if (TInstanceRecord(dataset, r).IsInstance()) firstInstance = r;
   if (firstInstance < 0) {
     lock.Release();
     Show(Format("\nNo set data was found in %s.", datasetFile.c_str()));
@@ -433,9 +429,10 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results, TDatasetLock& lo
   // The record set under the next reference number.
   int largest = 0;
   for (int r = 0; r < work.count; r++) {
-    if (!IsInstanceRow(work, r)) continue;
-    for (int column : {kColLBRef, kColUBRef, kColOPTRef}) {
-      int value = ReadDecimal(CSVField(work, r, column));
+    const TInstanceRecord record(work, r);
+    if (!record.IsInstance()) continue;
+    for (TBoundKind kind : {kLowerBound, kUpperBound, kOptimum}) {
+      const int value = record.Bound(kind).ReferenceNumber();
       if (value > largest) largest = value;
     }
   }
@@ -517,19 +514,18 @@ int ResultInstanceID(const TCSVTable& dataset, const char* field, std::string* w
       reason = Format("ID \"%s\" is beyond 32 bits", field);
       break;
     case kNotANumber: {
-      auto singleFile = [&](int r) {
-        return IsInstanceRow(dataset, r) && std::strcmp(CSVField(dataset, r, kColRef2), "0") == 0 &&
-               std::strcmp(CSVField(dataset, r, kColRef3), "0") == 0;
-      };
-      for (int r = 0; r < dataset.count; r++)
-        if (singleFile(r) && std::strcmp(CSVField(dataset, r, kColRef1), field) == 0)
-          return ReadDecimal(CSVField(dataset, r, kColID));
+      auto singleFile = [&](const TInstanceRecord& record) { return record.IsInstance() && record.SingleFile(); };
+      for (int r = 0; r < dataset.count; r++) {
+        const TInstanceRecord record(dataset, r);
+        if (singleFile(record) && record.File().Is(field)) return record.ID();
+      }
       // The same file name in another folder, when only one instance has it.
       const std::string name = BaseName(field);
       int found = 0, matches = 0;
       for (int r = 0; r < dataset.count; r++) {
-        if (singleFile(r) && BaseName(CSVField(dataset, r, kColRef1)) == name) {
-          if (matches++ == 0) found = ReadDecimal(CSVField(dataset, r, kColID));
+        const TInstanceRecord record(dataset, r);
+        if (singleFile(record) && BaseName(record.File().Text()) == name) {
+          if (matches++ == 0) found = record.ID();
         }
       }
       if (matches == 1) return found;
