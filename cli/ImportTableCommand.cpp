@@ -36,6 +36,9 @@
 #include "TerminalHost.h"
 
 namespace {
+// Rows about instances the dataset does not hold named in the summary.
+const int kRowsNamed = 5;
+
 struct TImportTableOptions {
   std::string dataset, table, output, reference, author, date, set, columns, makespans;
   bool force = false;
@@ -128,6 +131,15 @@ int Run(const TImportTableOptions& o) {
                 outcome.extension.c_str());
   std::printf("%d rows used, %d not used, %d marked infeasible\n", outcome.rowsUsed,
               static_cast<int>(outcome.unused.size()), static_cast<int>(outcome.infeasible.size()));
+  if (!outcome.notInDataset.empty()) {
+    // A table of a whole set read for a dataset of part of it.
+    const int n = static_cast<int>(outcome.notInDataset.size());
+    std::printf("%d rows name instances the dataset does not hold, such as", n);
+    for (int i = 0; i < n && i < kRowsNamed; i++)
+      std::printf("%s %s (line %d)", i > 0 ? "," : "", outcome.notInDataset[i].text.c_str(),
+                  outcome.notInDataset[i].line);
+    std::printf("%s\n", n > kRowsNamed ? ", ..." : "");
+  }
   if (!outcome.infeasible.empty()) {
     std::printf("Infeasible by the table (makespan %d: no feasible schedule exists), no result written:\n",
                 kInfeasibleMarker);
@@ -177,7 +189,10 @@ int Run(const TImportTableOptions& o) {
     std::printf("No row names an instance of the dataset (its first is %s): is the table about this set?\n",
                 outcome.instancesWithoutRow[0].file.c_str());
   if (usage) return kExitUsage;
-  return written && outcome.unused.empty() && files > 0 ? kExitDone : kExitFailed;
+  // Rows about instances the dataset does not hold are no failure; a row
+  // that does not parse, an ambiguous or repeated one, or a table of which
+  // no row is about the dataset is.
+  return written && outcome.unused.empty() && outcome.rowsUsed > 0 && files > 0 ? kExitDone : kExitFailed;
 }
 }  // namespace
 

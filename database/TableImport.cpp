@@ -122,7 +122,7 @@ bool ImportTable(const TCSVTable& dataset, const TBoundTable& table, const TImpo
       continue;
     }
     if (r == -1) {
-      outcome.unused.push_back({row.line, "no instance of the dataset is named " + name});
+      outcome.notInDataset.push_back({row.line, name});
       continue;
     }
     if (r == -2) {
