@@ -12,6 +12,7 @@
 
 #include "Commands.h"
 #include "OptionChecks.h"
+#include "DatasetChecks.h"
 #include "DatasetExport.h"
 #include "DatasetFile.h"
 #include "InputFiles.h"
@@ -60,6 +61,9 @@ int Run(const TExportOptions& o) {
                  outcome.notNumbers, csv ? "empty fields" : "null", outcome.firstNotNumberRow + 1,
                  kDatasetColumnNames[outcome.firstNotNumberColumn < kDatasetColumns ? outcome.firstNotNumberColumn : 0],
                  CSVField(dataset, outcome.firstNotNumberRow, outcome.firstNotNumberColumn));
+  // Rows the export cannot write as instances are named, not dropped.
+  const std::string leftOut = LeftOutRowsText(LeftOutRows(dataset));
+  if (!leftOut.empty()) std::fprintf(stderr, "%s\n", leftOut.c_str());
   ClearCSVTable(dataset);
   if (!written)
     std::fprintf(stderr, "%s\n",

@@ -8,6 +8,7 @@
 #include <set>
 #include <strings.h>
 
+#include "DatasetChecks.h"
 #include "DatasetFile.h"
 #include "DerivedColumns.h"
 #include "InstanceFiles.h"
@@ -24,7 +25,9 @@ const char* const kAuditKindNames[kAuditKinds] = {
     "duplicate ID",
     "instance file missing",
     "instance file does not load",
-    "derived column differs from a fresh computation"};
+    "derived column differs from a fresh computation",
+    "row that is no instance row",
+    "number that is no whole number"};
 
 namespace {
 const char* const kFunction = "AuditDataset";
@@ -84,6 +87,7 @@ class TAuditor {
     }
     Duplicates();
     UnusedRecordSets();
+    RowsAndNumbers();
   }
 
  private:
@@ -246,6 +250,24 @@ class TAuditor {
       Add(kDuplicateID, entry.first, entry.second[1],
           Format("%d record sets carry this number, on lines ", static_cast<int>(entry.second.size())) + lines, true);
     }
+  }
+
+  void AddRow(TAuditKind kind, const TRowProblem& problem) {
+    TAuditFinding finding;
+    finding.kind = kind;
+    finding.id = problem.id;
+    finding.line = problem.line;
+    finding.text = (problem.id > 0 ? Format("instance %d (line %d): ", problem.id, problem.line)
+                                   : Format("line %d: ", problem.line)) +
+                   problem.text;
+    report.findings.push_back(finding);
+    report.count[kind]++;
+  }
+
+  void RowsAndNumbers() {
+    for (const TRowProblem& row : LeftOutRows(table)) AddRow(kRowLeftOut, row);
+    for (const TRowProblem& value : ValuesBeyond32Bits(table)) AddRow(kNotWholeNumber, value);
+    for (const TRowProblem& value : NotWholeNumbers(table)) AddRow(kNotWholeNumber, value);
   }
 
   void UnusedRecordSets() {

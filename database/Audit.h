@@ -28,7 +28,11 @@
 //    fresh computation as the reset makes it (DerivedColumns.h; reals to
 //    within 0.001), or a bound credited to "CPM", "Capacity LB" or
 //    "Sum PT" whose value is not that figure.  A column holding a negative
-//    number is "not computed yet" and is not compared.
+//    number is "not computed yet" and is not compared;
+//  - kRowLeftOut: a row that no operation reads as an instance (an ID that
+//    is no whole number above 0, a row cut short; DatasetChecks.h);
+//  - kNotWholeNumber: a value of an integer column that is no whole number
+//    ("54.5") or lies beyond the 32-bit range.
 // A bound is known when its value is above 0.  The trivial bound is the
 // fresh one when the instance loads, else the "CPM" column.
 //
@@ -65,6 +69,8 @@ enum TAuditKind {
   kInstanceMissing,
   kInstanceNotLoading,
   kDerivedColumn,
+  kRowLeftOut,
+  kNotWholeNumber,
   kAuditKinds
 };
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "DatasetChecks.h"
 #include "Session.h"
 
 const char* const kDatasetColumnNames[kDatasetColumns] = {
@@ -181,6 +182,20 @@ bool ReadSplitTable(TSession& session, FILE* file, TCSVTable& table, TRowSplit& 
 
 namespace {
 const char* const kDatasetNames[3] = {"Ref1", "Ref2", "Ref3"};
+
+// A number beyond the 32-bit range refuses the file: read as a number it
+// would be clamped to 2147483647 without a word.
+bool RefuseValuesBeyond32Bits(TSession& session, TCSVTable& table, TRowSplit& split, const std::string& name) {
+  const std::vector<TRowProblem> problems = ValuesBeyond32Bits(table);
+  if (problems.empty()) return false;
+  std::string refusal = NamedRefusal(name, Format("line %d: ", problems[0].line) + problems[0].text);
+  if (problems.size() > 1) refusal += Format(" (and %d more)", static_cast<int>(problems.size()) - 1);
+  ClearCSVTable(table);
+  split.Clear();
+  split.refusal = refusal;
+  session.ShowBox(kDatasetFormatCaption, split.refusal + "\n" + kDatasetFormatText);
+  return true;
+}
 }  // namespace
 
 bool SplitDatasetRows(const TCSVTable& table, TRowSplit& split) {
@@ -192,7 +207,8 @@ bool ReadDataset(TSession& session, FILE* file, TCSVTable& table, TRowSplit& spl
     return false;
   for (int r = 0; r < table.count; r++)
     for (int k = 0; k < CSVFieldCount(table, r); k++)
-      if (std::strspn(CSVField(table, r, k), " \t\v\f\x1A") < std::strlen(CSVField(table, r, k))) return true;
+      if (std::strspn(CSVField(table, r, k), " \t\v\f\x1A") < std::strlen(CSVField(table, r, k)))
+        return !RefuseValuesBeyond32Bits(session, table, split, name);
   // Not even a header row: no dataset (an empty file, blanks only).
   ClearCSVTable(table);
   split.Clear();
@@ -200,6 +216,7 @@ bool ReadDataset(TSession& session, FILE* file, TCSVTable& table, TRowSplit& spl
   session.ShowBox(kDatasetFormatCaption, split.refusal + "\n" + kDatasetFormatText);
   return false;
 }
+
 
 TFileCheck ReadDatasetPath(TSession& session, const std::string& path, TCSVTable& table, TRowSplit& split) {
   FILE* file = std::fopen(path.c_str(), "r");

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "DatasetChecks.h"
 #include "DatasetFile.h"
 #include "Session.h"
 
@@ -89,9 +90,12 @@ std::string SetStatisticsText(const TCSVTable& dataset) {
       CountReference(references, optimum.ReferenceNumber(), 2);
     }
   }
-  if (n == 0) return std::string();
+  // Rows no figure counts are named, never passed over in silence.
+  const std::string leftOut = LeftOutRowsText(LeftOutRows(dataset));
+  if (n == 0) return leftOut.empty() ? std::string() : "Set statistics:\nNumber of instances:\t0\n- " + leftOut;
 
   std::string text = Format("Set statistics:\nNumber of instances:\t%d", n);
+  if (!leftOut.empty()) text += "\n- " + leftOut;
   text += Format("\n- Solved (exact proc.):\t%d (%s)", solved, Percent(solved, n).c_str());
   text += Format("\n- Closed (LB=UB):\t\t%d (%s)", closed, Percent(closed, n).c_str());
   text += Format("\n- Open (LB<UB):\t\t%d (%s)", open, Percent(open, n).c_str());

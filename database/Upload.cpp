@@ -10,6 +10,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "DatasetChecks.h"
 #include "DatasetFile.h"
 #include "DatasetLock.h"
 #include "Session.h"
@@ -73,6 +74,19 @@ std::string BaseName(const std::string& path) {
 }
 
 
+// The bytes of a file; false when it is not there or cannot be read.
+bool ReadBytes(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  char buffer[1 << 15];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
+  const bool read = std::ferror(file) == 0;
+  std::fclose(file);
+  return read;
+}
+
 // A table the caller passed, or one read here.
 bool ReadOwnTable(TSession& session, const std::string& path, TCSVTable& table) {
   if (LoadCSVPath(session, table, path, ";")) return true;
@@ -110,6 +124,8 @@ class TUpload {
   TCSVTable bks;   // best-known solutions (upload only)
   std::unordered_map<int, int> bksRows;  // ID -> the first row of bks that reads as it
   std::string bksRefusal;  // why a best-known-solutions file there was not read
+  bool bksHadFile = false;  // a best-known-solutions file was there before the save
+  std::string leftOut;     // "\n N rows left out ..." of the summary, or ""
   bool research = false;
   std::string researchText;
   int reference = 0;
@@ -401,6 +417,25 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results, TDatasetLock& lo
     Show(Format("\nNo set data was found in %s.", datasetFile.c_str()));
     return false;
   }
+  // Before any work: rows that share an ID would check one row's schedule
+  // against another row's instance; numbers beyond 32 bits would be
+  // clamped.
+  const std::vector<TDuplicateID> duplicates = DuplicateIDs(dataset);
+  const std::vector<TRowProblem> beyond = ValuesBeyond32Bits(dataset);
+  if (!duplicates.empty() || !beyond.empty()) {
+    outcome.invalidData = true;
+    std::string text;
+    if (!duplicates.empty())
+      text += "\nThe dataset " + datasetFile + " gives several instance rows the same ID: " +
+              DuplicateIDsText(duplicates) + ".";
+    for (const TRowProblem& value : beyond) text += Format("\n%s:%d: ", datasetFile.c_str(), value.line) + value.text;
+    outcome.message = text + kInvalidDataText;
+    lock.Release();
+    Show(outcome.message);
+    return false;
+  }
+  leftOut = LeftOutRowsText(LeftOutRows(dataset));
+  if (!leftOut.empty()) leftOut = "\n " + leftOut;
 
   CopyTable(dataset, work);
   if (upload) {
@@ -461,7 +496,7 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results, TDatasetLock& lo
     std::string& text = outcome.message;
     text.clear();
     for (const std::string& refusal : outcome.refusals) text += "\n" + refusal;
-    text += kInvalidDataText + NotAppliedText() + WriteReports();
+    text += kInvalidDataText + NotAppliedText() + leftOut + WriteReports();
     lock.Release();
     Show(text);
     return false;
@@ -469,7 +504,7 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results, TDatasetLock& lo
 
   std::string& text = outcome.message;
   if (outcome.newLowerBounds + outcome.newUpperBounds + outcome.newOptima == 0) {
-    text = kNothingChangedText + NotAppliedText();
+    text = kNothingChangedText + NotAppliedText() + leftOut;
   } else {
     text = "\nNew results:";
     if (outcome.newLowerBounds > 0) text += Format("\n %d new lower bounds", outcome.newLowerBounds);
@@ -479,18 +514,41 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results, TDatasetLock& lo
     if (outcome.newClosed > 0) text += Format("\n %d new closed instances", outcome.newClosed);
     if (outcome.openUpdates > 0)
       text += Format("\n %d open instances updates (upper and lower bounds)", outcome.openUpdates);
-    text += NotAppliedText();
-    outcome.datasetSaved = SaveTable(session, datasetFile, work);
-    text += outcome.datasetSaved ? "\nResults saved in " + datasetFile
-                                 : SaveFailureText(session, "\nResults cannot be saved in ", datasetFile);
-    if (upload && !outcome.bksFile.empty()) {
+    text += NotAppliedText() + leftOut;
+    // The schedules first: a dataset is never saved with upper bounds whose
+    // schedules are nowhere.  When the dataset then cannot be saved, the
+    // schedules file goes back to what it was.
+    std::string bksBefore, bksText, datasetText, afterText;
+    const bool bksWanted = upload && !outcome.bksFile.empty();
+    bool bksKept = true;  // the schedules file holds what the dataset needs
+    if (bksWanted) {
+      bksHadFile = ReadBytes(outcome.bksFile, bksBefore);
       // A file that is there but cannot be read is not replaced.
       outcome.bksSaved = bksRefusal.empty() && SaveTable(session, outcome.bksFile, bks);
-      text += outcome.bksSaved ? "\nBKS saved in " + outcome.bksFile
-                               : bksRefusal.empty() ? SaveFailureText(session, "\nBKS cannot be saved in ", outcome.bksFile)
-                                                    : "\nBKS cannot be saved in " + outcome.bksFile;
-      if (!bksRefusal.empty()) text += " (" + bksRefusal + ")";
+      bksText = outcome.bksSaved ? "\nBKS saved in " + outcome.bksFile
+                : bksRefusal.empty() ? SaveFailureText(session, "\nBKS cannot be saved in ", outcome.bksFile)
+                                     : "\nBKS cannot be saved in " + outcome.bksFile + " (" + bksRefusal + ")";
+      bksKept = outcome.bksSaved || outcome.newUpperBounds == 0;
     }
+    if (bksKept) {
+      outcome.datasetSaved = SaveTable(session, datasetFile, work);
+      datasetText = outcome.datasetSaved ? "\nResults saved in " + datasetFile
+                                         : SaveFailureText(session, "\nResults cannot be saved in ", datasetFile);
+      if (!outcome.datasetSaved && outcome.bksSaved) {
+        // The schedules of bounds the dataset does not hold would replace
+        // those of the bounds it does: the old file comes back.
+        const bool restored = bksHadFile ? WriteTextSafely(session, outcome.bksFile, bksBefore)
+                                         : std::remove(outcome.bksFile.c_str()) == 0;
+        outcome.bksSaved = false;
+        afterText = restored ? "\nBKS restored in " + outcome.bksFile
+                             : SaveFailureText(session, "\nBKS cannot be restored in ", outcome.bksFile);
+      }
+    } else {
+      datasetText = "\nResults are not saved in " + datasetFile +
+                    ": its new upper bounds would have no schedule. Nothing changed.";
+      session.savesFailed++;
+    }
+    text += datasetText + bksText + afterText;
     // The caller's table follows the file: it takes the saved copy.
     if (outcome.datasetSaved) TransferElement(dataset, work);
   }

@@ -289,14 +289,16 @@ TEST_F(BoundsInOut, AuditReportsEachContradictionOnceAndExitsOne) {
   const std::string before = ReadAll(run.Path("data/contradictions.csv"));
   Outcome r = run.Orvanel("audit " + Path("data/contradictions.csv"));
   EXPECT_EQ(r.code, 1) << r.out << r.err;
-  EXPECT_TRUE(Contains(r.out, "10 instances (8 loaded from their files), 2 record sets: 10 findings\n")) << r.out;
+  EXPECT_TRUE(Contains(r.out, "10 instances (8 loaded from their files), 2 record sets: 12 findings\n")) << r.out;
   for (const char* kind : {"lower bound above upper bound", "optimum outside the bounds",
                            "bound below the trivial lower bound (impossible)", "lower bound weaker than the trivial bound",
                            "reference to no record set", "record set that no bound refers to", "duplicate ID",
                            "instance file missing", "instance file does not load",
-                           "derived column differs from a fresh computation"})
+                           "derived column differs from a fresh computation", "row that is no instance row",
+                           "number that is no whole number"})
     EXPECT_TRUE(Contains(r.out, std::string("\n 1 ") + kind + "\n")) << kind << "\n" << r.out;
-  EXPECT_EQ(Occurrences(r.out, "\ninstance "), 9) << r.out;
+  EXPECT_EQ(Occurrences(r.out, "\ninstance "), 10) << r.out;
+  EXPECT_EQ(Occurrences(r.out, "\nline 14: "), 1) << r.out;
   EXPECT_EQ(Occurrences(r.out, "\nrecord set "), 1) << r.out;
   EXPECT_EQ(ReadAll(run.Path("data/contradictions.csv")), before);
 
