@@ -13,6 +13,7 @@
 #include "DerivedColumns.h"
 #include "InstanceFiles.h"
 #include "Session.h"
+#include "Upload.h"
 #include "rcpsp/CRCPSP.h"
 
 const char* const kAuditKindNames[kAuditKinds] = {
@@ -27,7 +28,8 @@ const char* const kAuditKindNames[kAuditKinds] = {
     "instance file does not load",
     "derived column differs from a fresh computation",
     "row that is no instance row",
-    "number that is no whole number"};
+    "number that is no whole number",
+    "upper bound without its row in the best-known solutions"};
 
 namespace {
 const char* const kFunction = "AuditDataset";
@@ -88,6 +90,7 @@ class TAuditor {
     Duplicates();
     UnusedRecordSets();
     RowsAndNumbers();
+    BestKnownSchedules();
   }
 
  private:
@@ -268,6 +271,27 @@ class TAuditor {
     for (const TRowProblem& row : LeftOutRows(table)) AddRow(kRowLeftOut, row);
     for (const TRowProblem& value : ValuesBeyond32Bits(table)) AddRow(kNotWholeNumber, value);
     for (const TRowProblem& value : NotWholeNumbers(table)) AddRow(kNotWholeNumber, value);
+  }
+
+  void BestKnownSchedules() {
+    const std::string name = BestKnownSolutionsName(datasetFile);
+    TCSVTable bks;
+    if (name.empty() || !LoadCSVPath(session, bks, name, ";")) return;
+    std::map<int, std::set<int>> valuesOf;  // ID -> values of its rows
+    for (int r = 0; r < bks.count; r++)
+      if (CSVFieldCount(bks, r) >= 3) valuesOf[ReadDecimal(CSVField(bks, r, 0))].insert(ReadDecimal(CSVField(bks, r, 2)));
+    for (int r = 0; r < table.count; r++) {
+      const TInstanceRecord record(table, r);
+      if (!record.IsInstance()) continue;
+      const TBoundFields upper = record.Bound(kUpperBound);
+      if (!upper.Known() || upper.ReferenceNumber() <= 0) continue;
+      const auto found = valuesOf.find(record.ID());
+      if (found != valuesOf.end() && found->second.count(upper.Value()) > 0) continue;
+      Add(kScheduleMissing, record.ID(), r,
+          Figure(record, kBounds[1]) + ": " + name +
+              (found == valuesOf.end() ? " holds no row of the instance"
+                                       : Format(" holds %d for it, not its schedule", *found->second.rbegin())));
+    }
   }
 
   void UnusedRecordSets() {

@@ -282,22 +282,23 @@ TEST_F(BoundsInOut, AuditReportsEachContradictionOnceAndExitsOne) {
   // The fixture with its instance files, laid out as its paths expect.
   const std::string fixtures = FixturePath("database/fixtures");
   ASSERT_TRUE(run.Shell("mkdir -p " + Path("data/upload/sub") + " " + Path("data/instances") + " && cp " +
-                        Quote(fixtures + "/audit/contradictions.csv") + " " + Path("data") + " && cp " +
+                        Quote(fixtures + "/audit/contradictions.csv") + " " +
+                        Quote(fixtures + "/audit/contradictions_BKS.csv") + " " + Path("data") + " && cp " +
                         Quote(fixtures + "/upload/j301_1.sm") + " " + Path("data/upload") + " && cp " +
                         Quote(fixtures + "/upload/sub/j301_1.sm") + " " + Path("data/upload/sub") + " && cp " +
                         Quote(fixtures + "/instances/chain3.rcp") + " " + Path("data/instances")));
   const std::string before = ReadAll(run.Path("data/contradictions.csv"));
   Outcome r = run.Orvanel("audit " + Path("data/contradictions.csv"));
   EXPECT_EQ(r.code, 1) << r.out << r.err;
-  EXPECT_TRUE(Contains(r.out, "10 instances (8 loaded from their files), 2 record sets: 12 findings\n")) << r.out;
+  EXPECT_TRUE(Contains(r.out, "10 instances (8 loaded from their files), 2 record sets: 13 findings\n")) << r.out;
   for (const char* kind : {"lower bound above upper bound", "optimum outside the bounds",
                            "bound below the trivial lower bound (impossible)", "lower bound weaker than the trivial bound",
                            "reference to no record set", "record set that no bound refers to", "duplicate ID",
                            "instance file missing", "instance file does not load",
                            "derived column differs from a fresh computation", "row that is no instance row",
-                           "number that is no whole number"})
+                           "number that is no whole number", "upper bound without its row in the best-known solutions"})
     EXPECT_TRUE(Contains(r.out, std::string("\n 1 ") + kind + "\n")) << kind << "\n" << r.out;
-  EXPECT_EQ(Occurrences(r.out, "\ninstance "), 10) << r.out;
+  EXPECT_EQ(Occurrences(r.out, "\ninstance "), 11) << r.out;
   EXPECT_EQ(Occurrences(r.out, "\nline 14: "), 1) << r.out;
   EXPECT_EQ(Occurrences(r.out, "\nrecord set "), 1) << r.out;
   EXPECT_EQ(ReadAll(run.Path("data/contradictions.csv")), before);
