@@ -23,12 +23,14 @@
 #include <thread>
 
 #include "Commands.h"
+#include "OptionChecks.h"
 #include "DatasetBounds.h"
 #include "DatasetFile.h"
 #include "DatasetOptions.h"
 #include "InputFiles.h"
 #include "OrvanelVersion.h"
 #include "OutputFiles.h"
+#include "SafeFile.h"
 #include "ResultsWriter.h"
 #include "TerminalHost.h"
 
@@ -62,6 +64,8 @@ std::string Duration(double seconds) {
 int Run(const TBoundCommandOptions& o) {
   if (OutputIsInput(o.output, o.dataset, "dataset")) return kExitUsage;
   if (ExistsWithoutForce(o.output, o.force)) return kExitFailed;
+  // Hours of bounding must not end in a folder that is not there.
+  if (OutputNotWritable(o.output)) return kExitFailed;
   // One session for the command, used from this thread only: the workers
   // get loaded engines, never the session.
   TTerminalSession terminal;
@@ -92,7 +96,7 @@ int Run(const TBoundCommandOptions& o) {
   for (const TInstanceBound& b : bounds) {
     if (!b.bounded) continue;
     lines.push_back({b.id, kTypeLowerBound, b.value, b.cpuMs});
-    if (b.value > ReadDecimal(CSVField(dataset, b.row, kColLBValue))) above++;
+    if (b.value > TInstanceRecord(dataset, b.row).Bound(kLowerBound).Value()) above++;
   }
   ClearCSVTable(dataset);
 
@@ -126,7 +130,7 @@ int Run(const TBoundCommandOptions& o) {
     return kExitFailed;
   }
   if (!WriteResultsFile(session, o.output, header, lines)) {
-    std::fprintf(stderr, "%s cannot be written\n", o.output.c_str());
+    std::fprintf(stderr, "%s\n", SaveFailureText(session, "", o.output + " cannot be written").c_str());
     return kExitFailed;
   }
   std::printf("Written %s: %d lower bounds\nRecord them with: orvanel upload %s %s\n", o.output.c_str(),
@@ -139,13 +143,13 @@ void AddBoundCommand(CLI::App& app, TCommandList& commands) {
   auto o = std::make_shared<TBoundCommandOptions>();
   auto* command = app.add_subcommand("bound", "Prove a lower bound for every instance of a dataset");
   command->add_option("DATASET", o->dataset, "Dataset file")->required();
-  command->add_option("-o,--output", o->output, "Results file to write")->required();
+  command->add_option("-o,--output", o->output, "Results file to write")->required()->check(OutputFileCheck());
   command->add_option("--type", o->type, "Cascade type 0 to 9 (default 9)")->check(CLI::Range(0, 9));
   command->add_option("--jobs", o->jobs, "Instances bounded at once, one thread each (default 1)")
       ->check(CLI::Range(1, 256));
   command->add_option("--time-limit", o->timeLimit,
                       "CPU seconds per instance to raise the root bound (default 0: the root bound alone)")
-      ->check(CLI::Range(0.0, 1e6));
+      ->check(SecondsCheck(1e6));
   command->add_flag("-f,--force", o->force, "Replace the results file when it exists");
   AddFolderOptions(command, o->folders);
   commands.Add(command, [o] { return Run(*o); });

@@ -16,8 +16,10 @@
 
 #include "CheckPicture.h"
 #include "Commands.h"
+#include "OptionChecks.h"
 #include "DatasetOptions.h"
 #include "InputFiles.h"
+#include "OutputFiles.h"
 #include "TerminalHost.h"
 #include "Upload.h"
 
@@ -58,6 +60,9 @@ int Run(const TCheckCommandOptions& o) {
   // listing, the boxes and the verdict go to standard error.
   if (o.picture.violations) terminal.host.out = stderr;
   if (!PictureOutputAllowed(o.picture, {o.dataset, o.results})) return kExitUsage;
+  // The picture is written after the check saved the dataset: a picture
+  // that cannot be written must stop the check before it.
+  if (!o.picture.svg.empty() && OutputNotWritable(o.picture.svg)) return kExitFailed;
   TCSVTable dataset, results;
   int exit = ReadDatasetArgument(session, o.dataset, dataset);
   if (exit == kExitDone) exit = ReadResultsArgument(session, o.results, results);
@@ -100,8 +105,9 @@ void AddCheckCommand(CLI::App& app, TCommandList& commands) {
   auto* command = app.add_subcommand("check", "Check the solution of one instance with its full listing");
   command->add_option("DATASET", o->dataset, "Dataset file")->required();
   command->add_option("RESULTS", o->results, "Results file")->required();
-  command->add_option("ID", o->id, "Instance ID")->required();
-  command->add_option("--svg", o->picture.svg, "Also write the picture of the schedule to this SVG file");
+  command->add_option("ID", o->id, "Instance ID")->required()->check(InstanceIdCheck());
+  command->add_option("--svg", o->picture.svg, "Also write the picture of the schedule to this SVG file")
+      ->check(OutputFileCheck());
   command->add_flag("--violations", o->picture.violations,
                     "Print every violation of the schedule, one per line (the listing goes to standard error)");
   AddFolderOptions(command, o->folders);

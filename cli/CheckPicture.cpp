@@ -72,7 +72,7 @@ int EmitCheckPicture(TSession& session, const std::string& datasetFile, TCSVTabl
       return std::fwrite(svg.data(), 1, svg.size(), file) == svg.size();
     });
     if (!written) {
-      std::fprintf(stderr, "cannot write %s\n", options.svg.c_str());
+      std::fprintf(stderr, "%s\n", SaveFailureText(session, "cannot write ", options.svg).c_str());
       exit = 1;
     }
   }

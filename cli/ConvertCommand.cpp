@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Commands.h"
+#include "OptionChecks.h"
 #include "InstanceArguments.h"
 #include "OutputFiles.h"
 #include "SafeFile.h"
@@ -38,7 +39,7 @@ int Run(const TConvertOptions& o) {
   engine.SetParameter(1, save);
   TTerminalSession terminal;
   if (!WriteFileSafely(terminal.session, o.output, [&engine](FILE* f) { return engine.Save(f); })) {
-    std::fprintf(stderr, "cannot write %s\n", o.output.c_str());
+    std::fprintf(stderr, "%s\n", SaveFailureText(terminal.session, "cannot write ", o.output).c_str());
     return kExitFailed;
   }
   std::printf("%s written as %s\n", o.output.c_str(), save == 0 ? "psplib" : save == 1 ? "patterson" : "dimacs");
@@ -50,7 +51,7 @@ void AddConvertCommand(CLI::App& app, TCommandList& commands) {
   auto o = std::make_shared<TConvertOptions>();
   auto* command = app.add_subcommand("convert", "Write an instance file in another layout");
   command->add_option("IN", o->input, "Instance file to read")->required();
-  command->add_option("OUT", o->output, "File to write")->required();
+  command->add_option("OUT", o->output, "File to write")->required()->check(OutputFileCheck());
   command->add_option("--to", o->to, "psplib, patterson or dimacs")
       ->required()
       ->check(CLI::IsMember({"psplib", "patterson", "dimacs"}, CLI::ignore_case));

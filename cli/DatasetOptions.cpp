@@ -1,6 +1,7 @@
 // The option blocks that several dataset commands share.
 #include "DatasetOptions.h"
 
+#include "OptionChecks.h"
 #include "Session.h"
 
 void AddFolderOptions(CLI::App* command, TFolderOptions& folders) {
@@ -30,7 +31,7 @@ void AddWaitOption(CLI::App* command, double& seconds) {
   command
       ->add_option("--wait", seconds,
                    "Seconds to wait for a dataset that another process is changing before giving up (default 300)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(SecondsCheck(1e9));
 }
 
 std::string FolderOf(const std::string& path) {

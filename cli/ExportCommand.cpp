@@ -11,6 +11,8 @@
 #include <string>
 
 #include "Commands.h"
+#include "OptionChecks.h"
+#include "DatasetChecks.h"
 #include "DatasetExport.h"
 #include "DatasetFile.h"
 #include "InputFiles.h"
@@ -59,8 +61,14 @@ int Run(const TExportOptions& o) {
                  outcome.notNumbers, csv ? "empty fields" : "null", outcome.firstNotNumberRow + 1,
                  kDatasetColumnNames[outcome.firstNotNumberColumn < kDatasetColumns ? outcome.firstNotNumberColumn : 0],
                  CSVField(dataset, outcome.firstNotNumberRow, outcome.firstNotNumberColumn));
+  // Rows the export cannot write as instances are named, not dropped.
+  const std::string leftOut = LeftOutRowsText(LeftOutRows(dataset));
+  if (!leftOut.empty()) std::fprintf(stderr, "%s\n", leftOut.c_str());
   ClearCSVTable(dataset);
-  if (!written) std::fprintf(stderr, "%s cannot be written\n", output.c_str());
+  if (!written)
+    std::fprintf(stderr, "%s\n",
+                 output == "-" ? "standard output cannot be written"
+                               : SaveFailureText(session, "", output + " cannot be written").c_str());
   return written ? kExitDone : kExitFailed;
 }
 }  // namespace
@@ -69,8 +77,9 @@ void AddExportCommand(CLI::App& app, TCommandList& commands) {
   auto o = std::make_shared<TExportOptions>();
   auto* command = app.add_subcommand("export", "Write a dataset as JSON or CSV for other programs");
   command->add_option("DATASET", o->dataset, "Dataset file")->required();
-  auto* json = command->add_option("--json", o->json, "JSON file to write (default: JSON on standard output)");
-  auto* csv = command->add_option("--csv", o->csv, "CSV file to write");
+  auto* json = command->add_option("--json", o->json, "JSON file to write (default: JSON on standard output)")
+                   ->check(OutputFileCheck());
+  auto* csv = command->add_option("--csv", o->csv, "CSV file to write")->check(OutputFileCheck());
   json->excludes(csv);
   csv->excludes(json);
   commands.Add(command, [o] { return Run(*o); });

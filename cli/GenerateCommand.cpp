@@ -1,8 +1,11 @@
-// orvanel generate DATASET FOLDER [--prefix PREFIX]: writes every instance
-// to FOLDER/<prefix><ID>.rcp (.mm multi-mode, .rcs copied); --not-simplify
-// keeps the instances as read.  Reads the dataset under its shared lock
+// orvanel generate DATASET FOLDER [--prefix PREFIX] [--force]: writes every
+// instance to FOLDER/<prefix><ID>.rcp (.mm multi-mode, .rcs copied);
+// --not-simplify keeps the instances as read.  A file that exists is
+// replaced only with --force, an instance or resource file of the dataset
+// never.  Reads the dataset under its shared lock
 // (--wait, --instances-dir, --resources-dir: DatasetOptions.h).
-// Exit 0 every instance written; 1 some file could not be written or some
+// Exit 0 every instance written; 1 some file could not be written (or was
+// not replaced) or some
 // instance did not load, the dataset was refused, or another process held
 // it past --wait; 2 bad usage or a dataset that cannot be read.
 #include <cstdio>
@@ -22,7 +25,7 @@ struct TGenerateOptions {
   std::string prefix = "Instance";
   TFolderOptions folders;
   double wait = 0;  // seconds (--wait)
-  bool notSimplify = false;
+  bool notSimplify = false, force = false;
 };
 
 int Run(const TGenerateOptions& o) {
@@ -40,7 +43,7 @@ int Run(const TGenerateOptions& o) {
   if (target.empty() || target.back() != '/') target += "/";
   target += o.prefix;
   session.OpenBusyDialog();
-  TGenerationOutcome outcome = GenerateInstanceSet(session, o.dataset, target, 1, 1, &dataset);
+  TGenerationOutcome outcome = GenerateInstanceSet(session, o.dataset, target, 1, 1, &dataset, o.force);
   session.CloseBusyDialog();
   ClearCSVTable(dataset);
   if (outcome.datasetBusy) return kExitFailed;
@@ -61,6 +64,7 @@ void AddGenerateCommand(CLI::App& app, TCommandList& commands) {
       ->check(CLI::ExistingDirectory);
   command->add_option("--prefix", o->prefix, "Prefix of the file names (default Instance)");
   command->add_flag("--not-simplify", o->notSimplify, "Write the instances without simplifying them");
+  command->add_flag("--force", o->force, "Replace files that exist (never the dataset's own instance files)");
   AddFolderOptions(command, o->folders);
   AddWaitOption(command, o->wait);
   commands.Add(command, [o] { return Run(*o); });

@@ -27,13 +27,18 @@
 
 #include "BoundTables.h"
 #include "Commands.h"
+#include "OptionChecks.h"
 #include "DatasetFile.h"
 #include "InputFiles.h"
 #include "OutputFiles.h"
+#include "SafeFile.h"
 #include "TableImport.h"
 #include "TerminalHost.h"
 
 namespace {
+// Rows about instances the dataset does not hold named in the summary.
+const int kRowsNamed = 5;
+
 struct TImportTableOptions {
   std::string dataset, table, output, reference, author, date, set, columns, makespans;
   bool force = false;
@@ -80,6 +85,7 @@ const char* LayoutName(const TBoundTable& table) {
 
 int Run(const TImportTableOptions& o) {
   if (OutputIsInput(o.output, o.dataset, "dataset") || OutputIsInput(o.output, o.table, "table")) return kExitUsage;
+  if (OutputNotWritable(o.output)) return kExitFailed;
   TTerminalSession terminal;
   TSession& session = terminal.session;
   TCSVTable dataset;
@@ -125,6 +131,15 @@ int Run(const TImportTableOptions& o) {
                 outcome.extension.c_str());
   std::printf("%d rows used, %d not used, %d marked infeasible\n", outcome.rowsUsed,
               static_cast<int>(outcome.unused.size()), static_cast<int>(outcome.infeasible.size()));
+  if (!outcome.notInDataset.empty()) {
+    // A table of a whole set read for a dataset of part of it.
+    const int n = static_cast<int>(outcome.notInDataset.size());
+    std::printf("%d rows name instances the dataset does not hold, such as", n);
+    for (int i = 0; i < n && i < kRowsNamed; i++)
+      std::printf("%s %s (line %d)", i > 0 ? "," : "", outcome.notInDataset[i].text.c_str(),
+                  outcome.notInDataset[i].line);
+    std::printf("%s\n", n > kRowsNamed ? ", ..." : "");
+  }
   if (!outcome.infeasible.empty()) {
     std::printf("Infeasible by the table (makespan %d: no feasible schedule exists), no result written:\n",
                 kInfeasibleMarker);
@@ -160,7 +175,7 @@ int Run(const TImportTableOptions& o) {
       continue;
     }
     if (!WriteResultsFile(session, path, file.header, file.lines)) {
-      std::fprintf(stderr, "%s cannot be written\n", path.c_str());
+      std::fprintf(stderr, "%s\n", SaveFailureText(session, "", path + " cannot be written").c_str());
       written = false;
       continue;
     }
@@ -174,7 +189,10 @@ int Run(const TImportTableOptions& o) {
     std::printf("No row names an instance of the dataset (its first is %s): is the table about this set?\n",
                 outcome.instancesWithoutRow[0].file.c_str());
   if (usage) return kExitUsage;
-  return written && outcome.unused.empty() && files > 0 ? kExitDone : kExitFailed;
+  // Rows about instances the dataset does not hold are no failure; a row
+  // that does not parse, an ambiguous or repeated one, or a table of which
+  // no row is about the dataset is.
+  return written && outcome.unused.empty() && outcome.rowsUsed > 0 && files > 0 ? kExitDone : kExitFailed;
 }
 }  // namespace
 
@@ -184,7 +202,7 @@ void AddImportTableCommand(CLI::App& app, TCommandList& commands) {
   command->add_option("DATASET", o->dataset, "Dataset whose instances the table is about")->required();
   command->add_option("TABLE", o->table, "Published table: a solution list, problem,optimum CSV, or a CSV")
       ->required();
-  command->add_option("-o,--output", o->output, "Results file to write")->required();
+  command->add_option("-o,--output", o->output, "Results file to write")->required()->check(OutputFileCheck());
   command->add_option("--reference", o->reference, "Reference of the results (default: the table's)");
   command->add_option("--author", o->author, "Authors of the results (default: the table's)");
   command->add_option("--date", o->date, "Date of the results (default: the table's)");

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "Commands.h"
+#include "OptionChecks.h"
 #include "InstanceArguments.h"
 #include "rcpsp/CRCPSP.h"
 #include "rcpsp/InstanceFormats.h"
@@ -104,7 +105,7 @@ void AddInfoCommand(CLI::App& app, TCommandList& commands) {
   command
       ->add_option("--time-limit", o->timeLimit,
                    "Also print bound and bound_time: the root bound raised within this many CPU seconds")
-      ->check(CLI::Range(0.0, 1e6))
+      ->check(SecondsCheck(1e6))
       ->needs(typeOption);
   commands.Add(command, [o] { return Run(*o); });
 }

@@ -14,4 +14,9 @@ bool OutputIsInput(const std::string& output, const std::string& input, const ch
 // error) when path exists and force was not given.
 bool ExistsWithoutForce(const std::string& path, bool force);
 
+// True (with "<path> cannot be written: <why>" on standard error) when a
+// save of path would fail (WhyNotWritable, SafeFile.h): asked before a
+// command does any work or saves anything else.
+bool OutputNotWritable(const std::string& path);
+
 #endif

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Commands.h"
+#include "OptionChecks.h"
 #include "DatasetOptions.h"
 #include "Generation.h"
 #include "InputFiles.h"
@@ -52,7 +53,7 @@ void AddSubsetCommand(CLI::App& app, TCommandList& commands) {
   auto o = std::make_shared<TSubsetOptions>();
   auto* command = app.add_subcommand("subset", "Write a dataset that keeps only some instances");
   command->add_option("DATASET", o->dataset, "Dataset file")->required();
-  command->add_option("SUBSET", o->subset, "Subset dataset file to write")->required();
+  command->add_option("SUBSET", o->subset, "Subset dataset file to write")->required()->check(OutputFileCheck());
   command->add_option("SELECTION", o->selection, "Instances: a list such as 1-4;10-20:2;7, or open, or closed")
       ->required();
   command->add_flag("-f,--force", o->force, "Replace SUBSET when it exists");

@@ -11,6 +11,7 @@
 
 #include "CSVTable.h"
 #include "Commands.h"
+#include "OptionChecks.h"
 #include "DatasetOptions.h"
 #include "DatasetLock.h"
 #include "SafeFile.h"
@@ -50,7 +51,7 @@ int Run(const TTableOptions& o) {
   std::printf("%s: %d rows, %d fields\n", o.input.c_str(), table.count, fields);
   ClearCSVTable(table);
   if (!saved) {
-    std::printf("\nFile %s cannot be saved.\n", target.c_str());
+    std::printf("%s.\n", SaveFailureText(session, "\nFile ", target + " cannot be saved").c_str());
     return kExitFailed;
   }
   std::printf("written to %s\n", target.c_str());
@@ -62,7 +63,7 @@ void AddTableCommand(CLI::App& app, TCommandList& commands) {
   auto o = std::make_shared<TTableOptions>();
   auto* command = app.add_subcommand("table", "Read a semicolon-separated table and write it back normalised");
   command->add_option("FILE", o->input, "Table to read")->required();
-  command->add_option("-o,--output", o->output, "Where to write it (default: over FILE)");
+  command->add_option("-o,--output", o->output, "Where to write it (default: over FILE)")->check(OutputFileCheck());
   AddWaitOption(command, o->wait);
   commands.Add(command, [o] { return Run(*o); });
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Commands.h"
+#include "OptionChecks.h"
 #include "DatasetFile.h"
 #include "InputFiles.h"
 #include "OutputFiles.h"
@@ -53,7 +54,7 @@ int RunNewResults(const TNewResultsOptions& o) {
 void AddTemplateCommands(CLI::App& app, TCommandList& commands) {
   auto dataset = std::make_shared<TNewDatasetOptions>();
   auto* newDataset = app.add_subcommand("new-dataset", "Write the template of a new dataset");
-  newDataset->add_option("FILE", dataset->file, "Dataset file to create")->required();
+  newDataset->add_option("FILE", dataset->file, "Dataset file to create")->required()->check(OutputFileCheck());
   newDataset->add_option("-n,--instances", dataset->instances, "Number of instance lines (default 100)")
       ->check(CLI::Range(0, INT_MAX));
   newDataset->add_flag("-f,--force", dataset->force, "Replace FILE when it exists");
@@ -62,7 +63,7 @@ void AddTemplateCommands(CLI::App& app, TCommandList& commands) {
   auto results = std::make_shared<TNewResultsOptions>();
   auto* newResults = app.add_subcommand("new-results", "Write a results template for the instances of a dataset");
   newResults->add_option("DATASET", results->dataset, "Dataset whose instances the results are for")->required();
-  newResults->add_option("FILE", results->file, "Results file to create")->required();
+  newResults->add_option("FILE", results->file, "Results file to create")->required()->check(OutputFileCheck());
   newResults->add_flag("-f,--force", results->force, "Replace FILE when it exists");
   commands.Add(newResults, [results] { return RunNewResults(*results); });
 }

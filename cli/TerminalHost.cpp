@@ -4,9 +4,30 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
+// Texts of the database that name a command of the desktop, and what a
+// person at the terminal runs instead.
+const struct {
+  const char* desktop;
+  const char* terminal;
+} kCommandTexts[] = {
+    {"You can initiate a new dataset file with the New command.",
+     "You can write a new dataset file with: orvanel new-dataset FILE"},
+    {"You can initiate a new results file with the New command.",
+     "You can write a new results file with: orvanel new-results DATASET FILE"},
+};
+
+std::string ForTheTerminal(std::string text) {
+  for (const auto& t : kCommandTexts) {
+    const std::size_t at = text.find(t.desktop);
+    if (at != std::string::npos) text.replace(at, std::strlen(t.desktop), t.terminal);
+  }
+  return text;
+}
+
 long long NowMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -15,7 +36,8 @@ long long NowMs() {
 
 TerminalHost::~TerminalHost() { BusyClose(); }
 
-void TerminalHost::MessageBox(const std::string&, const std::string& text) {
+void TerminalHost::MessageBox(const std::string&, const std::string& shown) {
+  const std::string text = ForTheTerminal(shown);
   std::fputs(text.c_str(), out);
   if (text.empty() || text.back() != '\n') std::fputc('\n', out);
   std::fflush(out);

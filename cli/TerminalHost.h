@@ -1,5 +1,6 @@
 // The terminal as host of the database: message boxes and log records go
-// to standard output (or the stream out names) as they stand, progress to
+// to standard output (or the stream out names) as they stand (where a text
+// names a command of the desktop, the command to run instead), progress to
 // standard error only when it is a terminal.  A folder prompt has no one to answer it: it is
 // cancelled with a line naming the missing file (and, when a hint is set,
 // the option that gives its folder).

@@ -8,10 +8,12 @@
 #include <set>
 #include <strings.h>
 
+#include "DatasetChecks.h"
 #include "DatasetFile.h"
 #include "DerivedColumns.h"
 #include "InstanceFiles.h"
 #include "Session.h"
+#include "Upload.h"
 #include "rcpsp/CRCPSP.h"
 #include "rcpsp/InstanceFormats.h"
 
@@ -25,18 +27,19 @@ const char* const kAuditKindNames[kAuditKinds] = {
     "duplicate ID",
     "instance file missing",
     "instance file does not load",
-    "derived column differs from a fresh computation"};
+    "derived column differs from a fresh computation",
+    "row that is no instance row",
+    "number that is no whole number",
+    "upper bound without its row in the best-known solutions"};
 
 namespace {
 const char* const kFunction = "AuditDataset";
 
-struct TBound {
-  int value, ref;
+struct TBoundName {
+  TBoundKind kind;
   const char* name;
 };
-const TBound kBounds[] = {{kColLBValue, kColLBRef, "lower bound"},
-                          {kColUBValue, kColUBRef, "upper bound"},
-                          {kColOPTValue, kColOPTRef, "optimum"}};
+const TBoundName kBounds[] = {{kLowerBound, "lower bound"}, {kUpperBound, "upper bound"}, {kOptimum, "optimum"}};
 
 const char* FormatName(int code) {
   const TInstanceFormat* format = InstanceFormatOfCode(code);
@@ -49,21 +52,6 @@ bool WholeInteger(const char* text, long& value) {
   char* end = nullptr;
   value = std::strtol(text, &end, 10);
   return *end == '\0';
-}
-
-// A dataset real ("0,250", "1.5", "-1"); false when it is no number.
-bool DatasetReal(const char* text, double& value) {
-  std::string copy(text);
-  for (char& c : copy)
-    if (c == ',') c = '.';
-  if (copy.empty()) return false;
-  char* end = nullptr;
-  value = std::strtod(copy.c_str(), &end);
-  return *end == '\0';
-}
-
-bool ComputedWord(const char* ref) {
-  return std::strcmp(ref, "CPM") == 0 || std::strcmp(ref, "Capacity LB") == 0 || std::strcmp(ref, "Sum PT") == 0;
 }
 
 bool FileOpens(const std::string& path) {
@@ -88,10 +76,13 @@ class TAuditor {
         shown++;
         session.UpdateProgress(shown, Format("Auditing line %d of %d", r, rows));
       }
-      if (IsInstanceRow(table, r)) Instance(r);
+      const TInstanceRecord record(table, r);
+      if (record.IsInstance()) Instance(record);
     }
     Duplicates();
     UnusedRecordSets();
+    RowsAndNumbers();
+    BestKnownSchedules();
   }
 
  private:
@@ -105,7 +96,6 @@ class TAuditor {
     report.count[kind]++;
   }
 
-  int Value(int row, int column) const { return ReadDecimal(CSVField(table, row, column)); }
   const char* Text(int row, int column) const { return CSVField(table, row, column); }
 
   void FindRecordSets() {
@@ -120,63 +110,71 @@ class TAuditor {
   }
 
   // "lower bound 50 (reference 2)"
-  std::string Figure(int row, const TBound& bound) const {
-    return Format("%s %d (reference ", bound.name, Value(row, bound.value)) + Text(row, bound.ref) + ")";
+  static std::string Figure(const TInstanceRecord& record, const TBoundName& bound) {
+    const TBoundFields fields = record.Bound(bound.kind);
+    return Format("%s %d (reference ", bound.name, fields.Value()) + fields.reference.Text() + ")";
   }
 
-  void Instance(int r) {
+  void Instance(const TInstanceRecord& record) {
     report.instances++;
-    const int id = Value(r, kColID);
+    const int r = record.Row();
+    const int id = record.ID();
     rowsOfID[id].push_back(r);
-    const int lower = Value(r, kColLBValue), upper = Value(r, kColUBValue), optimum = Value(r, kColOPTValue);
-    const TBound& lb = kBounds[0];
-    const TBound& ub = kBounds[1];
-    const TBound& opt = kBounds[2];
+    const int lower = record.Bound(kLowerBound).Value(), upper = record.Bound(kUpperBound).Value(),
+              optimum = record.Bound(kOptimum).Value();
+    const TBoundName& lb = kBounds[0];
+    const TBoundName& ub = kBounds[1];
+    const TBoundName& opt = kBounds[2];
 
-    if (lower > 0 && upper > 0 && lower > upper) Add(kLowerAboveUpper, id, r, Figure(r, lb) + " above " + Figure(r, ub));
+    if (lower > 0 && upper > 0 && lower > upper)
+      Add(kLowerAboveUpper, id, r, Figure(record, lb) + " above " + Figure(record, ub));
     if (optimum > 0 && lower > 0 && optimum < lower)
-      Add(kOptimumOutsideBounds, id, r, Figure(r, opt) + " below " + Figure(r, lb));
+      Add(kOptimumOutsideBounds, id, r, Figure(record, opt) + " below " + Figure(record, lb));
     if (optimum > 0 && upper > 0 && optimum > upper)
-      Add(kOptimumOutsideBounds, id, r, Figure(r, opt) + " above " + Figure(r, ub));
+      Add(kOptimumOutsideBounds, id, r, Figure(record, opt) + " above " + Figure(record, ub));
 
-    for (const TBound& bound : kBounds) {
-      if (Value(r, bound.value) <= 0) continue;
-      const char* ref = Text(r, bound.ref);
+    for (const TBoundName& bound : kBounds) {
+      const TBoundFields fields = record.Bound(bound.kind);
+      if (fields.Value() <= 0 || fields.Computed()) continue;
+      const char* ref = fields.reference.Text();
       long number = 0;
-      if (ComputedWord(ref)) continue;
       if (WholeInteger(ref, number) && number > 0) {
         referenced.insert(static_cast<int>(number));
         if (recordSets.count(static_cast<int>(number)) > 0) continue;
-        Add(kUnknownReference, id, r, Figure(r, bound) + ": the dataset has no record set " + ref);
+        Add(kUnknownReference, id, r, Figure(record, bound) + ": the dataset has no record set " + ref);
       } else {
-        Add(kUnknownReference, id, r, Figure(r, bound) + ": \"" + ref + "\" is no record set number");
+        Add(kUnknownReference, id, r, Figure(record, bound) + ": \"" + ref + "\" is no record set number");
       }
     }
 
     // The trivial bound: fresh from the instance file, else the CPM column.
     TDerivedColumns fresh;
     bool loaded = false;
-    if (options.loadInstances) loaded = Load(r, id, fresh);
-    if (loaded) Derived(r, id, fresh);
-    int criticalPath = loaded ? fresh.criticalPath : CSVFieldCount(table, r) > kColCPM ? Value(r, kColCPM) : -1;
+    if (options.loadInstances) loaded = Load(record, fresh);
+    if (loaded) Derived(record, fresh);
+    const TRecordField cpm = record.CriticalPath();
+    int criticalPath = loaded ? fresh.criticalPath : cpm.Present() ? cpm.Integer() : -1;
     if (criticalPath <= 0) return;  // not known (or a satisfiability instance)
     const int capacity = loaded ? fresh.capacityBound : 0;
     const int trivial = criticalPath > capacity ? criticalPath : capacity;
     const std::string trivialText = capacity > criticalPath ? Format("the capacity bound %d", capacity)
                                                             : Format("the critical path %d", criticalPath);
-    if (upper > 0 && upper < trivial) Add(kImpossibleBound, id, r, Figure(r, ub) + " below " + trivialText);
-    if (optimum > 0 && optimum < trivial) Add(kImpossibleBound, id, r, Figure(r, opt) + " below " + trivialText);
+    if (upper > 0 && upper < trivial) Add(kImpossibleBound, id, r, Figure(record, ub) + " below " + trivialText);
+    if (optimum > 0 && optimum < trivial)
+      Add(kImpossibleBound, id, r, Figure(record, opt) + " below " + trivialText);
     if (lower > 0 && lower < trivial)
-      Add(kWeakerThanTrivial, id, r, Figure(r, lb) + " below " + trivialText + ", weaker than the trivial bound");
+      Add(kWeakerThanTrivial, id, r,
+          Figure(record, lb) + " below " + trivialText + ", weaker than the trivial bound");
   }
 
   // Loads the row's instance; false (with a finding) when it does not.
-  bool Load(int r, int id, TDerivedColumns& fresh) {
+  bool Load(const TInstanceRecord& record, TDerivedColumns& fresh) {
+    const int r = record.Row(), id = record.ID();
     bool whole = false;
     std::string path;
     LoadInstance(session, datasetFile, engine, r, nullptr, &path, &table, &whole);
     if (!whole) {
-      const char* resources = Text(r, kColRef2);
+      const char* resources = record.ResourceFile().Text();
       const std::string resourcePath =
           resources[0] == '/' ? std::string(resources) : session.instanceFiles.resourcePrefix + resources;
       if (!FileOpens(path)) {
@@ -199,13 +197,14 @@ class TAuditor {
     return true;
   }
 
-  void Derived(int r, int id, const TDerivedColumns& fresh) {
-    for (int k = kColCPM; k < kDatasetColumns && k < CSVFieldCount(table, r); k++) {
-      const char* text = Text(r, k);
+  void Derived(const TInstanceRecord& record, const TDerivedColumns& fresh) {
+    const int r = record.Row(), id = record.ID();
+    for (int k = kColCPM; k < kDatasetColumns && k < record.Fields(); k++) {
+      const char* text = record.Column(k).Text();
       double stored = 0, computed = 0;
-      const bool number = DatasetReal(text, stored);
+      const bool number = record.Column(k).Real(stored);
       if (number && stored < 0) continue;  // not computed yet
-      DatasetReal(fresh.texts[k].c_str(), computed);
+      TRecordField(fresh.texts[k].c_str()).Real(computed);
       const bool same = number && (TDerivedColumns::Real(k) ? std::fabs(stored - computed) <= 0.001 + 1e-9
                                                              : stored == computed);
       if (!same)
@@ -215,15 +214,15 @@ class TAuditor {
     }
     // Bounds credited to a computed figure must be that figure.
     for (int b = 0; b < 2; b++) {
-      const TBound& bound = kBounds[b];
-      const char* ref = Text(r, bound.ref);
+      const TBoundName& name = kBounds[b];
+      const TBoundFields bound = record.Bound(name.kind);
       int expected = -1;
-      if (std::strcmp(ref, "CPM") == 0) expected = fresh.criticalPath;
-      if (std::strcmp(ref, "Capacity LB") == 0) expected = fresh.capacityBound;
-      if (std::strcmp(ref, "Sum PT") == 0) expected = std::atoi(fresh.texts[kColSumPT].c_str());
-      if (expected >= 0 && Value(r, bound.value) != expected)
+      if (bound.reference.Is("CPM")) expected = fresh.criticalPath;
+      if (bound.reference.Is("Capacity LB")) expected = fresh.capacityBound;
+      if (bound.reference.Is("Sum PT")) expected = std::atoi(fresh.texts[kColSumPT].c_str());
+      if (expected >= 0 && bound.Value() != expected)
         Add(kDerivedColumn, id, r,
-            Format("%s %d is credited to ", bound.name, Value(r, bound.value)) + ref +
+            Format("%s %d is credited to ", name.name, bound.Value()) + bound.reference.Text() +
                 Format(", a fresh computation gives %d", expected));
     }
   }
@@ -245,6 +244,45 @@ class TAuditor {
         lines += (i == 0 ? "" : i + 1 == entry.second.size() ? " and " : ", ") + std::to_string(entry.second[i] + 1);
       Add(kDuplicateID, entry.first, entry.second[1],
           Format("%d record sets carry this number, on lines ", static_cast<int>(entry.second.size())) + lines, true);
+    }
+  }
+
+  void AddRow(TAuditKind kind, const TRowProblem& problem) {
+    TAuditFinding finding;
+    finding.kind = kind;
+    finding.id = problem.id;
+    finding.line = problem.line;
+    finding.text = (problem.id > 0 ? Format("instance %d (line %d): ", problem.id, problem.line)
+                                   : Format("line %d: ", problem.line)) +
+                   problem.text;
+    report.findings.push_back(finding);
+    report.count[kind]++;
+  }
+
+  void RowsAndNumbers() {
+    for (const TRowProblem& row : LeftOutRows(table)) AddRow(kRowLeftOut, row);
+    for (const TRowProblem& value : ValuesBeyond32Bits(table)) AddRow(kNotWholeNumber, value);
+    for (const TRowProblem& value : NotWholeNumbers(table)) AddRow(kNotWholeNumber, value);
+  }
+
+  void BestKnownSchedules() {
+    const std::string name = BestKnownSolutionsName(datasetFile);
+    TCSVTable bks;
+    if (name.empty() || !LoadCSVPath(session, bks, name, ";")) return;
+    std::map<int, std::set<int>> valuesOf;  // ID -> values of its rows
+    for (int r = 0; r < bks.count; r++)
+      if (CSVFieldCount(bks, r) >= 3) valuesOf[ReadDecimal(CSVField(bks, r, 0))].insert(ReadDecimal(CSVField(bks, r, 2)));
+    for (int r = 0; r < table.count; r++) {
+      const TInstanceRecord record(table, r);
+      if (!record.IsInstance()) continue;
+      const TBoundFields upper = record.Bound(kUpperBound);
+      if (!upper.Known() || upper.ReferenceNumber() <= 0) continue;
+      const auto found = valuesOf.find(record.ID());
+      if (found != valuesOf.end() && found->second.count(upper.Value()) > 0) continue;
+      Add(kScheduleMissing, record.ID(), r,
+          Figure(record, kBounds[1]) + ": " + name +
+              (found == valuesOf.end() ? " holds no row of the instance"
+                                       : Format(" holds %d for it, not its schedule", *found->second.rbegin())));
     }
   }
 

@@ -28,7 +28,17 @@
 //    fresh computation as the reset makes it (DerivedColumns.h; reals to
 //    within 0.001), or a bound credited to "CPM", "Capacity LB" or
 //    "Sum PT" whose value is not that figure.  A column holding a negative
-//    number is "not computed yet" and is not compared.
+//    number is "not computed yet" and is not compared;
+//  - kRowLeftOut: a row that no operation reads as an instance (an ID that
+//    is no whole number above 0, a row cut short; DatasetChecks.h);
+//  - kNotWholeNumber: a value of an integer column that is no whole number
+//    ("54.5") or lies beyond the 32-bit range;
+//  - kScheduleMissing: an upper bound credited to a record set for which
+//    the best-known-solutions file ("<dataset>_BKS.csv", Upload.h) holds no
+//    row of that value (every upload writes one per new upper bound, with
+//    its schedule, or without one after an upload without verification).
+//    A dataset without that file (its bounds entered by hand or from a
+//    table) is not checked for it.
 // A bound is known when its value is above 0.  The trivial bound is the
 // fresh one when the instance loads, else the "CPM" column.
 //
@@ -65,6 +75,9 @@ enum TAuditKind {
   kInstanceMissing,
   kInstanceNotLoading,
   kDerivedColumn,
+  kRowLeftOut,
+  kNotWholeNumber,
+  kScheduleMissing,
   kAuditKinds
 };
 

@@ -140,11 +140,12 @@ std::vector<TInstanceBound> BoundDataset(TSession& session, const std::string& d
                                          const TBoundOptions& options) {
   std::vector<TInstanceBound> results;
   for (int r = 0; r < dataset.count; r++) {
-    if (!IsInstanceRow(dataset, r)) continue;
+    const TInstanceRecord record(dataset, r);
+    if (!record.IsInstance()) continue;
     TInstanceBound entry;
     entry.row = r;
-    entry.id = ReadDecimal(CSVField(dataset, r, kColID));
-    entry.file = CSVField(dataset, r, kColRef1);
+    entry.id = record.ID();
+    entry.file = record.File().Text();
     results.push_back(entry);
   }
   const int total = static_cast<int>(results.size());

@@ -24,15 +24,14 @@ const TRecordKey kRecordKeys[] = {{"# Author(s)", "author"},
                                   {"# Submission date", "submission_date"}};
 const int kRecordKeyCount = 6;
 
-// The three bounds: value, ref and time columns, and their names.
-struct TBoundColumns {
-  int value, ref, time;
+// The three bounds and their names.
+struct TBoundName {
+  TBoundKind kind;
   const char* json;
   const char* csv;
 };
-const TBoundColumns kBounds[] = {{kColLBValue, kColLBRef, kColLBTime, "lower_bound", "LB"},
-                                 {kColUBValue, kColUBRef, kColUBTime, "upper_bound", "UB"},
-                                 {kColOPTValue, kColOPTRef, kColOPTTime, "optimum", "OPT"}};
+const TBoundName kBounds[] = {
+    {kLowerBound, "lower_bound", "LB"}, {kUpperBound, "upper_bound", "UB"}, {kOptimum, "optimum", "OPT"}};
 
 bool SameText(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
 
@@ -97,14 +96,14 @@ class TWriter {
     out.clear();
   }
 
-  // The number in field column of row, or false (counted when the text is
-  // no number; a missing field is not counted).
-  bool Number(int row, int column, std::string& number, bool negativeIsMissing) {
-    if (column >= CSVFieldCount(table, row)) return false;
-    if (!NumberText(CSVField(table, row, column), number)) {
+  // The number a field of row holds, or false (counted when the text is
+  // no number; a field the row lacks is not counted).
+  bool Number(const TRecordField& field, int row, std::string& number, bool negativeIsMissing) {
+    if (!field.Present()) return false;
+    if (!NumberText(field.Text(), number)) {
       if (outcome.notNumbers++ == 0) {
         outcome.firstNotNumberRow = row;
-        outcome.firstNotNumberColumn = column;
+        outcome.firstNotNumberColumn = field.Column();
       }
       return false;
     }
@@ -112,40 +111,37 @@ class TWriter {
   }
 
   // JSON number or null.
-  void JsonNumber(int row, int column) {
+  void JsonNumber(const TRecordField& field, int row) {
     std::string number;
-    out += Number(row, column, number, true) ? number : "null";
+    out += Number(field, row, number, true) ? number : "null";
   }
 
   // A bound is present when its value is above 0.
-  bool BoundPresent(int row, const TBoundColumns& bound, std::string& value) {
-    return Number(row, bound.value, value, true) && std::strtod(value.c_str(), nullptr) > 0;
+  bool BoundPresent(const TInstanceRecord& record, const TBoundFields& bound, std::string& value) {
+    return Number(bound.value, record.Row(), value, true) && std::strtod(value.c_str(), nullptr) > 0;
   }
 
-  void JsonBound(int row, const TBoundColumns& bound) {
+  void JsonBound(const TInstanceRecord& record, TBoundKind kind) {
+    const TBoundFields bound = record.Bound(kind);
     std::string value;
-    if (!BoundPresent(row, bound, value)) {
+    if (!BoundPresent(record, bound, value)) {
       out += "null";
       return;
     }
     out += "{\"value\": ";
     out += value;
     out += ", \"time\": ";
-    JsonNumber(row, bound.time);
+    JsonNumber(bound.time, record.Row());
     out += ", \"reference\": ";
-    JsonReference(row, bound.ref);
-    out += "}";
-  }
-
-  void JsonReference(int row, int column) {
-    const char* text = CSVField(table, row, column);
+    const TRecordField& reference = bound.reference;
     std::string number;
-    if (column < CSVFieldCount(table, row) && NumberText(text, number))
+    if (reference.Present() && NumberText(reference.Text(), number))
       out += number;
-    else if (column < CSVFieldCount(table, row))
-      AppendJsonString(out, text);
+    else if (reference.Present())
+      AppendJsonString(out, reference.Text());
     else
       out += "null";
+    out += "}";
   }
 
   void JsonText(const char* key, const std::string* value) {
@@ -158,34 +154,34 @@ class TWriter {
       AppendJsonString(out, value->c_str());
   }
 
-  void JsonInstance(int row) {
+  void JsonInstance(const TInstanceRecord& record) {
     out += "    {\"id\": ";
-    JsonNumber(row, kColID);
+    JsonNumber(record.Column(kColID), record.Row());
     out += ", \"file\": ";
-    AppendJsonString(out, CSVField(table, row, kColRef1));
-    const bool resources = std::strcmp(CSVField(table, row, kColRef2), "0") != 0;
+    AppendJsonString(out, record.File().Text());
+    const bool resources = !record.ResourceFile().Is("0");
     out += ", \"resource_file\": ";
     if (resources)
-      AppendJsonString(out, CSVField(table, row, kColRef2));
+      AppendJsonString(out, record.ResourceFile().Text());
     else
       out += "null";
     out += ", \"resource_block\": ";
     if (resources)
-      AppendJsonString(out, CSVField(table, row, kColRef3));
+      AppendJsonString(out, record.ResourceBlock().Text());
     else
       out += "null";
     out += ", \"critical_path\": ";
-    JsonNumber(row, kColCPM);
-    for (const TBoundColumns& bound : kBounds) {
+    JsonNumber(record.CriticalPath(), record.Row());
+    for (const TBoundName& bound : kBounds) {
       out += ", \"";
       out += bound.json;
       out += "\": ";
-      JsonBound(row, bound);
+      JsonBound(record, bound.kind);
     }
     out += ", \"indicators\": {";
     for (int k = kColSumPT; k < kDatasetColumns; k++) {
       out += IndicatorKey(k);
-      JsonNumber(row, k);
+      JsonNumber(record.Column(k), record.Row());
     }
     out += "}}";
   }
@@ -240,32 +236,33 @@ class TWriter {
     out += '"';
   }
 
-  void CsvNumber(int row, int column) {
+  void CsvNumber(const TRecordField& field, int row) {
     std::string number;
-    if (Number(row, column, number, true)) out += number;
+    if (Number(field, row, number, true)) out += number;
   }
 
-  void CsvInstance(int row) {
-    CsvNumber(row, kColID);
+  void CsvInstance(const TInstanceRecord& record) {
+    CsvNumber(record.Column(kColID), record.Row());
     out += ',';
-    CsvText(CSVField(table, row, kColRef1));
-    const bool resources = std::strcmp(CSVField(table, row, kColRef2), "0") != 0;
+    CsvText(record.File().Text());
+    const bool resources = !record.ResourceFile().Is("0");
     out += ',';
-    if (resources) CsvText(CSVField(table, row, kColRef2));
+    if (resources) CsvText(record.ResourceFile().Text());
     out += ',';
-    if (resources) CsvText(CSVField(table, row, kColRef3));
+    if (resources) CsvText(record.ResourceBlock().Text());
     out += ',';
-    CsvNumber(row, kColCPM);
-    for (const TBoundColumns& bound : kBounds) {
+    CsvNumber(record.CriticalPath(), record.Row());
+    for (const TBoundName& name : kBounds) {
+      const TBoundFields bound = record.Bound(name.kind);
       std::string value;
-      if (BoundPresent(row, bound, value)) {
+      if (BoundPresent(record, bound, value)) {
         out += ',';
         out += value;
         out += ',';
-        CsvNumber(row, bound.time);
+        CsvNumber(bound.time, record.Row());
         out += ',';
         std::string number;
-        const char* ref = CSVField(table, row, bound.ref);
+        const char* ref = bound.reference.Text();
         if (NumberText(ref, number))
           out += number;
         else
@@ -276,7 +273,7 @@ class TWriter {
     }
     for (int k = kColSumPT; k < kDatasetColumns; k++) {
       out += ',';
-      CsvNumber(row, k);
+      CsvNumber(record.Column(k), record.Row());
     }
     out += '\n';
   }
@@ -383,9 +380,10 @@ TExportOutcome WriteJson(const TCSVTable& dataset, const std::string& name, std:
   writer.JsonText("format", HeadValue(dataset, "Format", format));
   out += ",\n  \"instances\": [";
   for (int r = 0; r < dataset.count; r++) {
-    if (!IsInstanceRow(dataset, r)) continue;
+    const TInstanceRecord record(dataset, r);
+    if (!record.IsInstance()) continue;
     out += outcome.instances++ ? ",\n" : "\n";
-    writer.JsonInstance(r);
+    writer.JsonInstance(record);
     writer.Flush(false);
   }
   out += outcome.instances ? "\n  ],\n  \"record_sets\": [" : "],\n  \"record_sets\": [";
@@ -407,7 +405,7 @@ TExportOutcome WriteCsv(const TCSVTable& dataset, std::string& out, FILE* file) 
   TExportOutcome outcome;
   TWriter writer(dataset, out, file, outcome);
   out += "ID,File,Resource file,Resource block,CPM";
-  for (const TBoundColumns& bound : kBounds) {
+  for (const TBoundName& bound : kBounds) {
     for (const char* part : {" value", " time", " ref"}) {
       out += ',';
       out += bound.csv;
@@ -420,9 +418,10 @@ TExportOutcome WriteCsv(const TCSVTable& dataset, std::string& out, FILE* file) 
   }
   out += '\n';
   for (int r = 0; r < dataset.count; r++) {
-    if (!IsInstanceRow(dataset, r)) continue;
+    const TInstanceRecord record(dataset, r);
+    if (!record.IsInstance()) continue;
     outcome.instances++;
-    writer.CsvInstance(r);
+    writer.CsvInstance(record);
     writer.Flush(false);
   }
   writer.Flush(true);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "DatasetChecks.h"
 #include "Session.h"
 
 const char* const kDatasetColumnNames[kDatasetColumns] = {
@@ -44,11 +45,94 @@ bool IsInstanceRow(const TCSVTable& table, int row) {
   return CSVFieldCount(table, row) >= kInstanceRowFields && ReadDecimal(CSVField(table, row, 0)) > 0;
 }
 
-TBoundState BoundStateOf(const TCSVTable& table, int row) {
-  const int lb = ReadDecimal(CSVField(table, row, kColLBValue));
-  const int ub = ReadDecimal(CSVField(table, row, kColUBValue));
+TBoundState BoundStateOf(const TInstanceRecord& record) {
+  const int lb = record.Bound(kLowerBound).Value();
+  const int ub = record.Bound(kUpperBound).Value();
   if (lb <= 0 || ub <= 0) return kBoundsUnknown;
   return lb < ub ? kBoundsOpen : lb == ub ? kBoundsClosed : kBoundsContradict;
+}
+
+namespace {
+// The first field (the value) of bound kind: 4, 7 or 10.
+int BoundColumn(TBoundKind kind) { return kColLBValue + 3 * static_cast<int>(kind); }
+}  // namespace
+
+int TRecordField::Integer() const { return ReadDecimal(text); }
+
+bool TRecordField::Real(double& value) const {
+  if (text == nullptr || *text == '\0') return false;
+  std::string copy(text);
+  for (char& c : copy)
+    if (c == ',') c = '.';
+  char* end = nullptr;
+  value = std::strtod(copy.c_str(), &end);
+  return *end == '\0';
+}
+
+bool TRecordField::Is(const char* word) const { return text != nullptr && std::strcmp(text, word) == 0; }
+
+int TBoundFields::ReferenceNumber() const {
+  const int number = reference.Integer();
+  return number > 0 ? number : 0;
+}
+
+bool TBoundFields::Computed() const {
+  return reference.Is("CPM") || reference.Is("Capacity LB") || reference.Is("Sum PT");
+}
+
+int TInstanceRecord::Fields() const { return CSVFieldCount(*table, row); }
+
+bool TInstanceRecord::IsInstance() const { return IsInstanceRow(*table, row); }
+
+TRecordField TInstanceRecord::Column(int column) const {
+  return TRecordField(column >= 0 && column < CSVFieldCount(*table, row) ? CSVField(*table, row, column) : nullptr,
+                      column);
+}
+
+TBoundFields TInstanceRecord::Bound(TBoundKind kind) const {
+  const int first = BoundColumn(kind);
+  return TBoundFields{Column(first), Column(first + 1), Column(first + 2)};
+}
+
+void TInstanceRecord::SetBound(TBoundKind kind, int value, const char* reference, int time) {
+  const int first = BoundColumn(kind);
+  SetInteger(first, value);
+  SetColumn(first + 1, reference);
+  SetInteger(first + 2, time);
+}
+
+void TInstanceRecord::SetBound(TBoundKind kind, int value, int reference, int time) {
+  SetBound(kind, value, Format("%d", reference).c_str(), time);
+}
+
+void TInstanceRecord::SetBound(TBoundKind kind, const TBound& bound) {
+  // A row holds no empty field: the texts of fields that were absent are
+  // not written.
+  const int first = BoundColumn(kind);
+  const std::string* texts[3] = {&bound.value, &bound.reference, &bound.time};
+  for (int k = 0; k < 3; k++)
+    if (!texts[k]->empty()) SetColumn(first + k, texts[k]->c_str());
+}
+
+void TInstanceRecord::SetColumn(int column, const char* text) {
+  if (writable != nullptr) SetCSVField(*writable, row, column, text);
+}
+
+void TInstanceRecord::SetInteger(int column, int value) { SetColumn(column, Format("%d", value).c_str()); }
+
+void TInstanceRecord::SetReal(int column, double value) { SetColumn(column, RealText(value).c_str()); }
+
+bool TInstanceRecord::SetColumnIfDifferent(int column, const char* text) {
+  if (writable == nullptr || Column(column).Is(text)) return false;
+  SetColumn(column, text);
+  return true;
+}
+
+int TInstanceRecord::Complete() {
+  if (writable == nullptr) return 0;
+  int added = 0;
+  for (int k = Fields(); k < kDatasetColumns; k++, added++) SetColumn(k, "-1");
+  return added;
 }
 
 std::string InstanceIdList(const std::vector<int>& ids) {
@@ -98,6 +182,20 @@ bool ReadSplitTable(TSession& session, FILE* file, TCSVTable& table, TRowSplit& 
 
 namespace {
 const char* const kDatasetNames[3] = {"Ref1", "Ref2", "Ref3"};
+
+// A number beyond the 32-bit range refuses the file: read as a number it
+// would be clamped to 2147483647 without a word.
+bool RefuseValuesBeyond32Bits(TSession& session, TCSVTable& table, TRowSplit& split, const std::string& name) {
+  const std::vector<TRowProblem> problems = ValuesBeyond32Bits(table);
+  if (problems.empty()) return false;
+  std::string refusal = NamedRefusal(name, Format("line %d: ", problems[0].line) + problems[0].text);
+  if (problems.size() > 1) refusal += Format(" (and %d more)", static_cast<int>(problems.size()) - 1);
+  ClearCSVTable(table);
+  split.Clear();
+  split.refusal = refusal;
+  session.ShowBox(kDatasetFormatCaption, split.refusal + "\n" + kDatasetFormatText);
+  return true;
+}
 }  // namespace
 
 bool SplitDatasetRows(const TCSVTable& table, TRowSplit& split) {
@@ -109,7 +207,8 @@ bool ReadDataset(TSession& session, FILE* file, TCSVTable& table, TRowSplit& spl
     return false;
   for (int r = 0; r < table.count; r++)
     for (int k = 0; k < CSVFieldCount(table, r); k++)
-      if (std::strspn(CSVField(table, r, k), " \t\v\f\x1A") < std::strlen(CSVField(table, r, k))) return true;
+      if (std::strspn(CSVField(table, r, k), " \t\v\f\x1A") < std::strlen(CSVField(table, r, k)))
+        return !RefuseValuesBeyond32Bits(session, table, split, name);
   // Not even a header row: no dataset (an empty file, blanks only).
   ClearCSVTable(table);
   split.Clear();
@@ -117,6 +216,7 @@ bool ReadDataset(TSession& session, FILE* file, TCSVTable& table, TRowSplit& spl
   session.ShowBox(kDatasetFormatCaption, split.refusal + "\n" + kDatasetFormatText);
   return false;
 }
+
 
 TFileCheck ReadDatasetPath(TSession& session, const std::string& path, TCSVTable& table, TRowSplit& split) {
   FILE* file = std::fopen(path.c_str(), "r");

@@ -69,6 +69,11 @@ enum TDatasetColumn {
   kDatasetColumns  // 34
 };
 
+// The three bounds of an instance row, in the order of the layout: each
+// is three fields, value, reference and time.
+enum TBoundKind { kLowerBound = 0, kUpperBound = 1, kOptimum = 2 };
+const int kBoundKinds = 3;
+
 // Header names as written in the file ("ID", "Ref1", ..., "# Modes").
 extern const char* const kDatasetColumnNames[kDatasetColumns];
 // Titles the records view shows ("SP / I2" where the file says "SP/I2").
@@ -86,12 +91,145 @@ bool IsColumnHeaderRow(const TCSVTable& table, int row);
 // At least 13 fields and field 0 read as a decimal integer above 0.
 bool IsInstanceRow(const TCSVTable& table, int row);
 
+// The instance record: a typed view of one instance row, and the one place
+// where operations read and write the fields of the layout by their
+// numbers.  Everything else asks the record.
+//
+// Texts are kept as the row holds them.  A field is read through
+// TRecordField (its text, and what it reads as); nothing is parsed until
+// asked for, so that a scan over a million rows costs what it reads.  A
+// setter replaces the texts of the fields it names and no other: a row
+// whose record is read and whose fields are written back with the values
+// read is byte for byte what it was, whatever it holds:
+//  - a field the row lacks (a short row: a template's four fields, a row
+//    without "CPM") is absent, reads as 0 and is never written by a
+//    setter of another field (SetColumn beyond the end pads the fields in
+//    between with "-1", as the reset does);
+//  - "-1" in a derived column reads as not computed (NotComputed) and
+//    stays "-1" until set;
+//  - a reference is a text: the number of a record set ("3") or a word of
+//    the tool ("CPM", "Capacity LB", "Sum PT"), which reads as no
+//    reference number (0); a bound written with a word keeps the word;
+//  - a missing bound ("0;0;0", or a value and reference that read 0) is
+//    not Known and reads as Missing.
+// A bound is the unit of change: the upload writes one with its value,
+// the new reference number and its time, the reset one with a word and
+// time 0; a bound's history or the withdrawal of a reference works on
+// these three fields through Bound and SetBound, a report reads every
+// field through the getters (Column and kDatasetColumnNames for the
+// indicators).
+class TRecordField {
+ public:
+  TRecordField() = default;
+  explicit TRecordField(const char* text, int column = -1) : text(text), column(column) {}
+  // Its number in the layout (TDatasetColumn); -1 for a field of no row.
+  int Column() const { return column; }
+  // The row has the field.
+  bool Present() const { return text != nullptr; }
+  // Its text; "" when absent.
+  const char* Text() const { return text != nullptr ? text : ""; }
+  // ReadDecimal of the text: 0 when absent or no number.
+  int Integer() const;
+  // A derived column not computed yet: absent, or reading negative ("-1").
+  bool NotComputed() const { return text == nullptr || Integer() < 0; }
+  // A dataset real ("0,250", "1.5", "12", "-1") as a number; false when
+  // absent or no number.
+  bool Real(double& value) const;
+  // The whole text is word.
+  bool Is(const char* word) const;
+
+ private:
+  const char* text = nullptr;
+  int column = -1;
+};
+
+// A bound kept apart from its row (a history of bounds, a bound to put
+// back): the texts of its three fields, written back as they are.
+struct TBound {
+  std::string value, reference, time;
+  bool operator==(const TBound& other) const {
+    return value == other.value && reference == other.reference && time == other.time;
+  }
+};
+
+// A bound as an instance row holds it.
+struct TBoundFields {
+  TRecordField value, reference, time;
+  int Value() const { return value.Integer(); }
+  int Time() const { return time.Integer(); }
+  // A bound is known when its value is above 0.
+  bool Known() const { return Value() > 0; }
+  // Nothing recorded: value and reference both read 0 (the completion run
+  // of the reset fills such a bound in).
+  bool Missing() const { return Value() == 0 && reference.Integer() == 0; }
+  // The record set the bound is credited to: its number (an integer above
+  // 0), or 0 for a word of the tool ("CPM", "Capacity LB", "Sum PT").
+  int ReferenceNumber() const;
+  // Credited to a figure the tool computes: "CPM", "Capacity LB", "Sum PT".
+  bool Computed() const;
+  // Its three texts ("" for a field the row lacks).
+  TBound Copy() const { return TBound{value.Text(), reference.Text(), time.Text()}; }
+};
+
+class TInstanceRecord {
+ public:
+  // A view of row of table, valid while the table keeps the row.  A record
+  // made from a table that is not const writes through to it.
+  TInstanceRecord(const TCSVTable& table, int row) : table(&table), row(row) {}
+  TInstanceRecord(TCSVTable& table, int row) : table(&table), writable(&table), row(row) {}
+
+  int Row() const { return row; }
+  // Number of fields of the row.
+  int Fields() const;
+  // IsInstanceRow: at least 13 fields and an ID above 0.
+  bool IsInstance() const;
+  // "ID" read as a decimal integer.
+  int ID() const { return Column(kColID).Integer(); }
+  TRecordField File() const { return Column(kColRef1); }           // "Ref1"
+  TRecordField ResourceFile() const { return Column(kColRef2); }   // "Ref2": "0" when none
+  TRecordField ResourceBlock() const { return Column(kColRef3); }  // "Ref3"
+  // Ref2 and Ref3 both "0": the instance is its one file.
+  bool SingleFile() const { return ResourceFile().Is("0") && ResourceBlock().Is("0"); }
+  TBoundFields Bound(TBoundKind kind) const;
+  TRecordField CriticalPath() const { return Column(kColCPM); }  // "CPM"
+  TRecordField SumPT() const { return Column(kColSumPT); }       // "Sum PT"
+  // Any field by its number (TDatasetColumn): the indicators "# Act" to
+  // "# Modes" are kColActivities to kColModes.
+  TRecordField Column(int column) const;
+
+  // --- writing (a record of a table that is not const; otherwise they do
+  // nothing) ---
+  // Value and time with "%d", the reference as given ("3", "CPM").
+  void SetBound(TBoundKind kind, int value, const char* reference, int time);
+  // A bound credited to record set reference ("%d").
+  void SetBound(TBoundKind kind, int value, int reference, int time);
+  // A bound kept with Copy, its texts as they were (empty texts, of
+  // fields the row lacked, are not written).
+  void SetBound(TBoundKind kind, const TBound& bound);
+  // The text of one field; a field beyond the row's end is added, the
+  // fields in between get "-1".
+  void SetColumn(int column, const char* text);
+  void SetInteger(int column, int value);  // "%d"
+  void SetReal(int column, double value);  // RealText
+  // The text of a field, set only when it differs (answers whether it did).
+  bool SetColumnIfDifferent(int column, const char* text);
+  // Adds "-1" fields until the row has all kDatasetColumns; answers how
+  // many were added.
+  int Complete();
+
+ private:
+  const TCSVTable* table;
+  TCSVTable* writable = nullptr;
+  int row;
+};
+
 // What the bounds of an instance row say (LB value and UB value read as
 // decimals): unknown unless both are above 0; else open (LB < UB), closed
 // (LB = UB) or a contradiction (LB > UB).  The statistics and the subset
 // keywords "open" and "closed" go by it.
 enum TBoundState { kBoundsUnknown, kBoundsOpen, kBoundsClosed, kBoundsContradict };
-TBoundState BoundStateOf(const TCSVTable& table, int row);
+TBoundState BoundStateOf(const TInstanceRecord& record);
+inline TBoundState BoundStateOf(const TCSVTable& table, int row) { return BoundStateOf(TInstanceRecord(table, row)); }
 
 // Instance IDs as a message names them: "3, 7, 12", the first ten, then
 // " and <n> more".

@@ -19,30 +19,6 @@ const char* const kRecordSetsRow = "# Record sets:";
 namespace {
 const char* const kFunction = "InitiateLBUB";
 
-bool Negative(const TCSVTable& table, int row, int column) { return ReadDecimal(CSVField(table, row, column)) < 0; }
-
-bool AnyNegative(const TCSVTable& table, int row, int first, int last) {
-  for (int k = first; k <= last; k++)
-    if (Negative(table, row, k)) return true;
-  return false;
-}
-
-// A bound is missing when its value and its ref both read 0.
-bool BoundMissing(const TCSVTable& table, int row, int valueColumn) {
-  return ReadDecimal(CSVField(table, row, valueColumn)) == 0 && ReadDecimal(CSVField(table, row, valueColumn + 1)) == 0;
-}
-
-// Replaces the text of a field only when it differs (the header row keeps
-// its allocations when nothing changes).
-void SetText(TCSVTable& table, int row, int column, const char* text) {
-  if (column < CSVFieldCount(table, row) && std::strcmp(CSVField(table, row, column), text) == 0) return;
-  SetCSVField(table, row, column, text);
-}
-
-void SetInteger(TCSVTable& table, int row, int column, int value) {
-  SetCSVField(table, row, column, Format("%d", value).c_str());
-}
-
 // A row of two or three fields whose field 0 is an instance number (only
 // digits, above 0): an instance row without its Ref2 / Ref3.
 bool IsShortInstanceRow(const TCSVTable& table, int row) {
@@ -91,41 +67,40 @@ void ReplaceRecordSets(TCSVTable& table, TResetOutcome& outcome) {
 class TRowWriter {
  public:
   TRowWriter(TCSVTable& table, int row, CRCPSP& engine, bool reset, bool simplify, TResetOutcome& outcome)
-      : table(table), row(row), engine(engine), reset(reset), simplify(simplify), outcome(outcome) {}
+      : record(table, row), engine(engine), reset(reset), simplify(simplify), outcome(outcome) {}
 
   void Write() {
     // Completion mode simplifies only rows whose resource columns are
     // missing (the simplification changes what they describe).
-    const bool resourcesMissing = !reset && AnyNegative(table, row, kColRenewable, kColModes);
-    const bool lowerMissing = BoundMissing(table, row, kColLBValue);
-    const bool upperMissing = BoundMissing(table, row, kColUBValue);
+    bool resourcesMissing = false;
+    for (int k = kColRenewable; k <= kColModes; k++) resourcesMissing = resourcesMissing || Negative(k);
+    resourcesMissing = !reset && resourcesMissing;
+    const bool lowerMissing = record.Bound(kLowerBound).Missing();
+    const bool upperMissing = record.Bound(kUpperBound).Missing();
     // The same figures the audit compares with (DerivedColumns.h).
     const TDerivedColumns d = ComputeDerivedColumns(engine, simplify && (reset || resourcesMissing));
 
     if (reset || lowerMissing) {
-      SetInteger(table, row, kColLBValue, d.lowerBound);
-      SetCSVField(table, row, kColLBRef, d.lowerRef);
-      SetCSVField(table, row, kColLBTime, "0");
+      record.SetBound(kLowerBound, d.lowerBound, d.lowerRef, 0);
       outcome.newLowerBounds++;
     }
     if (reset || upperMissing) {
-      SetInteger(table, row, kColUBValue, d.upperBound);
-      SetCSVField(table, row, kColUBRef, d.upperRef);
-      SetCSVField(table, row, kColUBTime, "0");
+      record.SetBound(kUpperBound, d.upperBound, d.upperRef, 0);
       outcome.newUpperBounds++;
-      if (reset)
-        for (int k = kColOPTValue; k <= kColOPTTime; k++) SetCSVField(table, row, k, "0");
+      if (reset) record.SetBound(kOptimum, 0, "0", 0);
     }
     for (int k = kColCPM; k < kDatasetColumns; k++) {
-      if (!reset && !Negative(table, row, k)) continue;
-      SetCSVField(table, row, k, d.texts[k].c_str());
+      if (!reset && !Negative(k)) continue;
+      record.SetColumn(k, d.texts[k].c_str());
       outcome.changes++;
     }
   }
 
  private:
-  TCSVTable& table;
-  int row;
+  // The completion run fills in a column that reads negative ("-1").
+  bool Negative(int column) const { return record.Column(column).Integer() < 0; }
+
+  TInstanceRecord record;
   CRCPSP& engine;
   bool reset;
   bool simplify;
@@ -135,7 +110,9 @@ class TRowWriter {
 // Step 3: the column header row; true when it counts as a change.
 bool WriteColumnHeader(TCSVTable& table, int row, bool reset) {
   if (!reset && CSVFieldCount(table, row) > kColModes) return false;
-  for (int k = 1; k < kDatasetColumns; k++) SetText(table, row, k, kDatasetColumnNames[k]);
+  // The header row keeps its texts when nothing changes.
+  TInstanceRecord header(table, row);
+  for (int k = 1; k < kDatasetColumns; k++) header.SetColumnIfDifferent(k, kDatasetColumnNames[k]);
   return true;
 }
 
@@ -193,30 +170,29 @@ TResetOutcome InitiateLBUB(TSession& session, const std::string& datasetFile, bo
       shown++;
       session.UpdateProgress(shown, Format("Processing line %d of %d", r, rows));
     }
+    TInstanceRecord record(table, r);
     if (IsShortInstanceRow(table, r) && r % step == offset) {
       // Completed as an instance row without a resource file.
-      while (CSVFieldCount(table, r) <= kColRef3) {
-        SetCSVField(table, r, CSVFieldCount(table, r), "0");
+      for (int k = record.Fields(); k <= kColRef3; k++) {
+        record.SetColumn(k, "0");
         outcome.changes++;
       }
     }
-    if (CSVFieldCount(table, r) < 4) continue;
+    if (record.Fields() < 4) continue;
     if (IsColumnHeaderRow(table, r)) {
       if (WriteColumnHeader(table, r, reset)) outcome.changes++;
       continue;
     }
-    if (ReadDecimal(CSVField(table, r, kColID)) <= 0 || r % step != offset) continue;
-    while (CSVFieldCount(table, r) <= kColModes) {
-      SetCSVField(table, r, CSVFieldCount(table, r), "-1");
-      outcome.changes++;
-    }
-    if (!reset && !BoundMissing(table, r, kColLBValue) && !BoundMissing(table, r, kColUBValue)) continue;
+    if (record.ID() <= 0 || r % step != offset) continue;
+    outcome.changes += record.Complete();
+    if (!reset && !record.Bound(kLowerBound).Missing() && !record.Bound(kUpperBound).Missing()) continue;
     bool loaded = false;
     if (LoadInstance(session, datasetFile, engine, r, nullptr, nullptr, &table, &loaded) < 1) continue;
     if (!loaded) {
       outcome.instancesNotLoaded++;
       if (!engine.LoadError().empty())
-        session.LogMessage(kFunction, Format("\nInstance %s not loaded: ", CSVField(table, r, kColID)) + engine.LoadError());
+        session.LogMessage(kFunction,
+                           Format("\nInstance %s not loaded: ", record.Column(kColID).Text()) + engine.LoadError());
       continue;
     }
     TRowWriter(table, r, engine, reset, session.simplifyNetwork, outcome).Write();
@@ -229,7 +205,8 @@ TResetOutcome InitiateLBUB(TSession& session, const std::string& datasetFile, bo
     outcome.saveAttempted = true;
     outcome.saved = static_cast<int>(datasetFile.size()) <= kMaxPathLength &&
                     WriteFileSafely(session, datasetFile, [&](FILE* file) { return SaveCSVFile(session, table, file); });
-    text += (outcome.saved ? "\nResults saved in " : "\nResults cannot be saved in ") + datasetFile;
+    text += outcome.saved ? "\nResults saved in " + datasetFile
+                          : SaveFailureText(session, "\nResults cannot be saved in ", datasetFile);
     outcome.message = text;
     lock.Release();  // the boxes wait for the person, not the other writers
     session.ShowMessage(kFunction, text);

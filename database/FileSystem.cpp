@@ -2,13 +2,16 @@
 #include "FileSystem.h"
 
 #include <cstdio>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 TFileSystem::~TFileSystem() = default;
 
 FILE* TFileSystem::CreateTemporary(const std::string& path, mode_t mode, std::string& temporary) {
-  temporary = path + ".tmpXXXXXX";
+  // The process ID in the name lets a later save tell a temporary file
+  // left by a process that died from one still being written.
+  temporary = path + ".tmp" + std::to_string(static_cast<long>(getpid())) + "-XXXXXX";
   int fd = mkstemp(&temporary[0]);
   if (fd < 0) return nullptr;
   fchmod(fd, mode);

@@ -9,11 +9,13 @@
 //
 // Contract of an implementation:
 //  - CreateTemporary(path, mode): a new file beside path, named path
-//    followed by ".tmp" and six characters, opened for writing, with the
-//    permissions mode; null when it cannot be created.  The name it took
+//    followed by ".tmp", the process ID, "-" and six characters, opened
+//    for writing, with the permissions mode; null (errno set) when it
+//    cannot be created.  The name it took
 //    goes to temporary.
 //  - Write answers the number of bytes written (all of them, or fewer on a
 //    failure); Flush, Sync, Close, Rename and Remove answer 0 on success.
+//    A failing step leaves the system's reason in errno.
 //  - Close releases the file whatever it answers.
 #ifndef ORVANEL_FILESYSTEM_H
 #define ORVANEL_FILESYSTEM_H

@@ -6,6 +6,9 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <sys/stat.h>
+#include <utility>
 
 #include "DatasetFile.h"
 #include "DatasetLock.h"
@@ -35,18 +38,62 @@ void Simplify(CRCPSP& engine) {
 // A message in the middle of the run, the busy dialog opened again.
 void Report(TSession& session, const std::string& text) { session.ShowMessageAndGoOn("GenerateInstanceSet", text); }
 
-std::string NotWrittenText(const std::string& name) {
-  return Format("\nFile %s could not be open for writing.", name.c_str());
+std::string NotWrittenText(const TSession& session, const std::string& name) {
+  const std::string& why = session.saveFailure;
+  return "\nFile " + name + " could not be open for writing" + (why.empty() ? "" : ": " + why) + ".";
 }
 
-// An output that would replace an input of the run (the dataset, the
-// instance's own file) is refused with a message.
-bool RefuseInput(TSession& session, const std::string& name, const std::string& dataset, const std::string& instance) {
-  if (!IsSameFile(name, dataset) && !IsSameFile(name, instance)) return false;
-  Report(session, Format("\nFile %s is an input of the generation (the dataset or the instance file itself): it is "
-                         "not written.",
-                         name.c_str()));
+typedef std::set<std::pair<dev_t, ino_t>> TFileIds;
+
+bool IdOf(const std::string& path, std::pair<dev_t, ino_t>& id) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return false;
+  id = {st.st_dev, st.st_ino};
   return true;
+}
+
+// Every file the dataset's rows name as instance or resource file, found
+// as LoadInstance finds them with the folders known now (as named, under
+// the current prefixes, under the fallback folders).
+TFileIds InputFilesOf(TSession& session, const TCSVTable& table) {
+  const TInstanceFileState& state = session.instanceFiles;
+  TFileIds ids;
+  for (int row = 0; row < table.count; row++) {
+    if (!IsInstanceRow(table, row)) continue;
+    const std::string instance = CSVField(table, row, kColRef1);
+    const std::string resource = CSVField(table, row, kColRef2);
+    std::vector<std::string> names = {instance, state.morphologyPrefix + instance};
+    if (!session.fallbackInstanceFolder.empty()) names.push_back(session.fallbackInstanceFolder + "/" + instance);
+    if (resource != "0" && !resource.empty()) {
+      names.push_back(resource);
+      names.push_back(state.resourcePrefix + resource);
+      if (!session.fallbackResourceFolder.empty()) names.push_back(session.fallbackResourceFolder + "/" + resource);
+    }
+    std::pair<dev_t, ino_t> id;
+    for (const std::string& name : names)
+      if (IdOf(name, id)) ids.insert(id);
+  }
+  return ids;
+}
+
+// An output that would replace an input of the run (the dataset, any
+// instance or resource file of its rows) is refused with a message; so is
+// an existing file unless the caller asked to replace existing files.
+bool RefuseOutput(TSession& session, const std::string& name, const std::string& dataset, const std::string& instance,
+                  const TFileIds& inputs, bool replaceExisting) {
+  std::pair<dev_t, ino_t> id;
+  const bool exists = IdOf(name, id);
+  if (IsSameFile(name, dataset) || IsSameFile(name, instance) || (exists && inputs.count(id) > 0)) {
+    Report(session, Format("\nFile %s is an input of the generation (the dataset or an instance file of it): it is "
+                           "not written.",
+                           name.c_str()));
+    return true;
+  }
+  if (exists && !replaceExisting) {
+    Report(session, Format("\nFile %s exists: it is not replaced.", name.c_str()));
+    return true;
+  }
+  return false;
 }
 
 // A byte-for-byte copy; a failure is reported, naming the file.
@@ -64,7 +111,7 @@ bool CopyFile(TSession& session, const std::string& from, const std::string& to)
     return std::ferror(in) == 0;
   });
   std::fclose(in);
-  if (!copied) Report(session, NotWrittenText(to));
+  if (!copied) Report(session, NotWrittenText(session, to));
   return copied;
 }
 
@@ -127,7 +174,7 @@ std::string ReadItem(const std::string& item, long long& first, long long& last,
 }  // namespace
 
 TGenerationOutcome GenerateInstanceSet(TSession& session, const std::string& datasetFile, const std::string& prefix,
-                                       int firstRow, int step, TCSVTable* dataset) {
+                                       int firstRow, int step, TCSVTable* dataset, bool replaceExisting) {
   TGenerationOutcome outcome;
   if (step < 1) step = 1;
   // Read-only on the dataset: a shared lock for the run keeps writers from
@@ -146,13 +193,23 @@ TGenerationOutcome GenerateInstanceSet(TSession& session, const std::string& dat
     row += step;
     id = LoadInstance(session, datasetFile, engine, row, nullptr, &path, dataset, &loaded);
   }
+  // The instance and resource files of every row, for the outputs that
+  // must not replace them; found again when a folder prompt moved a prefix.
+  const TCSVTable& table = dataset != nullptr ? *dataset : session.instanceFiles.dataset;
+  TFileIds inputs;
+  std::string inputsFound = "\n";  // the prefixes they were found with
   while (id > 0) {
     const bool sat = engine.satEngine.Variables() >= 1;
     const bool multi = engine.multiMode != 0;
     const std::string name = Format(sat ? "%s%d.rcs" : multi ? "%s%d.mm" : "%s%d.rcp", prefix.c_str(), id);
+    const std::string prefixes = session.instanceFiles.morphologyPrefix + "\n" + session.instanceFiles.resourcePrefix;
+    if (prefixes != inputsFound) {
+      inputs = InputFilesOf(session, table);
+      inputsFound = prefixes;
+    }
     if (!loaded) {
       outcome.notLoaded++;
-    } else if (RefuseInput(session, name, datasetFile, path)) {
+    } else if (RefuseOutput(session, name, datasetFile, path, inputs, replaceExisting)) {
       outcome.failed++;
     } else if (sat) {
       // The combined layout has no writer: the file itself is copied.
@@ -171,7 +228,7 @@ TGenerationOutcome GenerateInstanceSet(TSession& session, const std::string& dat
         session.ReportProgress("File saved", row);
       } else {
         outcome.failed++;
-        Report(session, NotWrittenText(name));
+        Report(session, NotWrittenText(session, name));
       }
     }
     row += step;
@@ -261,10 +318,11 @@ TSubsetOutcome CreateSubset(TSession& session, const std::string& datasetFile, c
   std::vector<int> unknown, contradictions;  // IDs in neither open nor closed
   bool recordSets = false;
   for (int r = 0; r < table.count; r++) {
-    const int id = ReadDecimal(CSVField(table, r, kColID));
+    const TInstanceRecord record(table, r);
+    const int id = record.ID();
     bool keep = true, counted = false;
-    if (CSVFieldCount(table, r) >= kInstanceRowFields && id >= 1) {
-      const TBoundState state = BoundStateOf(table, r);
+    if (record.IsInstance()) {
+      const TBoundState state = BoundStateOf(record);
       switch (selection.Mode()) {
         case TInstanceSelection::kOpen: keep = state == kBoundsOpen; break;
         case TInstanceSelection::kClosed: keep = state == kBoundsClosed; break;

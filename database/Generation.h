@@ -25,10 +25,12 @@
 //    does not open: it is not copied to <copy>.".
 //  - a row whose instance did not load (LoadInstance's loaded false) is
 //    passed over: no file is written for it.
-//  - an output name that is the dataset file or the instance's own file
-//    (IsSameFile, SafeFile.h) is not written: "\nFile <name> is an input of
-//    the generation (the dataset or the instance file itself): it is not
-//    written." and counted as failed.
+//  - an output name that is the dataset file or any instance or resource
+//    file of its rows (IsSameFile, SafeFile.h) is not written: "\nFile
+//    <name> is an input of the generation (the dataset or an instance file
+//    of it): it is not written." and counted as failed; so is a file that
+//    exists unless replaceExisting: "\nFile <name> exists: it is not
+//    replaced.".
 //  - dataset: the caller's table (not changed), or null to read the file.
 //  - the run holds the dataset's shared lock (DatasetLock.h); when it is
 //    not had in time its message is shown, nothing is written and the
@@ -85,7 +87,8 @@ struct TGenerationOutcome {
 };
 
 TGenerationOutcome GenerateInstanceSet(TSession& session, const std::string& datasetFile, const std::string& prefix,
-                                       int firstRow = 1, int step = 1, TCSVTable* dataset = nullptr);
+                                       int firstRow = 1, int step = 1, TCSVTable* dataset = nullptr,
+                                       bool replaceExisting = false);
 
 // An instance list of CreateSubset.
 class TInstanceSelection {

@@ -200,9 +200,10 @@ int LoadInstance(TSession& session, const std::string& datasetFile, CRCPSP& engi
     s.ForgetResources();
     return -1;
   }
-  if (!IsInstanceRow(table, row)) return 0;
-  const char* id = CSVField(table, row, kColID);
-  const char* name = CSVField(table, row, kColRef1);
+  const TInstanceRecord record(table, row);
+  if (!record.IsInstance()) return 0;
+  const char* id = record.Column(kColID).Text();
+  const char* name = record.File().Text();
 
   // Step 3: the morphology file, asking for its folder while it does not
   // open.
@@ -229,8 +230,8 @@ int LoadInstance(TSession& session, const std::string& datasetFile, CRCPSP& engi
   // Step 4: the resource file, looked for even when the morphology file
   // was not read, so that its folder is known for the rows after.
   bool resources = true;
-  if (std::strcmp(CSVField(table, row, kColRef2), "0") != 0)
-    resources = LoadResources(session, id, CSVField(table, row, kColRef2), CSVField(table, row, kColRef3), engine);
+  if (!record.ResourceFile().Is("0"))
+    resources = LoadResources(session, id, record.ResourceFile().Text(), record.ResourceBlock().Text(), engine);
 
   bool whole = read && resources;
   if (!whole && engine.Activities() > 0) engine.Reset();

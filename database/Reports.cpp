@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "DatasetChecks.h"
 #include "DatasetFile.h"
 #include "Session.h"
 
@@ -49,47 +50,52 @@ std::string SetStatisticsText(const TCSVTable& dataset) {
   double deviationLB = 0, deviationUB = 0;
   std::vector<TReferenceCount> references;
   for (int r = 0; r < dataset.count; r++) {
-    if (!IsInstanceRow(dataset, r)) continue;
-    auto field = [&](int column) { return ReadDecimal(CSVField(dataset, r, column)); };
+    const TInstanceRecord record(dataset, r);
+    if (!record.IsInstance()) continue;
     n++;
-    int lb = field(kColLBValue), ub = field(kColUBValue), opt = field(kColOPTValue);
-    int cpm = CSVFieldCount(dataset, r) > kColCPM ? field(kColCPM) : 0;
+    const TBoundFields lower = record.Bound(kLowerBound), upper = record.Bound(kUpperBound),
+                       optimum = record.Bound(kOptimum);
+    const int lb = lower.Value(), ub = upper.Value(), opt = optimum.Value();
+    const int cpm = record.CriticalPath().Integer();  // 0 when the row has no CPM column
     if (lb > 0) {
       sumLB += lb;
-      int t = field(kColLBTime);
+      int t = lower.Time();
       timeLB += t;
       if (t > maxLB) maxLB = t;
-      CountReference(references, field(kColLBRef), 0);
+      CountReference(references, lower.ReferenceNumber(), 0);
       if (cpm > 0) deviationLB += static_cast<double>(lb - static_cast<long long>(cpm)) / cpm;
     }
     if (ub > 0) {
       sumUB += ub;
-      int t = field(kColUBTime);
+      int t = upper.Time();
       timeUB += t;
       if (t > maxUB) maxUB = t;
-      CountReference(references, field(kColUBRef), 1);
+      CountReference(references, upper.ReferenceNumber(), 1);
       if (cpm > 0) deviationUB += static_cast<double>(ub - static_cast<long long>(cpm)) / cpm;
     }
     // Open, closed and solved need both bounds; LB above UB is a
     // contradiction, none of them.
-    const TBoundState state = BoundStateOf(dataset, r);
+    const TBoundState state = BoundStateOf(record);
     switch (state) {
-      case kBoundsUnknown: unknown.push_back(field(kColID)); break;
-      case kBoundsContradict: contradictions.push_back(field(kColID)); break;
+      case kBoundsUnknown: unknown.push_back(record.ID()); break;
+      case kBoundsContradict: contradictions.push_back(record.ID()); break;
       case kBoundsOpen: open++; break;
       case kBoundsClosed: closed++; break;
     }
     if (opt > 0) {
       if (state == kBoundsOpen || state == kBoundsClosed) solved++;
-      int t = field(kColOPTTime);
+      int t = optimum.Time();
       timeOPT += t;
       if (t > maxOPT) maxOPT = t;
-      CountReference(references, field(kColOPTRef), 2);
+      CountReference(references, optimum.ReferenceNumber(), 2);
     }
   }
-  if (n == 0) return std::string();
+  // Rows no figure counts are named, never passed over in silence.
+  const std::string leftOut = LeftOutRowsText(LeftOutRows(dataset));
+  if (n == 0) return leftOut.empty() ? std::string() : "Set statistics:\nNumber of instances:\t0\n- " + leftOut;
 
   std::string text = Format("Set statistics:\nNumber of instances:\t%d", n);
+  if (!leftOut.empty()) text += "\n- " + leftOut;
   text += Format("\n- Solved (exact proc.):\t%d (%s)", solved, Percent(solved, n).c_str());
   text += Format("\n- Closed (LB=UB):\t\t%d (%s)", closed, Percent(closed, n).c_str());
   text += Format("\n- Open (LB<UB):\t\t%d (%s)", open, Percent(open, n).c_str());

@@ -3,7 +3,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "FileSystem.h"
 #include "Session.h"
@@ -11,29 +15,98 @@
 namespace {
 // The text goes to the file in pieces of this size (one Write each).
 const std::size_t kPiece = 1 << 16;
+// More links than this in a chain is a loop (the kernel's own limit).
+const int kMostLinks = 40;
 
-mode_t ModeFor(const std::string& path) {
-  struct stat old {};
-  if (stat(path.c_str(), &old) == 0) return old.st_mode & 07777;
-  mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Records why a save failed: the system's reason when the step set errno,
+// else the step that failed.
+bool Fail(TSession& session, int error, const char* step) {
+  session.saveFailure = error != 0 ? std::strerror(error) : std::string(step) + " failed";
+  return false;
+}
+
+// One step of a save: errno cleared before, read right after a failure.
+template <typename Step>
+bool Try(TSession& session, const char* name, Step step) {
+  errno = 0;
+  if (step()) return true;
+  return Fail(session, errno, name);
+}
+
+bool WriteAll(TSession& session, FILE* file, const char* data, std::size_t size) {
+  TFileSystem& files = session.Files();
+  for (std::size_t at = 0; at < size; at += kPiece) {
+    const std::size_t n = size - at < kPiece ? size - at : kPiece;
+    if (!Try(session, "a write", [&] { return files.Write(file, data + at, n) == n; })) return false;
+  }
+  return Try(session, "the flush", [&] { return files.Flush(file) == 0; });
+}
+
+// A device or a pipe (standard output as /dev/stdout, say) cannot be
+// replaced by a rename: it is written in place, every step checked.
+bool WriteInPlace(TSession& session, const std::string& target, const char* data, std::size_t size) {
+  errno = 0;
+  FILE* file = std::fopen(target.c_str(), "w");
+  if (file == nullptr) return Fail(session, errno, "opening the file");
+  bool ok = WriteAll(session, file, data, size);
+  ok = Try(session, "the close", [&] { return session.Files().Close(file) == 0; }) && ok;
+  return ok;
 }
 
 bool WriteBytes(TSession& session, const std::string& path, const char* data, std::size_t size) {
+  session.saveFailure.clear();
   TFileSystem& files = session.Files();
-  std::string temporary;
-  FILE* file = files.CreateTemporary(path, ModeFor(path), temporary);
-  if (file == nullptr) return false;
-  bool ok = true;
-  for (std::size_t at = 0; ok && at < size; at += kPiece) {
-    const std::size_t n = size - at < kPiece ? size - at : kPiece;
-    ok = files.Write(file, data + at, n) == n;
+  struct stat old {};
+  const bool exists = stat(path.c_str(), &old) == 0;
+  // Opened by its own name: links of /proc such as /dev/stdout lead to no
+  // name a program could follow by hand.
+  if (exists && !S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode)) return WriteInPlace(session, path, data, size);
+  const std::string target = SaveTarget(path);
+  mode_t mode;
+  if (exists) {
+    if (S_ISDIR(old.st_mode)) return Fail(session, EISDIR, "");
+    // A file its owner made read-only stays as it is, even for root.
+    if (access(target.c_str(), W_OK) != 0) return Fail(session, errno, "checking the permissions");
+    if ((old.st_mode & 0222) == 0) {
+      session.saveFailure = "the file is read-only";
+      return false;
+    }
+    mode = old.st_mode & 07777;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
   }
-  ok = ok && files.Flush(file) == 0;
-  ok = ok && files.Sync(file) == 0;
-  ok = files.Close(file) == 0 && ok;  // closed on every path
-  ok = ok && files.Rename(temporary, path) == 0;
+  RemoveStaleTemporaries(target);
+  std::string temporary;
+  FILE* file = nullptr;
+  if (!Try(session, "creating the temporary file",
+           [&] { return (file = files.CreateTemporary(target, mode, temporary)) != nullptr; }))
+    return false;
+  // Owner and group as before where the process may set them (root, or
+  // the owner keeping a group of its own); otherwise the process's own.
+  if (exists && fchown(fileno(file), old.st_uid, old.st_gid) != 0)
+    (void)!fchown(fileno(file), static_cast<uid_t>(-1), old.st_gid);
+  bool ok = WriteAll(session, file, data, size);
+  ok = ok && Try(session, "the sync", [&] { return files.Sync(file) == 0; });
+  // Closed on every path; a failed close fails the save.
+  const int closeError = [&] {
+    errno = 0;
+    return files.Close(file) == 0 ? -1 : errno;
+  }();
+  if (ok && closeError != -1) ok = Fail(session, closeError, "the close");
+  ok = ok && Try(session, "the rename", [&] { return files.Rename(temporary, target) == 0; });
   if (!ok) files.Remove(temporary);
   return ok;
 }
@@ -44,16 +117,85 @@ bool Counted(TSession& session, bool saved) {
 }
 }  // namespace
 
+std::string SaveTarget(const std::string& path) {
+  std::string at = path;
+  for (int hop = 0; hop < kMostLinks; hop++) {
+    struct stat link {};
+    if (lstat(at.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return at;
+    std::string to(static_cast<std::size_t>(link.st_size > 0 ? link.st_size : 4095) + 1, '\0');
+    const ssize_t n = readlink(at.c_str(), &to[0], to.size());
+    if (n < 0 || static_cast<std::size_t>(n) >= to.size()) return at;
+    to.resize(static_cast<std::size_t>(n));
+    at = to[0] == '/' ? to : FolderOf(at) + "/" + to;
+  }
+  return at;  // a loop: the save then fails on it with the system's reason
+}
+
+std::string WhyNotWritable(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+    return access(path.c_str(), W_OK) == 0 ? "" : std::strerror(errno);  // written in place
+  const std::string target = SaveTarget(path);
+  if (stat(target.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+    if (access(target.c_str(), W_OK) != 0) return std::strerror(errno);
+    if ((st.st_mode & 0222) == 0) return "the file is read-only";
+  } else if (errno != ENOENT) {
+    return std::strerror(errno);
+  }
+  // The temporary file is made in the folder.
+  const std::string folder = FolderOf(target);
+  if (stat(folder.c_str(), &st) != 0) return std::strerror(errno);
+  if (!S_ISDIR(st.st_mode)) return std::strerror(ENOTDIR);
+  if (access(folder.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+  return "";
+}
+
+std::string SaveFailureText(const TSession& session, const std::string& what, const std::string& path) {
+  return session.saveFailure.empty() ? what + path : what + path + ": " + session.saveFailure;
+}
+
+int RemoveStaleTemporaries(const std::string& path) {
+  const std::string prefix = NameOf(path) + ".tmp";
+  const std::string folder = FolderOf(path);
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return 0;
+  int removed = 0;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    // <prefix><pid>-XXXXXX and nothing else.
+    std::size_t at = prefix.size(), digits = 0;
+    long pid = 0;
+    while (at < name.size() && name[at] >= '0' && name[at] <= '9' && digits < 10) {
+      pid = pid * 10 + (name[at++] - '0');
+      digits++;
+    }
+    if (digits == 0 || at >= name.size() || name[at] != '-' || name.size() - at - 1 != 6) continue;
+    if (pid <= 0 || pid == static_cast<long>(getpid())) continue;
+    if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // alive, or not ours to judge
+    const std::string file = folder + "/" + name;
+    struct stat st {};
+    if (lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && unlink(file.c_str()) == 0) removed++;
+  }
+  closedir(dir);
+  return removed;
+}
+
 bool WriteFileSafely(TSession& session, const std::string& path, const std::function<bool(FILE*)>& writer) {
   // The whole text first: a writer that gives up half-way leaves no trace.
   char* data = nullptr;
   std::size_t size = 0;
   FILE* memory = open_memstream(&data, &size);
-  if (memory == nullptr) return false;
+  if (memory == nullptr) return Counted(session, Fail(session, errno, "making the text"));
   bool ok = writer(memory);
   ok = std::fflush(memory) == 0 && std::ferror(memory) == 0 && ok;
   std::fclose(memory);
-  ok = ok && WriteBytes(session, path, data, size);
+  if (!ok) {
+    session.saveFailure = "the text could not be made";
+  } else {
+    ok = WriteBytes(session, path, data, size);
+  }
   std::free(data);
   return Counted(session, ok);
 }
@@ -70,15 +212,17 @@ bool WriteTextSafely(TSession& session, const std::string& path, const std::stri
 
 bool AppendTextSafely(TSession& session, const std::string& path, const std::string& text) {
   std::string all;
+  errno = 0;
   if (FILE* old = std::fopen(path.c_str(), "rb")) {
     char buffer[1 << 15];
     std::size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, old)) > 0) all.append(buffer, n);
-    const bool read = std::ferror(old) == 0;
+    const int error = std::ferror(old) != 0 ? errno : 0;
     std::fclose(old);
-    if (!read) return Counted(session, false);
+    if (error != 0) return Counted(session, Fail(session, error, "reading the old file"));
   } else if (errno != ENOENT) {
-    return Counted(session, false);  // there, but unreadable: its text must not be lost
+    // There, but unreadable: its text must not be lost.
+    return Counted(session, Fail(session, errno, "reading the old file"));
   }
   all += text;
   return Counted(session, WriteBytes(session, path, all.data(), all.size()));

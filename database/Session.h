@@ -108,6 +108,9 @@ class TSession {
   // Saves that failed (WriteFileSafely and its kin), counted for callers
   // that answer with an exit code: each one is also named in a message.
   int savesFailed = 0;
+  // Why the last save failed, in the system's words ("No space left on
+  // device"); empty after a save that succeeded.
+  std::string saveFailure;
 
   // --- instance-file state (InstanceFiles.h) ---
   TInstanceFileState instanceFiles;

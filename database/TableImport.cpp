@@ -25,9 +25,10 @@ class TInstanceIndex {
  public:
   explicit TInstanceIndex(const TCSVTable& dataset) {
     for (int r = 0; r < dataset.count; r++) {
-      if (!IsInstanceRow(dataset, r)) continue;
+      const TInstanceRecord record(dataset, r);
+      if (!record.IsInstance()) continue;
       rows.push_back(r);
-      const std::string file = CSVField(dataset, r, kColRef1);
+      const std::string file = record.File().Text();
       byBase[BaseName(file)].push_back(r);
       byPath[file].push_back(r);
     }
@@ -87,7 +88,7 @@ bool ImportTable(const TCSVTable& dataset, const TBoundTable& table, const TImpo
       outcome.reason = "the table's head names no instance set: give its name with --set (for example j10)";
       return false;
     }
-    outcome.extension = Extension(CSVField(dataset, index.rows[0], kColRef1));
+    outcome.extension = Extension(TInstanceRecord(dataset, index.rows[0]).File().Text());
   }
   outcome.unused = table.problems;
 
@@ -116,12 +117,12 @@ bool ImportTable(const TCSVTable& dataset, const TBoundTable& table, const TImpo
                                  : row.name;
     const int r = index.Find(name);
     if (row.infeasible) {
-      outcome.infeasible.push_back({row.line, name, r >= 0 ? ReadDecimal(CSVField(dataset, r, kColID)) : 0});
+      outcome.infeasible.push_back({row.line, name, r >= 0 ? TInstanceRecord(dataset, r).ID() : 0});
       if (r >= 0) lineOfRow.emplace(r, row.line);
       continue;
     }
     if (r == -1) {
-      outcome.unused.push_back({row.line, "no instance of the dataset is named " + name});
+      outcome.notInDataset.push_back({row.line, name});
       continue;
     }
     if (r == -2) {
@@ -136,7 +137,7 @@ bool ImportTable(const TCSVTable& dataset, const TBoundTable& table, const TImpo
     }
     lineOfRow.emplace(r, row.line);
 
-    const int id = ReadDecimal(CSVField(dataset, r, kColID));
+    const int id = TInstanceRecord(dataset, r).ID();
     const long long time = row.timeMs >= 0 ? row.timeMs : 0;
     const int k = FileFor(row.author);
     std::vector<TResultLine>& lines = outcome.files[k].lines;
@@ -152,9 +153,10 @@ bool ImportTable(const TCSVTable& dataset, const TBoundTable& table, const TImpo
     outcome.rowsUsed++;
   }
 
-  for (int r : index.rows)
-    if (lineOfRow.find(r) == lineOfRow.end())
-      outcome.instancesWithoutRow.push_back({ReadDecimal(CSVField(dataset, r, kColID)), CSVField(dataset, r, kColRef1)});
+  for (int r : index.rows) {
+    const TInstanceRecord record(dataset, r);
+    if (lineOfRow.find(r) == lineOfRow.end()) outcome.instancesWithoutRow.push_back({record.ID(), record.File().Text()});
+  }
 
   const std::string defaultReference = "published table " + options.tableName;
   for (std::size_t k = 0; k < outcome.files.size(); k++) {

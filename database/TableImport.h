@@ -25,9 +25,11 @@
 //    reported.
 //
 // Not used, each reported with its line: rows that do not parse (the
-// reader's problems), rows whose name matches no instance or is
-// ambiguous, and a second row for an instance already given.  Instances
-// of the dataset that no row names are listed.
+// reader's problems), rows whose name is ambiguous, and a second row for
+// an instance already given.  Rows whose name matches no instance are
+// about instances the dataset does not hold (a table of a whole set, a
+// dataset of part of it): they are kept apart (notInDataset), not as
+// problems.  Instances of the dataset that no row names are listed.
 //
 // Results files: one, except for the date/author variant, where every
 // distinct author gets a results file of its own (their reference and
@@ -78,6 +80,7 @@ struct TImportOutcome {
   std::vector<TImportFile> files;
   std::vector<TTableProblem> unused;  // every row that could not be used, by line
   std::vector<TInfeasibleRow> infeasible;
+  std::vector<TTableProblem> notInDataset;  // rows naming no instance of the dataset: line and name
   std::vector<TUnnamedInstance> instancesWithoutRow;
   int rowsUsed = 0;
   std::string setName;    // solution lists: the set name the names were built with

@@ -44,17 +44,17 @@ std::string ResultsCreatedText(const std::string& path) {
          "of the non-dummy activities.";
 }
 
-std::string DatasetNotCreatedText(const std::string& path) {
-  return "\nThe dataset file " + path + " cannot be created.";
+std::string DatasetNotCreatedText(const std::string& path, const std::string& why) {
+  return "\nThe dataset file " + path + " cannot be created" + (why.empty() ? "" : ": " + why) + ".";
 }
 
-std::string ResultsNotCreatedText(const std::string& path) {
-  return "\nThe results file " + path + " cannot be created.";
+std::string ResultsNotCreatedText(const std::string& path, const std::string& why) {
+  return "\nThe results file " + path + " cannot be created" + (why.empty() ? "" : ": " + why) + ".";
 }
 
 bool NewDatasetFile(TSession& session, const std::string& path, int instances) {
   bool written = WriteFileSafely(session, path, [instances](FILE* f) { return WriteDatasetTemplate(f, instances); });
-  session.ShowBox(kNewDatasetCaption, written ? DatasetCreatedText(path) : DatasetNotCreatedText(path));
+  session.ShowBox(kNewDatasetCaption, written ? DatasetCreatedText(path) : DatasetNotCreatedText(path, session.saveFailure));
   return written;
 }
 
@@ -63,6 +63,6 @@ bool NewResultsFile(TSession& session, const std::string& path, const TCSVTable&
   bool written = WriteFileSafely(session, path, [&dataset, &recordRows](FILE* f) {
     return WriteResultsTemplate(f, dataset, recordRows);
   });
-  session.ShowBox(kNewResultsCaption, written ? ResultsCreatedText(path) : ResultsNotCreatedText(path));
+  session.ShowBox(kNewResultsCaption, written ? ResultsCreatedText(path) : ResultsNotCreatedText(path, session.saveFailure));
   return written;
 }

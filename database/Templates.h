@@ -45,7 +45,9 @@ bool NewResultsFile(TSession& session, const std::string& path, const TCSVTable&
 // themselves and for tests).
 std::string DatasetCreatedText(const std::string& path);
 std::string ResultsCreatedText(const std::string& path);
-std::string DatasetNotCreatedText(const std::string& path);
-std::string ResultsNotCreatedText(const std::string& path);
+// With why (the system's reason) when it is known:
+// "... cannot be created: <why>.".
+std::string DatasetNotCreatedText(const std::string& path, const std::string& why = "");
+std::string ResultsNotCreatedText(const std::string& path, const std::string& why = "");
 
 #endif

@@ -10,6 +10,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "DatasetChecks.h"
 #include "DatasetFile.h"
 #include "DatasetLock.h"
 #include "Session.h"
@@ -73,6 +74,19 @@ std::string BaseName(const std::string& path) {
 }
 
 
+// The bytes of a file; false when it is not there or cannot be read.
+bool ReadBytes(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  char buffer[1 << 15];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
+  const bool read = std::ferror(file) == 0;
+  std::fclose(file);
+  return read;
+}
+
 // A table the caller passed, or one read here.
 bool ReadOwnTable(TSession& session, const std::string& path, TCSVTable& table) {
   if (LoadCSVPath(session, table, path, ";")) return true;
@@ -110,6 +124,8 @@ class TUpload {
   TCSVTable bks;   // best-known solutions (upload only)
   std::unordered_map<int, int> bksRows;  // ID -> the first row of bks that reads as it
   std::string bksRefusal;  // why a best-known-solutions file there was not read
+  bool bksHadFile = false;  // a best-known-solutions file was there before the save
+  std::string leftOut;     // "\n N rows left out ..." of the summary, or ""
   bool research = false;
   std::string researchText;
   int reference = 0;
@@ -121,7 +137,6 @@ class TUpload {
   TVector<int> L, U, RL, RU, CP;
 
   int FindRow(int id) const;
-  void SetBound(int row, int kind, int value, int time);
   // Applies result row g (an upload's or the check's); false when invalid
   // data ends the processing of rows.
   bool ApplyRow(int g, const TCSVTable& results);
@@ -159,19 +174,15 @@ class TUpload {
 // else the first instance row with that ID; -1 when none.
 int TUpload::FindRow(int id) const {
   long long guess = static_cast<long long>(firstInstance) + id - 1;
-  if (guess >= 0 && guess < work.count && IsInstanceRow(work, static_cast<int>(guess)) &&
-      ReadDecimal(CSVField(work, static_cast<int>(guess), kColID)) == id)
-    return static_cast<int>(guess);
-  for (int r = 0; r < work.count; r++)
-    if (IsInstanceRow(work, r) && ReadDecimal(CSVField(work, r, kColID)) == id) return r;
+  if (guess >= 0 && guess < work.count) {
+    const TInstanceRecord record(work, static_cast<int>(guess));
+    if (record.IsInstance() && record.ID() == id) return record.Row();
+  }
+  for (int r = 0; r < work.count; r++) {
+    const TInstanceRecord record(work, r);
+    if (record.IsInstance() && record.ID() == id) return r;
+  }
   return -1;
-}
-
-// Bound kind 0 (lower), 1 (upper) or 2 (optimum): value, reference, time.
-void TUpload::SetBound(int row, int kind, int value, int time) {
-  SetCSVField(work, row, 3 * kind + 4, Format("%d", value).c_str());
-  SetCSVField(work, row, 3 * kind + 5, Format("%d", reference).c_str());
-  SetCSVField(work, row, 3 * kind + 6, Format("%d", time).c_str());
 }
 
 void TUpload::NotApplied(int g, const TCSVTable& results, const std::string& reason) {
@@ -249,12 +260,13 @@ bool TUpload::ApplyRow(int g, const TCSVTable& results) {
     return true;
   }
 
-  const int lb = ReadDecimal(CSVField(work, row, kColLBValue));
-  const int ub = ReadDecimal(CSVField(work, row, kColUBValue));
-  const int opt = ReadDecimal(CSVField(work, row, kColOPTValue));
+  TInstanceRecord record(work, row);
+  const int lb = record.Bound(kLowerBound).Value();
+  const int ub = record.Bound(kUpperBound).Value();
+  const int opt = record.Bound(kOptimum).Value();
   L[row] = lb;
   U[row] = ub;
-  CP[row] = CSVFieldCount(work, row) > kColCPM ? ReadDecimal(CSVField(work, row, kColCPM)) : -1;
+  CP[row] = record.CriticalPath().Present() ? record.CriticalPath().Integer() : -1;
   const bool wasClosed = lb > 0 && lb == ub;
   if (wasClosed) outcome.closedAnalysed++;
   const bool optimal = type == kTypeOptimal;
@@ -328,7 +340,7 @@ bool TUpload::ApplyRow(int g, const TCSVTable& results) {
           Format("Instance %d: lower bound %d is above the upper bound %d of the dataset.", id, value, ub));
     }
     if (lb == 0 || lb < value) {
-      SetBound(row, 0, value, time);
+      record.SetBound(kLowerBound, value, reference, time);
       outcome.newLowerBounds++;
       ResearchLine(row, value);
       L[row] = value;
@@ -336,7 +348,7 @@ bool TUpload::ApplyRow(int g, const TCSVTable& results) {
     }
   }
   if (upper && (ub == 0 || ub > value)) {
-    SetBound(row, 1, value, time);
+    record.SetBound(kUpperBound, value, reference, time);
     outcome.newUpperBounds++;
     if (upload && !outcome.bksFile.empty()) RecordBestKnown(id, result);
     U[row] = value;
@@ -344,21 +356,21 @@ bool TUpload::ApplyRow(int g, const TCSVTable& results) {
       invalid = true;
       Show(Format("\nOld lower bound invalid in instance %d.\nResults from reference %s should be removed before "
                   "continue.",
-                  id, CSVField(work, row, kColLBRef)));
+                  id, record.Bound(kLowerBound).reference.Text()));
       outcome.refusals.push_back(Format("Instance %d: upper bound %d is below the lower bound %d of the dataset "
                                         "(reference %s).",
-                                        id, value, lb, CSVField(work, row, kColLBRef)));
+                                        id, value, lb, record.Bound(kLowerBound).reference.Text()));
     }
     written++;
   }
   if (optimal && opt == 0) {
-    SetBound(row, 2, value, time);
+    record.SetBound(kOptimum, value, reference, time);
     outcome.newOptima++;
   }
   // Closing is counted with the bounds after the update.
   if (written > 0) {
-    const int newLB = ReadDecimal(CSVField(work, row, kColLBValue));
-    const int newUB = ReadDecimal(CSVField(work, row, kColUBValue));
+    const int newLB = record.Bound(kLowerBound).Value();
+    const int newUB = record.Bound(kUpperBound).Value();
     if (!wasClosed && newLB > 0 && newLB == newUB)
       outcome.newClosed++;
     else
@@ -381,7 +393,7 @@ void TUpload::RecordBestKnown(int id, const TCSVRow& result) {
 
 void TUpload::ResearchLine(int row, int value) {
   if (!research) return;
-  const char* ref1 = CSVField(work, row, kColRef1);
+  const char* ref1 = TInstanceRecord(work, row).File().Text();
   const int parameter = std::strlen(ref1) >= 3 ? ReadDecimal(ref1 + 3) : 0;
   const char* underscore = std::strchr(ref1, '_');
   const int number = underscore != nullptr ? ReadDecimal(underscore + 1) : 0;
@@ -394,11 +406,12 @@ std::string TUpload::WriteReports() {
     researchText += kEquals + "\n";
     research = false;
     if (!WriteTextSafely(session, outcome.researchReport, researchText))
-      text += "\nResearch report cannot be saved in " + outcome.researchReport;
+      text += SaveFailureText(session, "\nResearch report cannot be saved in ", outcome.researchReport);
   }
   if (!quarxBlocks.empty()) {
     const std::string name = QuarxReportName(datasetFile);
-    if (!AppendTextSafely(session, name, quarxBlocks)) text += "\nQUARX report cannot be saved in " + name;
+    if (!AppendTextSafely(session, name, quarxBlocks))
+      text += SaveFailureText(session, "\nQUARX report cannot be saved in ", name);
     quarxBlocks.clear();
   }
   return text;
@@ -418,12 +431,31 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results, TDatasetLock& lo
     return false;
   }
   for (int r = 0; r < dataset.count && firstInstance < 0; r++)
-    if (IsInstanceRow(dataset, r) && ReadDecimal(CSVField(dataset, r, kColID)) > 0) firstInstance = r;
+    if (TInstanceRecord(dataset, r).IsInstance()) firstInstance = r;
   if (firstInstance < 0) {
     lock.Release();
     Show(Format("\nNo set data was found in %s.", datasetFile.c_str()));
     return false;
   }
+  // Before any work: rows that share an ID would check one row's schedule
+  // against another row's instance; numbers beyond 32 bits would be
+  // clamped.
+  const std::vector<TDuplicateID> duplicates = DuplicateIDs(dataset);
+  const std::vector<TRowProblem> beyond = ValuesBeyond32Bits(dataset);
+  if (!duplicates.empty() || !beyond.empty()) {
+    outcome.invalidData = true;
+    std::string text;
+    if (!duplicates.empty())
+      text += "\nThe dataset " + datasetFile + " gives several instance rows the same ID: " +
+              DuplicateIDsText(duplicates) + ".";
+    for (const TRowProblem& value : beyond) text += Format("\n%s:%d: ", datasetFile.c_str(), value.line) + value.text;
+    outcome.message = text + kInvalidDataText;
+    lock.Release();
+    Show(outcome.message);
+    return false;
+  }
+  leftOut = LeftOutRowsText(LeftOutRows(dataset));
+  if (!leftOut.empty()) leftOut = "\n " + leftOut;
 
   CopyTable(dataset, work);
   if (upload) {
@@ -452,9 +484,10 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results, TDatasetLock& lo
   // The record set under the next reference number.
   int largest = 0;
   for (int r = 0; r < work.count; r++) {
-    if (!IsInstanceRow(work, r)) continue;
-    for (int column : {kColLBRef, kColUBRef, kColOPTRef}) {
-      int value = ReadDecimal(CSVField(work, r, column));
+    const TInstanceRecord record(work, r);
+    if (!record.IsInstance()) continue;
+    for (TBoundKind kind : {kLowerBound, kUpperBound, kOptimum}) {
+      const int value = record.Bound(kind).ReferenceNumber();
       if (value > largest) largest = value;
     }
   }
@@ -483,7 +516,7 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results, TDatasetLock& lo
     std::string& text = outcome.message;
     text.clear();
     for (const std::string& refusal : outcome.refusals) text += "\n" + refusal;
-    text += kInvalidDataText + NotAppliedText() + WriteReports();
+    text += kInvalidDataText + NotAppliedText() + leftOut + WriteReports();
     lock.Release();
     Show(text);
     return false;
@@ -491,7 +524,7 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results, TDatasetLock& lo
 
   std::string& text = outcome.message;
   if (outcome.newLowerBounds + outcome.newUpperBounds + outcome.newOptima == 0) {
-    text = kNothingChangedText + NotAppliedText();
+    text = kNothingChangedText + NotAppliedText() + leftOut;
   } else {
     text = "\nNew results:";
     if (outcome.newLowerBounds > 0) text += Format("\n %d new lower bounds", outcome.newLowerBounds);
@@ -501,16 +534,41 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results, TDatasetLock& lo
     if (outcome.newClosed > 0) text += Format("\n %d new closed instances", outcome.newClosed);
     if (outcome.openUpdates > 0)
       text += Format("\n %d open instances updates (upper and lower bounds)", outcome.openUpdates);
-    text += NotAppliedText();
-    outcome.datasetSaved = SaveTable(session, datasetFile, work);
-    text += Format(outcome.datasetSaved ? "\nResults saved in %s" : "\nResults cannot be saved in %s",
-                   datasetFile.c_str());
-    if (upload && !outcome.bksFile.empty()) {
+    text += NotAppliedText() + leftOut;
+    // The schedules first: a dataset is never saved with upper bounds whose
+    // schedules are nowhere.  When the dataset then cannot be saved, the
+    // schedules file goes back to what it was.
+    std::string bksBefore, bksText, datasetText, afterText;
+    const bool bksWanted = upload && !outcome.bksFile.empty();
+    bool bksKept = true;  // the schedules file holds what the dataset needs
+    if (bksWanted) {
+      bksHadFile = ReadBytes(outcome.bksFile, bksBefore);
       // A file that is there but cannot be read is not replaced.
       outcome.bksSaved = bksRefusal.empty() && SaveTable(session, outcome.bksFile, bks);
-      text += Format(outcome.bksSaved ? "\nBKS saved in %s" : "\nBKS cannot be saved in %s", outcome.bksFile.c_str());
-      if (!bksRefusal.empty()) text += " (" + bksRefusal + ")";
+      bksText = outcome.bksSaved ? "\nBKS saved in " + outcome.bksFile
+                : bksRefusal.empty() ? SaveFailureText(session, "\nBKS cannot be saved in ", outcome.bksFile)
+                                     : "\nBKS cannot be saved in " + outcome.bksFile + " (" + bksRefusal + ")";
+      bksKept = outcome.bksSaved || outcome.newUpperBounds == 0;
     }
+    if (bksKept) {
+      outcome.datasetSaved = SaveTable(session, datasetFile, work);
+      datasetText = outcome.datasetSaved ? "\nResults saved in " + datasetFile
+                                         : SaveFailureText(session, "\nResults cannot be saved in ", datasetFile);
+      if (!outcome.datasetSaved && outcome.bksSaved) {
+        // The schedules of bounds the dataset does not hold would replace
+        // those of the bounds it does: the old file comes back.
+        const bool restored = bksHadFile ? WriteTextSafely(session, outcome.bksFile, bksBefore)
+                                         : std::remove(outcome.bksFile.c_str()) == 0;
+        outcome.bksSaved = false;
+        afterText = restored ? "\nBKS restored in " + outcome.bksFile
+                             : SaveFailureText(session, "\nBKS cannot be restored in ", outcome.bksFile);
+      }
+    } else {
+      datasetText = "\nResults are not saved in " + datasetFile +
+                    ": its new upper bounds would have no schedule. Nothing changed.";
+      session.savesFailed++;
+    }
+    text += datasetText + bksText + afterText;
     // The caller's table follows the file: it takes the saved copy.
     if (outcome.datasetSaved) TransferElement(dataset, work);
   }
@@ -534,19 +592,18 @@ int ResultInstanceID(const TCSVTable& dataset, const char* field, std::string* w
       reason = Format("ID \"%s\" is beyond 32 bits", field);
       break;
     case kNotANumber: {
-      auto singleFile = [&](int r) {
-        return IsInstanceRow(dataset, r) && std::strcmp(CSVField(dataset, r, kColRef2), "0") == 0 &&
-               std::strcmp(CSVField(dataset, r, kColRef3), "0") == 0;
-      };
-      for (int r = 0; r < dataset.count; r++)
-        if (singleFile(r) && std::strcmp(CSVField(dataset, r, kColRef1), field) == 0)
-          return ReadDecimal(CSVField(dataset, r, kColID));
+      auto singleFile = [&](const TInstanceRecord& record) { return record.IsInstance() && record.SingleFile(); };
+      for (int r = 0; r < dataset.count; r++) {
+        const TInstanceRecord record(dataset, r);
+        if (singleFile(record) && record.File().Is(field)) return record.ID();
+      }
       // The same file name in another folder, when only one instance has it.
       const std::string name = BaseName(field);
       int found = 0, matches = 0;
       for (int r = 0; r < dataset.count; r++) {
-        if (singleFile(r) && BaseName(CSVField(dataset, r, kColRef1)) == name) {
-          if (matches++ == 0) found = ReadDecimal(CSVField(dataset, r, kColID));
+        const TInstanceRecord record(dataset, r);
+        if (singleFile(record) && BaseName(record.File().Text()) == name) {
+          if (matches++ == 0) found = record.ID();
         }
       }
       if (matches == 1) return found;

@@ -45,13 +45,13 @@ struct TReports {
   }
   void Close() {
     if (psplib && !WriteTextSafely(session, psplibName, psplibText))
-      Show(session, Format("Error: cannot save PSPLIB report UB file %s", psplibName.c_str()));
+      Show(session, SaveFailureText(session, "Error: cannot save PSPLIB report UB file ", psplibName));
     // The QUARX report grows over a whole upload: appended, not replaced.
     if (quarx) {
       if (quarxBlocks != nullptr)
         *quarxBlocks += quarxText;
       else if (!AppendTextSafely(session, quarxName, quarxText))
-        Show(session, Format("Error: cannot save QUARX report file %s", quarxName.c_str()));
+        Show(session, SaveFailureText(session, "Error: cannot save QUARX report file ", quarxName));
     }
     psplib = quarx = false;
   }

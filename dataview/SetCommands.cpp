@@ -35,8 +35,10 @@ std::string SubsetSelectionProblem(const TCSVTable& dataset, const std::string& 
     return "The selection " + text + " is not valid: " + item + ". No subset is written.";
   const TInstanceSelection selection(text);
   if (selection.Mode() != TInstanceSelection::kList) return std::string();
-  for (int r = 0; r < dataset.count; r++)
-    if (IsInstanceRow(dataset, r) && selection.Lists(ReadDecimal(CSVField(dataset, r, kColID)))) return std::string();
+  for (int r = 0; r < dataset.count; r++) {
+    const TInstanceRecord record(dataset, r);
+    if (record.IsInstance() && selection.Lists(record.ID())) return std::string();
+  }
   return Format("The selection %s selects no instance of the dataset. No subset is written.", text.c_str());
 }
 }  // namespace

@@ -9,6 +9,7 @@
 #include "rcpsp/TextInput.h"
 
 bool CRCPSP::ReadBoctor(FILE* file) {
+  THorizon horizon;
   const long long bytes = RemainingBytes(file);
   TTokenStream in(file);
   TReadError error;
@@ -56,7 +57,8 @@ bool CRCPSP::ReadBoctor(FILE* file) {
     SetModeCount(a, modes);
     for (int m = 1; m <= modes && read; m++) {
       int v;
-      read = in.Integer(v, 0, INT_MAX, error, "the duration of activity %d in mode %d", a, m);
+      read = in.Integer(v, 0, INT_MAX, error, "the duration of activity %d in mode %d", a, m) &&
+             horizon.Add(a, Activities(), v, in.Line(), error);
       if (read) SetModeDuration(a, m, v);
       for (int r = 1; r <= resources && read; r++) {
         read = in.Integer(v, 0, INT_MAX, error, "the request of activity %d in mode %d for resource %d", a, m, r);

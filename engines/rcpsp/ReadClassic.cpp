@@ -43,6 +43,7 @@ bool CRCPSP::ReadBinPacking(FILE* file) {
 }
 
 bool CRCPSP::ReadJobShop(FILE* file) {
+  THorizon horizon;
   const long long bytes = RemainingBytes(file);
   // The published job-shop files carry "#" comment lines in front (whose
   // sizes such as "6x6" would otherwise be taken for counts).
@@ -68,7 +69,8 @@ bool CRCPSP::ReadJobShop(FILE* file) {
     for (int k = 0; k < machines; k++) {
       int machine, time;
       if (!in.Integer(machine, 0, machines - 1, error, "the machine of operation %d of job %d", k + 1, j + 1) ||
-          !in.Integer(time, 0, INT_MAX, error, "the processing time of operation %d of job %d", k + 1, j + 1))
+          !in.Integer(time, 0, INT_MAX, error, "the processing time of operation %d of job %d", k + 1, j + 1) ||
+          !horizon.Add(j * machines + k + 1, Activities(), time, in.Line(), error))
         return Refuse(error);
       const int a = j * machines + k + 1;
       SetRequest(a, machine + 1, 1);
@@ -155,6 +157,7 @@ bool CRCPSP::ReadDimacsLines(FILE* file, TReadError& error) {
 }
 
 bool CRCPSP::ReadOpenShop(FILE* file) {
+  THorizon horizon;
   std::string title;
   ReadLine(file, title);
   const bool machineCapacities = title.find("MPOS") != std::string::npos;
@@ -182,7 +185,8 @@ bool CRCPSP::ReadOpenShop(FILE* file) {
   for (int j = 0; j < jobs; j++)
     for (int k = 0; k < machines; k++) {
       int p;
-      if (!in.Integer(p, 0, INT_MAX, error, "the processing time of job %d on machine %d", j + 1, k + 1))
+      if (!in.Integer(p, 0, INT_MAX, error, "the processing time of job %d on machine %d", j + 1, k + 1) ||
+          !horizon.Add(j * machines + k + 1, Activities(), p, in.Line(), error))
         return Refuse(error);
       const int a = j * machines + k + 1;
       SetDuration(a, p);

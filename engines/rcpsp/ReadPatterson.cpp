@@ -37,6 +37,7 @@ bool CRCPSP::ReadPatterson(FILE* file) {
 }
 
 bool CRCPSP::ReadPattersonRecords(TTokenStream& in, int total, int resources, TReadError& error) {
+  THorizon horizon;
   for (int r = 1; r <= resources; r++) {
     int v;
     if (!in.Integer(v, 0, INT_MAX, error, "the availability of resource %d", r)) return false;
@@ -47,7 +48,9 @@ bool CRCPSP::ReadPattersonRecords(TTokenStream& in, int total, int resources, TR
   for (int j = 1; j <= total; j++) {
     const int a = j - 1;
     int v;
-    if (!in.Integer(v, 0, INT_MAX, error, "the duration of activity %d", j)) return false;
+    if (!in.Integer(v, 0, INT_MAX, error, "the duration of activity %d", j) ||
+        !horizon.Add(a, total - 2, v, in.Line(), error))
+      return false;
     SetDuration(a, v);  // ignored for the two dummies
     for (int r = 1; r <= resources; r++) {
       if (!in.Integer(v, 0, INT_MAX, error, "the request of activity %d for resource %d", j, r)) return false;

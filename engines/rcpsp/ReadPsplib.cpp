@@ -1,8 +1,9 @@
 // Reads a PSPLIB file, single- or multi-mode (load format 0): the header
 // counts, the precedence relations, the requests and durations of every
-// mode and the availabilities.  Durations, requests and availabilities may
-// be decimal; they are truncated toward zero.  The tables must hold every
-// job the header announces, in order, each line complete.
+// mode and the availabilities.  Durations, requests and availabilities are
+// whole numbers ("8.5" and "1e9" are refused, as every reader refuses
+// them).  The tables must hold every job the header announces, in order,
+// each line complete.
 //
 // TPsplibReader takes the file line by line; each section of the file has
 // a reader of its own (Header, Precedences, BeforeRequests, Requests,
@@ -109,6 +110,7 @@ class TPsplibReader {
   // Requests: the job and mode expected next.
   int job = 1, mode = 1;
   bool availabilitiesRead = false;
+  THorizon horizon;  // the sum of the durations must fit
 
   // The header counts up to the precedence table's title line, which sets
   // up the instance.
@@ -290,7 +292,7 @@ class TPsplibReader {
     // The duration, then one request per resource.
     for (int k = head + 1; k < tokens.count; k++) {
       const int r = k - head - 1;  // 0: the duration
-      if (!DecimalToken(tokens.items[k], value))
+      if (!IntegerToken(tokens.items[k], value))
         return error.Say(number, "expected the %s of job %d mode %d, found %s", r == 0 ? "duration" : "request", job,
                          mode, Quoted(tokens.items[k]).c_str());
       if (value < 0 || value > INT_MAX) {
@@ -303,6 +305,7 @@ class TPsplibReader {
       }
       if (a < 1 || a > e.Activities()) continue;  // the dummies' values are not kept
       const int v = static_cast<int>(value);
+      if (r == 0 && !horizon.Add(a, e.Activities(), v, number, error)) return false;
       if (r == 0) {
         e.SetModeDuration(a, mode, v);
         e.SetDuration(a, v);
@@ -332,7 +335,7 @@ class TPsplibReader {
       long long value;
       if (r - 1 >= tokens.count)
         return error.Say(number, "expected the availability of resource %d (of %d) at the end of the line", r, R);
-      if (!DecimalToken(tokens.items[r - 1], value))
+      if (!IntegerToken(tokens.items[r - 1], value))
         return error.Say(number, "expected the availability of resource %d, found %s", r,
                          Quoted(tokens.items[r - 1]).c_str());
       if (value < 0 || value > INT_MAX) {

@@ -278,3 +278,11 @@ bool ScanInt(const char*& p, long long& value) {
   p = q;
   return true;
 }
+
+bool THorizon::Add(int a, int activities, int duration, int line, TReadError& error) {
+  if (a < 1 || a > activities || duration <= longest[a]) return true;
+  sum += duration - longest[a];
+  longest[a] = duration;
+  if (sum <= 2147483647LL) return true;
+  return error.Say(line, "the durations add up to %lld, beyond the 32-bit range of a schedule's times", sum);
+}

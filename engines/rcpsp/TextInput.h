@@ -57,6 +57,20 @@ struct TReadError {
   bool Say(int line, const char* format, ...) __attribute__((format(printf, 3, 4)));
 };
 
+// The horizon of an instance while its durations are read: the sum over
+// the real activities of their longest duration (of any mode), which every
+// time of a schedule must fit in.  A sum beyond the 32-bit range refuses
+// the file at the line of the duration that takes it there.
+class THorizon {
+ public:
+  // Counts a duration of activity a (1..activities; others are ignored).
+  bool Add(int a, int activities, int duration, int line, TReadError& error);
+
+ private:
+  TVector<int> longest;
+  long long sum = 0;
+};
+
 // A token shown inside a reason: quoted, at most 24 characters, bytes that
 // are not printable shown as "?".
 std::string Quoted(const char* token);

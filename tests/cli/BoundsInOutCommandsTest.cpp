@@ -30,11 +30,13 @@ TEST_F(BoundsInOut, ImportListsEveryRowItCannotUseAndExitsOne) {
                                  " -o " + Path("optima.csv"));
   EXPECT_EQ(r.code, 1) << r.out << r.err;
   const std::string table = FixturePath("cli/fixtures/tables/faults.csv");
-  EXPECT_EQ(r.err, table + ":5: no instance of the dataset is named j3099_9.sm\n" + table +
+  EXPECT_EQ(r.err, table +
                        ":6: expected an optimum such as 43, a range such as 104..105, or ..103 or 104.., found "
                        "\"forty\"\n" +
                        table + ":8: j3025_1.sm was given on line 7 already\n");
-  EXPECT_TRUE(Contains(r.out, "4 rows used, 3 not used, 0 marked infeasible\n")) << r.out;
+  EXPECT_TRUE(Contains(r.out, "4 rows used, 2 not used, 0 marked infeasible\n")) << r.out;
+  EXPECT_TRUE(Contains(r.out, "1 rows name instances the dataset does not hold, such as j3099_9.sm (line 5)\n"))
+      << r.out;
   EXPECT_TRUE(Contains(r.out, "Instances of the dataset that no row names:\n  instance 5: instances/j3037_4.sm\n"
                               "  instance 6: instances/j3046_5.sm\n"))
       << r.out;
@@ -62,6 +64,26 @@ TEST_F(BoundsInOut, ImportListsEveryRowItCannotUseAndExitsOne) {
                   Path("x.csv") + " --columns lb,ub");
   EXPECT_EQ(r.code, 2);
   EXPECT_TRUE(Contains(r.err, "--columns: name the column of the instance file names")) << r.err;
+}
+
+// A published table of the whole j30 set read for the six instances of the
+// example: the other 474 rows are counted, not failures.
+TEST_F(BoundsInOut, ImportOfAWholeSetsTableIntoADatasetOfPartOfIt) {
+  const std::string optima = SharedDataPath("psplib-sm/j30-optimum.csv");
+  if (!PathExists(optima)) GTEST_SKIP() << "no public data at " << optima;
+  Outcome r = run.Orvanel("import-table " + Path("example/dataset.csv") + " " + Quote(optima) + " -o " +
+                          Path("optima.csv"));
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(Contains(r.out, "6 rows used, 0 not used, 0 marked infeasible\n")) << r.out;
+  EXPECT_TRUE(Contains(r.out, "474 rows name instances the dataset does not hold, such as j301_2.sm (line 3)")) << r.out;
+  EXPECT_TRUE(Contains(ReadAll(run.Path("optima.csv")), "1;optimal;43;0\n"));
+
+  // A table of which no row is about the dataset is a failure.
+  WriteAll(run.Path("other.csv"), "problem,optimum\nj601_1.sm,77\n");
+  r = run.Orvanel("import-table " + Path("example/dataset.csv") + " " + Path("other.csv") + " -o " + Path("o.csv"));
+  EXPECT_EQ(r.code, 1) << r.out << r.err;
+  EXPECT_TRUE(Contains(r.out, "No row names an instance of the dataset")) << r.out;
 }
 
 TEST_F(BoundsInOut, ImportGivesEachAuthorItsOwnResultsFile) {
@@ -261,21 +283,24 @@ TEST_F(BoundsInOut, AuditReportsEachContradictionOnceAndExitsOne) {
   // The fixture with its instance files, laid out as its paths expect.
   const std::string fixtures = FixturePath("database/fixtures");
   ASSERT_TRUE(run.Shell("mkdir -p " + Path("data/upload/sub") + " " + Path("data/instances") + " && cp " +
-                        Quote(fixtures + "/audit/contradictions.csv") + " " + Path("data") + " && cp " +
+                        Quote(fixtures + "/audit/contradictions.csv") + " " +
+                        Quote(fixtures + "/audit/contradictions_BKS.csv") + " " + Path("data") + " && cp " +
                         Quote(fixtures + "/upload/j301_1.sm") + " " + Path("data/upload") + " && cp " +
                         Quote(fixtures + "/upload/sub/j301_1.sm") + " " + Path("data/upload/sub") + " && cp " +
                         Quote(fixtures + "/instances/chain3.rcp") + " " + Path("data/instances")));
   const std::string before = ReadAll(run.Path("data/contradictions.csv"));
   Outcome r = run.Orvanel("audit " + Path("data/contradictions.csv"));
   EXPECT_EQ(r.code, 1) << r.out << r.err;
-  EXPECT_TRUE(Contains(r.out, "10 instances (8 loaded from their files), 2 record sets: 10 findings\n")) << r.out;
+  EXPECT_TRUE(Contains(r.out, "10 instances (8 loaded from their files), 2 record sets: 13 findings\n")) << r.out;
   for (const char* kind : {"lower bound above upper bound", "optimum outside the bounds",
                            "bound below the trivial lower bound (impossible)", "lower bound weaker than the trivial bound",
                            "reference to no record set", "record set that no bound refers to", "duplicate ID",
                            "instance file missing", "instance file does not load",
-                           "derived column differs from a fresh computation"})
+                           "derived column differs from a fresh computation", "row that is no instance row",
+                           "number that is no whole number", "upper bound without its row in the best-known solutions"})
     EXPECT_TRUE(Contains(r.out, std::string("\n 1 ") + kind + "\n")) << kind << "\n" << r.out;
-  EXPECT_EQ(Occurrences(r.out, "\ninstance "), 9) << r.out;
+  EXPECT_EQ(Occurrences(r.out, "\ninstance "), 11) << r.out;
+  EXPECT_EQ(Occurrences(r.out, "\nline 14: "), 1) << r.out;
   EXPECT_EQ(Occurrences(r.out, "\nrecord set "), 1) << r.out;
   EXPECT_EQ(ReadAll(run.Path("data/contradictions.csv")), before);
 

@@ -25,7 +25,7 @@ class ExitCodes : public ::testing::Test {
 };
 
 const char* const kRefusal =
-    "Dataset file is not in the correct format. \nYou can initiate a new dataset file with the New command.\n";
+    "Dataset file is not in the correct format. \nYou can write a new dataset file with: orvanel new-dataset FILE\n";
 }  // namespace
 
 TEST_F(ExitCodes, NoDatasetIsRefused) {

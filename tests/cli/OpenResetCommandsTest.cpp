@@ -152,7 +152,7 @@ TEST_F(OpenResetCommands, RefusedUnreadableAndBadUsage) {
   for (const char* command : {"open", "reset"}) {
     Outcome run = Orvanel(std::string(command) + " refused.csv");
     EXPECT_EQ(run.code, 1) << command;
-    EXPECT_EQ(run.out, "Dataset file is not in the correct format. \nYou can initiate a new dataset file with the New command.\n");
+    EXPECT_EQ(run.out, "Dataset file is not in the correct format. \nYou can write a new dataset file with: orvanel new-dataset FILE\n");
     EXPECT_EQ(ReadAll(refused), before);
     EXPECT_EQ(Orvanel(std::string(command) + " absent.csv").code, 2) << command;
     EXPECT_EQ(Orvanel(command).code, 2) << command;
@@ -169,7 +169,7 @@ TEST_F(OpenResetCommands, SaveFailingHalfWayLeavesTheOldFile) {
   Outcome run = Orvanel("reset " + Quote(dataset), "trap '' XFSZ; ulimit -f 1; ");
   EXPECT_EQ(run.code, 1) << run.err;
   EXPECT_EQ(run.out.rfind("\nNew results:\n 6 new lower bounds\n 6 new upper bounds\n indicators calculated\n"
-                          " 1 record sets removed\nResults cannot be saved in " + dataset + "\n", 0),
+                          " 1 record sets removed\nResults cannot be saved in " + dataset + ": File too large\n", 0),
             0u)
       << run.out;
   EXPECT_EQ(ReadAll(dataset), before);

@@ -36,7 +36,9 @@ class StatsCommand : public ::testing::Test {
 TEST_F(StatsCommand, PrintsTheBoxText) {
   Outcome run = Stats(FixturePath("database/fixtures/datasets/statistics-10.csv"));
   EXPECT_EQ(run.code, 0);
-  EXPECT_EQ(run.out.rfind("Set statistics:\nNumber of instances:\t10\n- Solved (exact proc.):\t4 (40.00%)\n", 0), 0u);
+  EXPECT_EQ(run.out.rfind("Set statistics:\nNumber of instances:\t10\n- 3 rows left out (no instance rows): line 15", 0),
+            0u);
+  EXPECT_NE(run.out.find("\n- Solved (exact proc.):\t4 (40.00%)\n"), std::string::npos);
   EXPECT_NE(run.out.find("\nReference 3:\n- Lower bounds:\t\t1 (10.00%)"), std::string::npos);
   EXPECT_FALSE(Contains(run.out, "%%")) << "one percent sign on the terminal";
   EXPECT_EQ(run.err, "");
@@ -57,7 +59,7 @@ TEST_F(StatsCommand, NothingToReportRefusedUnreadable) {
 
   run = Stats(FixturePath("database/fixtures/datasets/ref4-header.csv"));
   EXPECT_EQ(run.code, 1);
-  EXPECT_EQ(run.out, "Dataset file is not in the correct format. \nYou can initiate a new dataset file with the New command.\n");
+  EXPECT_EQ(run.out, "Dataset file is not in the correct format. \nYou can write a new dataset file with: orvanel new-dataset FILE\n");
 
   std::string command = Quote(ORVANEL_BINARY) + " stats " + Quote(folder + "/missing.csv") + " >/dev/null 2>&1";
   int status = std::system(command.c_str());

@@ -70,7 +70,7 @@ TEST_F(TemplateCommands, RefusalsAndBadUsage) {
   std::system(("cp " + Quote(FixturePath("database/fixtures/datasets/ref4-header.csv")) + " " + Quote(folder + "/bad.csv")).c_str());
   Outcome run = Orvanel("new-results bad.csv results.csv");
   EXPECT_EQ(run.code, 1);
-  EXPECT_EQ(run.out, "Dataset file is not in the correct format. \nYou can initiate a new dataset file with the New command.\n");
+  EXPECT_EQ(run.out, "Dataset file is not in the correct format. \nYou can write a new dataset file with: orvanel new-dataset FILE\n");
   EXPECT_NE(run.err.find("row 4"), std::string::npos);
   EXPECT_FALSE(PathExists(folder + "/results.csv"));
 
@@ -103,8 +103,8 @@ TEST_F(TemplateCommands, RefusalsAndBadUsage) {
   // A folder that does not exist: the message says so, exit 1.
   run = Orvanel("new-dataset no/such/folder.csv");
   EXPECT_EQ(run.code, 1);
-  EXPECT_EQ(run.out, "\nThe dataset file no/such/folder.csv cannot be created.\n");
+  EXPECT_EQ(run.out, "\nThe dataset file no/such/folder.csv cannot be created: No such file or directory.\n");
   run = Orvanel("new-results set.csv no/such/results.csv");
   EXPECT_EQ(run.code, 1);
-  EXPECT_EQ(run.out, "\nThe results file no/such/results.csv cannot be created.\n");
+  EXPECT_EQ(run.out, "\nThe results file no/such/results.csv cannot be created: No such file or directory.\n");
 }

@@ -49,7 +49,10 @@ TEST_F(Audit, OneContradictionOfEachKind) {
       "instance 9 (line 13): the instance file does not load as a PSPLIB instance, the dataset's format: "
       "./instances/chain3.rcp:7: the file ends without a header line giving the number of renewable resources",
       "instance 6 (line 10): 2 instance rows carry this ID, on lines 9 and 10",
-      "record set 2 (line 18): no bound of the dataset refers to it"};
+      "record set 2 (line 19): no bound of the dataset refers to it",
+      "line 14: the ID \"x10\" is no whole number above 0",
+      "instance 2 (line 5): column \"LB time\" holds \"0.5\", which is no whole number (read as 0)",
+      "instance 3 (line 6): upper bound 30 (reference 1): audit/contradictions_BKS.csv holds no row of the instance"};
   for (std::size_t i = 0; i < report.findings.size(); i++) EXPECT_EQ(report.findings[i].text, expected[i]);
   EXPECT_EQ(ReadText(path), before);  // nothing written
 
@@ -57,7 +60,7 @@ TEST_F(Audit, OneContradictionOfEachKind) {
   ShowAudit(session, path, report);
   ASSERT_EQ(host.boxes.size(), 1u);
   EXPECT_EQ(host.boxes[0].text.rfind("\nAudit of contradictions.csv: 10 instances (8 loaded from their files), 2 "
-                                     "record sets: 10 findings\n 1 lower bound above upper bound\n",
+                                     "record sets: 13 findings\n 1 lower bound above upper bound\n",
                                      0),
             0u)
       << host.boxes[0].text;
@@ -74,7 +77,8 @@ TEST_F(Audit, WithoutInstanceFilesOnlyTheTableIsChecked) {
   EXPECT_TRUE(host.prompts.empty());
   // The CPM column stands in for the trivial bound.
   for (TAuditKind kind : {kLowerAboveUpper, kOptimumOutsideBounds, kImpossibleBound, kWeakerThanTrivial,
-                          kUnknownReference, kUnusedRecordSet, kDuplicateID})
+                          kUnknownReference, kUnusedRecordSet, kDuplicateID, kRowLeftOut, kNotWholeNumber,
+                          kScheduleMissing})
     EXPECT_EQ(report.count[kind], 1) << kAuditKindNames[kind];
   for (TAuditKind kind : {kInstanceMissing, kInstanceNotLoading, kDerivedColumn})
     EXPECT_EQ(report.count[kind], 0) << kAuditKindNames[kind];

@@ -198,10 +198,12 @@ TEST(TableImport, MatchingAndConversion) {
   EXPECT_EQ(outcome.rowsUsed, 1);
   ASSERT_EQ(outcome.infeasible.size(), 1u);
   EXPECT_EQ(outcome.infeasible[0].id, 2);  // named, but no bound
-  ASSERT_EQ(outcome.unused.size(), 3u);
+  ASSERT_EQ(outcome.unused.size(), 2u);
   EXPECT_EQ(outcome.unused[0].text, "several instances of the dataset are named j104_1.mm");
-  EXPECT_EQ(outcome.unused[1].text, "no instance of the dataset is named j109_9.mm");
-  EXPECT_EQ(outcome.unused[2].text, "j102_2.mm was given on line 14 already");
+  EXPECT_EQ(outcome.unused[1].text, "j102_2.mm was given on line 14 already");
+  // A row of an instance the dataset does not hold is no problem.
+  ASSERT_EQ(outcome.notInDataset.size(), 1u);
+  EXPECT_EQ(outcome.notInDataset[0].text, "j109_9.mm");
   ASSERT_EQ(outcome.instancesWithoutRow.size(), 3u);
   EXPECT_EQ(outcome.instancesWithoutRow[2].file, "j105_5.mm");
   const TResultsHeader& h = outcome.files[0].header;

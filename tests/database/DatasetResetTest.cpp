@@ -309,7 +309,7 @@ TEST_F(DatasetReset, FailedSaveLeavesTheOldFileByteForByte) {
   // file is left.
   EXPECT_EQ(Listing(), "50%s%d.csv\n50%s%d.csv.lock\n") << "no temporary file is left";
   std::string text = "\nNew results:\n 3 new lower bounds\n 3 new upper bounds\n indicators calculated"
-                     "\nResults cannot be saved in " + path;
+                     "\nResults cannot be saved in " + path + ": Input/output error";
   ASSERT_EQ(Messages(), std::vector<std::string>{text});
   EXPECT_EQ(host.records[0].text, text) << "the path is data, not a format";
 
@@ -384,7 +384,8 @@ TEST_F(DatasetReset, StatisticsAfterTheMessage) {
   EXPECT_EQ(host.boxes[1].text, expected);
   // The row of twelve fields is padded to 34 and is an instance from now
   // on: eleven instances, five of them solved.
-  EXPECT_EQ(expected.rfind("Set statistics:\nNumber of instances:\t11\n- Solved (exact proc.):\t5 (45.45%)\n", 0), 0u);
+  EXPECT_EQ(expected.rfind("Set statistics:\nNumber of instances:\t11\n", 0), 0u);
+  EXPECT_NE(expected.find("\n- Solved (exact proc.):\t5 (45.45%)\n"), std::string::npos);
   ASSERT_EQ(host.records.size(), 2u);
   EXPECT_EQ(host.records[0].function, "InitiateLBUB");
   EXPECT_EQ(host.records[1].function, "SetStatistics");

@@ -256,6 +256,7 @@ TEST_F(Generation, PattersonFilesWithAndWithoutSimplification) {
     EXPECT_EQ(engine.totalDuration, 9);
     ClearCSVTable(dataset);
     session.instanceFiles.Forget();
+    for (const char* name : {"out/I1.rcp", "out/I2.rcp"}) std::filesystem::remove(File(name));
   }
 }
 
@@ -295,7 +296,8 @@ TEST_F(Generation, FilesThatCannotBeWrittenAndInstancesThatDoNotLoad) {
   EXPECT_EQ(outcome.failed, 2);
   EXPECT_EQ(outcome.notLoaded, 1);
   ASSERT_EQ(host.boxes.size(), 2u);
-  EXPECT_EQ(host.boxes[0].text, "\nFile " + File("none/I1.rcp") + " could not be open for writing.");
+  EXPECT_EQ(host.boxes[0].text,
+            "\nFile " + File("none/I1.rcp") + " could not be open for writing: No such file or directory.");
   EXPECT_EQ(host.records[0].function, "GenerateInstanceSet");
   EXPECT_TRUE(session.BusyDialogOpen());  // the run goes on with its busy dialog
   ClearCSVTable(dataset);
@@ -329,5 +331,34 @@ TEST_F(Generation, OutputsThatAreInputsAreRefused) {
   EXPECT_EQ(ReadText(File("out/I1.rcp")), instance);
   ASSERT_EQ(host.boxes.size(), 1u);
   EXPECT_EQ(host.boxes[0].text, "\nFile " + File("out/I1.rcp") + " is an input of the generation (the dataset or "
-                                "the instance file itself): it is not written.");
+                                "an instance file of it): it is not written.");
+}
+
+// No generated file replaces the instance file of another row (written
+// before that row is read), nor any existing file unless asked.
+TEST_F(Generation, NoOutputReplacesAnotherRowsInstanceOrAnExistingFile) {
+  // Row 2's instance is out/I1.rcp, the name row 1's output would take.
+  std::filesystem::copy_file(File("chain3.rcp"), File("out/I1.rcp"));
+  std::filesystem::copy_file(File("chain3.rcp"), File("out/I3.rcp"));
+  const std::string instance = ReadText(File("out/I1.rcp"));
+  WriteText(File("out/I3.rcp"), "someone's notes\n");
+  TGenerationOutcome outcome = Generate("rcp", std::string("1;capacity.rcp") + kTail + "\n2;out/I1.rcp" + kTail +
+                                                   "\n3;chain3.rcp" + kTail + "\n");
+  EXPECT_EQ(outcome.failed, 2);
+  EXPECT_EQ(outcome.files, std::vector<std::string>{File("out/I2.rcp")});
+  EXPECT_EQ(ReadText(File("out/I1.rcp")), instance);
+  EXPECT_EQ(ReadText(File("out/I3.rcp")), "someone's notes\n");
+  ASSERT_EQ(host.boxes.size(), 2u);
+  EXPECT_EQ(host.boxes[0].text, "\nFile " + File("out/I1.rcp") + " is an input of the generation (the dataset or "
+                                "an instance file of it): it is not written.");
+  EXPECT_EQ(host.boxes[1].text, "\nFile " + File("out/I3.rcp") + " exists: it is not replaced.");
+
+  // Asked to replace: the existing file is replaced, the input still not.
+  ClearCSVTable(dataset);
+  ASSERT_TRUE(LoadCSVPath(session, dataset, File("set.csv"), ";"));
+  outcome = GenerateInstanceSet(session, File("set.csv"), File("out/I"), 1, 1, &dataset, true);
+  EXPECT_EQ(outcome.failed, 1);
+  EXPECT_EQ(outcome.files, (std::vector<std::string>{File("out/I2.rcp"), File("out/I3.rcp")}));
+  EXPECT_EQ(ReadText(File("out/I1.rcp")), instance);
+  EXPECT_NE(ReadText(File("out/I3.rcp")), "someone's notes\n");
 }

@@ -46,6 +46,8 @@ std::string StatisticsOfText(const std::string& text) {
 TEST(SetStatistics, TenInstances) {
   const std::string expected =
       "Set statistics:\nNumber of instances:\t10"
+      "\n- 3 rows left out (no instance rows): line 15 (the ID \"0\" is no whole number above 0), line 16 (the ID "
+      "\"x\" is no whole number above 0), line 17 (cut short: 12 fields, where an instance row has at least 13)"
       "\n- Solved (exact proc.):\t4 (40.00%)"
       "\n- Closed (LB=UB):\t\t6 (60.00%)"
       "\n- Open (LB<UB):\t\t4 (40.00%)"

@@ -150,11 +150,13 @@ TEST(Templates, FailedWritesLeaveTheOldFile) {
   EXPECT_EQ(ReadAll(path), "Title;keep me\n");
   ASSERT_EQ(host.boxes.size(), 2u);
   EXPECT_EQ(host.boxes[0].caption, "New dataset file");
-  EXPECT_EQ(host.boxes[0].text, "\nThe dataset file " + path + " cannot be created.");
+  // Each names the system's reason for the failed step.
+  EXPECT_EQ(host.boxes[0].text, "\nThe dataset file " + path + " cannot be created: Input/output error.");
   EXPECT_EQ(host.boxes[1].caption, "New results file");
-  EXPECT_EQ(host.boxes[1].text, "\nThe results file " + path + " cannot be created.");
+  EXPECT_EQ(host.boxes[1].text, "\nThe results file " + path + " cannot be created: Input/output error.");
 
   // A folder that does not exist.
   EXPECT_FALSE(NewDatasetFile(session, folder.path + "/missing/set.csv", 5));
-  EXPECT_EQ(host.boxes.back().text, DatasetNotCreatedText(folder.path + "/missing/set.csv"));
+  EXPECT_EQ(host.boxes.back().text,
+            "\nThe dataset file " + folder.path + "/missing/set.csv cannot be created: No such file or directory.");
 }

@@ -389,17 +389,54 @@ TEST_F(Upload, FilesReadByTheOperation) {
   EXPECT_EQ(host.boxes.back().text, "\nNo set data was found in " + File("nothing.csv") + ".");
 }
 
+// The dataset and its best-known solutions stay a pair: the schedules are
+// saved first, a dataset is never saved with new upper bounds whose
+// schedules could not be, and schedules of a dataset that could not be
+// saved are taken back.
 TEST_F(Upload, ADatasetThatCannotBeSaved) {
   const std::string before = ReadText(File("four.csv"));
-  files.Arm(FaultyFileSystem::kRename, 1);  // the dataset's; the BKS file is saved after it
-  EXPECT_TRUE(Run("3;lower bound;5;0\n"));
+  const std::string bks = "ID;Type;Value;Time;Solution\n";
+  WriteText(File("four_BKS.csv"), bks);
+
+  files.Arm(FaultyFileSystem::kRename, 2);  // the dataset's, after the BKS file's
+  EXPECT_TRUE(Run(std::string("3;heuristic;7;0;") + kSeven + "\n"));
   EXPECT_FALSE(outcome.datasetSaved);
-  EXPECT_TRUE(outcome.bksSaved);
-  EXPECT_NE(outcome.message.find("\nResults cannot be saved in " + File("four.csv") + "\nBKS saved in "),
+  EXPECT_FALSE(outcome.bksSaved);
+  EXPECT_NE(outcome.message.find("\nResults cannot be saved in " + File("four.csv") +
+                                 ": Input/output error\nBKS saved in " + File("four_BKS.csv") + "\nBKS restored in " +
+                                 File("four_BKS.csv")),
             std::string::npos)
       << outcome.message;
   EXPECT_EQ(ReadText(File("four.csv")), before);
+  EXPECT_EQ(ReadText(File("four_BKS.csv")), bks);
   EXPECT_EQ(TableText(dataset), before);
+  EXPECT_EQ(session.savesFailed, 1);
+
+  // The schedules cannot be saved: the new upper bound is not recorded.
+  ClearCSVTable(dataset);
+  ClearCSVTable(results);
+  files.Arm(FaultyFileSystem::kRename, 1);
+  EXPECT_TRUE(Run(std::string("3;heuristic;7;0;") + kSeven + "\n"));
+  EXPECT_FALSE(outcome.datasetSaved);
+  EXPECT_NE(outcome.message.find("\nResults are not saved in " + File("four.csv") +
+                                 ": its new upper bounds would have no schedule. Nothing changed.\nBKS cannot be "
+                                 "saved in " + File("four_BKS.csv") + ": Input/output error"),
+            std::string::npos)
+      << outcome.message;
+  EXPECT_EQ(ReadText(File("four.csv")), before);
+  EXPECT_EQ(ReadText(File("four_BKS.csv")), bks);
+
+  // A lower bound needs no schedule: the dataset is saved, the failed
+  // BKS save is named.
+  ClearCSVTable(dataset);
+  ClearCSVTable(results);
+  files.Arm(FaultyFileSystem::kRename, 1);
+  EXPECT_TRUE(Run("3;lower bound;5;0\n"));
+  EXPECT_TRUE(outcome.datasetSaved);
+  EXPECT_NE(outcome.message.find("\nResults saved in " + File("four.csv") + "\nBKS cannot be saved in " +
+                                 File("four_BKS.csv") + ": Input/output error"),
+            std::string::npos)
+      << outcome.message;
 }
 
 TEST_F(Upload, ProgressAdvancesInThousandthsOverLongResultsFiles) {

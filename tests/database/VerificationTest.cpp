@@ -397,10 +397,12 @@ TEST_F(Verification, ReportsThatCannotBeWritten) {
   const std::string missing = scratch / "missing/set.csv";
   EXPECT_TRUE(Verify("rcp", "four.rcp", std::string("1;heuristic;6;0;") + kFourStarts, false, false, true, missing));
   ASSERT_EQ(host.boxes.size(), 1u) << Boxes();
-  EXPECT_EQ(host.boxes[0].text, "Error: cannot save QUARX report file " + scratch / "missing/set_QUARXreport.txt");
+  EXPECT_EQ(host.boxes[0].text, "Error: cannot save QUARX report file " + scratch / "missing/set_QUARXreport.txt" +
+                                    ": No such file or directory");
   host.boxes.clear();
   EXPECT_TRUE(Verify("rcp", "four.rcp", std::string("1;heuristic;6;0;") + kFourStarts, false, true, false, missing));
   ASSERT_EQ(host.boxes.size(), 1u);
-  EXPECT_EQ(host.boxes[0].text, "Error: cannot save PSPLIB report UB file " + scratch / "missing/set_UB_four.rcp.txt");
+  EXPECT_EQ(host.boxes[0].text, "Error: cannot save PSPLIB report UB file " + scratch / "missing/set_UB_four.rcp.txt" +
+                                    ": No such file or directory");
   EXPECT_FALSE(failed);
 }

@@ -106,7 +106,7 @@ TEST_F(DatasetCommandsTest, NewThatCannotBeCreatedKeepsTheOpenDataset) {
   Menu(ID_NEW_DATASET);
   ASSERT_EQ(prompts->messages.size(), 1u);
   EXPECT_EQ(prompts->messages[0].caption, "New dataset file");
-  EXPECT_EQ(prompts->messages[0].text, FromEightBit(DatasetNotCreatedText(path)));
+  EXPECT_EQ(prompts->messages[0].text, FromEightBit("\nThe dataset file " + path + " cannot be created: No such file or directory."));
   EXPECT_EQ(frame->DatasetName(), open);
   EXPECT_EQ(DatasetStatus(), "Dataset " + open + " loaded.");
   EXPECT_EQ(ShownRows(1), 5);

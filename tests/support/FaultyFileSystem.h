@@ -3,9 +3,13 @@
 // fsync, the close or the rename), and with `repeat` every later call of
 // that kind too.  It counts every call and remembers which file the failing
 // step was saving, so that a test can check that the message names it.
+// A failing step leaves the reason the system would give in errno: a full
+// disk (ENOSPC) for the create, the writes and the flush, an I/O error
+// (EIO) for the fsync, the close and the rename.
 #ifndef ORVANEL_FAULTYFILESYSTEM_H
 #define ORVANEL_FAULTYFILESYSTEM_H
 
+#include <cerrno>
 #include <map>
 #include <string>
 
@@ -40,7 +44,11 @@ class FaultyFileSystem : public TFileSystem {
   }
   std::size_t Write(FILE* file, const void* data, std::size_t size) override {
     // A failing write gets half of its bytes out, as a full disk does.
-    if (Fails(kWrite, targets[file])) return TFileSystem::Write(file, data, size / 2);
+    if (Fails(kWrite, targets[file])) {
+      TFileSystem::Write(file, data, size / 2);
+      errno = ENOSPC;
+      return size / 2;
+    }
     return TFileSystem::Write(file, data, size);
   }
   int Flush(FILE* file) override { return Fails(kFlush, targets[file]) ? -1 : TFileSystem::Flush(file); }
@@ -49,7 +57,7 @@ class FaultyFileSystem : public TFileSystem {
     const std::string target = targets[file];
     targets.erase(file);
     const int closed = TFileSystem::Close(file);  // released whatever is answered
-    return Fails(kClose, target) ? -1 : closed;
+    return Fails(kClose, target) ? -1 : closed;  // Fails sets errno after the close
   }
   int Rename(const std::string& from, const std::string& to) override {
     return Fails(kRename, to) ? -1 : TFileSystem::Rename(from, to);
@@ -66,6 +74,7 @@ class FaultyFileSystem : public TFileSystem {
     if (what != step || failAt <= 0 || (repeat ? n < failAt : n != failAt)) return false;
     failed = true;
     failedFile = target;
+    errno = what == kCreate || what == kWrite || what == kFlush ? ENOSPC : EIO;
     return true;
   }
 };

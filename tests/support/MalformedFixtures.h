@@ -37,6 +37,10 @@ const TMalformedFixture kMalformedFixtures[] = {
     {"no_header.sm", "psplib", 0, 2, "the precedence table begins before the header gave the number of renewable"},
     {"project_information_jobs.sm", "psplib", 0, 15, "the project information announces 5 jobs, the header 6 with source"},
     {"renewable_not_a_number.sm", "psplib", 0, 9, "expected the number of renewable resources after \":\", found \"two\""},
+    // Whole numbers only, as in every other layout: nothing truncated.
+    {"decimal_request.sm", "psplib", 0, 30, "expected the request of job 2 mode 1, found \"2.9\""},
+    {"exponent_duration.sm", "psplib", 0, 32, "expected the duration of job 4 mode 1, found \"1e9\""},
+    {"decimal_availability.sm", "psplib", 0, 38, "expected the availability of resource 2, found \"12.9\""},
     // PSPLIB multi-mode
     {"mode_skipped.mm", "psplib", 0, 30, "expected mode 2 of job 2, found \"3\""},
     {"modes_missing.mm", "psplib", 0, 33, "job 3 lists 2 of the 3 modes its precedence line announces"},
@@ -55,6 +59,9 @@ const TMalformedFixture kMalformedFixtures[] = {
     {"not_a_number.rcp", "patterson", 1, 6, "expected the request of activity 3 for resource 2, found \"x\""},
     {"trailing_record.rcp", "patterson", 1, 10, "unexpected \"1\" after the last of the 6 activities"},
     {"sink_with_successor.rcp", "patterson", 1, 9, "the successor count of activity 6 is 1, outside 0..0"},
+    // Times a schedule cannot hold: 2000000000 + 2 + 147483651 + ... .
+    {"durations_overflow.rcp", "patterson", 1, 7,
+     "the durations add up to 2147483653, beyond the 32-bit range of a schedule's times"},
     // Boctor
     {"backward_predecessor.prb", "boctor", 6, 5, "arc 3 -> 2 does not run from a lower to a higher number"},
     {"availability_missing.prb", "boctor", 6, 10, "the file ends where the availability of resource 2 was expected"},

@@ -177,11 +177,9 @@ TEST(RcpspMalformed, WhatRealFilesNeedIsStillRead) {
       for (int r = 1; r <= e.Resources(); r++) EXPECT_EQ(e.Availability(r), plain.Availability(r)) << c.fixture;
     }
   }
-  // Decimal PSPLIB values are truncated; a Patterson successor count of 0
-  // means no successor; MMLIB's tab-separated layout without a head reads.
+  // A Patterson successor count of 0 means no successor; MMLIB's
+  // tab-separated layout without a head reads.
   CRCPSP e;
-  ASSERT_TRUE(LoadPath(e, 0, Fixture("small.sm")));
-  EXPECT_EQ(e.Request(1, 1), 2);
   ASSERT_TRUE(LoadText(e, 1, "4 0\n0 2 2 3\n3 0\n5 1 4\n0 0\n"));
   EXPECT_EQ(SuccessorsOf(e, 1), (V{3}));
   ASSERT_TRUE(LoadText(e, 0,

@@ -68,11 +68,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ReaderCase{"graph.col", 4, 5, 0, 0, 0, 4}, ReaderCase{"two_by_two_os.txt", 5, 4, 4, 4, 0, 6},
                       ReaderCase{"small.prb", 6, 3, 2, 2, 1, 8}, ReaderCase{"small.rcs", 7, 3, 1, 1, 0, 4}));
 
-TEST(RcpspReaders, PsplibSingleModeKeepsTheTableAndTruncatesDecimals) {
+TEST(RcpspReaders, PsplibSingleModeKeepsTheTable) {
   CRCPSP e;
   ASSERT_TRUE(LoadPath(e, 0, Fixture("small.sm")));
-  EXPECT_EQ(Durations(e), (V{3, 2, 4, 4}));  // 4.7 truncated
-  EXPECT_EQ(e.Request(1, 1), 2);              // 2.9 truncated
+  EXPECT_EQ(Durations(e), (V{3, 2, 4, 4}));
+  EXPECT_EQ(e.Request(1, 1), 2);
   EXPECT_EQ(e.Request(1, 2), 1);
   EXPECT_EQ(e.Request(3, 2), 3);
   EXPECT_EQ(e.Availability(1), 5);
