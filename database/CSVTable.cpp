@@ -84,6 +84,25 @@ void ProtectFirstQuotedSpan(char* line) {
     if (*p == ';') *p = ',';
 }
 
+// Whether line is free text rather than a row of data: it begins with "#"
+// (a results file's header rows, kept as they are in a dataset's record
+// sets) or holds fewer than the four fields of an instance or result row
+// (a dataset's Title or Description).  Counted as the row will be split.
+bool IsFreeText(const std::string& text, const bool* isSeparator) {
+  std::string line = text.substr(0, text.find('\r'));
+  const size_t first = line.find_first_not_of(" \t");
+  if (first != std::string::npos && line[first] == '#') return true;
+  ProtectFirstQuotedSpan(&line[0]);
+  int fields = 0;
+  bool inField = false;
+  for (const char c : line) {
+    const bool separator = isSeparator[static_cast<unsigned char>(c)];
+    if (!separator && !inField) fields++;
+    inField = !separator;
+  }
+  return fields < 4;
+}
+
 void FreeRow(TCSVRow& row) {
   for (int k = 0; k < row.count; k++) {
     std::free(row.items[k]);
@@ -117,7 +136,10 @@ bool LoadCSVFile(TSession& session, TCSVTable& table, FILE* file, const char* se
     }
     // A UTF-8 byte-order mark (as spreadsheets write) is no data.
     if (lineIndex == 0 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
-    const size_t binary = FirstBinaryByte(text);
+    size_t binary = FirstBinaryByte(text);
+    // A control byte in free text (a stray one in a header written by hand)
+    // is text; in a row of data, or a NUL anywhere, the file is no table.
+    if (binary != std::string::npos && IsFreeText(text, isSeparator)) binary = text.find('\0');
     if (binary != std::string::npos) {
       if (refusal != nullptr)
         *refusal = Format("line %d: byte 0x%02X at column %d: binary data, not a text table", lineIndex + 1,

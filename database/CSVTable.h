@@ -12,10 +12,12 @@
 //    characters; a longer line refuses the file: false, the table
 //    emptied, and refusal (when given) receives "line <n>: longer than
 //    67108864 characters (64 MB)";
-//  - a line holding a control character other than tab, vertical tab,
-//    form feed, carriage return or 0x1A (a NUL byte, say) refuses the file
-//    as binary data: "line <n>: byte 0x<hex> at column <c>: binary data,
-//    not a text table";
+//  - a line holding a NUL byte, or a row of data (a line that does not
+//    begin with "#" and holds at least four fields) holding a control
+//    character other than tab, vertical tab, form feed, carriage return or
+//    0x1A, refuses the file as binary data: "line <n>: byte 0x<hex> at
+//    column <c>: binary data, not a text table" (the first such byte);
+//    control characters in free text (header rows) are kept as text;
 //  - a read error refuses the file: "line <n>: a folder, not a file" (a
 //    folder opened as a file) or "line <n>: the file cannot be read
 //    (<reason>)";

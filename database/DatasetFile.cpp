@@ -297,6 +297,24 @@ TNumberText ReadTime(const char* text, int& value) {
   return Finish(p, v, beyond, value);
 }
 
+TResultValue ReadResultValue(const char* text) {
+  TResultValue result;
+  if (text == nullptr) return result;
+  const char* p = text;
+  long long v = 0;
+  bool beyond = false;
+  if (!ReadSignedDigits(p, v, beyond)) return result;
+  double fraction = 0, scale = 0.1;
+  if ((*p == '.' || *p == ',') && p[1] >= '0' && p[1] <= '9')
+    for (p++; *p >= '0' && *p <= '9'; p++, scale /= 10) fraction += (*p - '0') * scale;
+  result.read = Finish(p, v, beyond, result.whole);
+  result.fractional = fraction > 0;
+  result.nearNext = result.fractional && 1 - fraction <= 1e-6 + 1e-12;  // the last term: the sum's rounding
+  const char* sign = std::strchr(text, '-');
+  result.negative = v < 0 || (sign != nullptr && result.fractional);
+  return result;
+}
+
 std::string RealText(double value) {
   std::string text = Format("%.3f", value);
   for (char& c : text)

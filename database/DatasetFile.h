@@ -270,5 +270,19 @@ TNumberText ReadInteger(const char* text, int& value);
 // A time: a decimal integer, optionally followed by a fractional part
 // after "." or "," (cut off).
 TNumberText ReadTime(const char* text, int& value);
+// A result's value: a decimal integer with an optional sign, optionally
+// followed by a fractional part after "." or "," ("87.0", "1,999999").
+// whole is the integer part (toward zero), fractional says the fractional
+// part is not zero, nearNext that it is within 1e-6 of one (a value such
+// as "1,999999" written by a program for 2), negative that a sign "-"
+// stands before a value other than zero.
+struct TResultValue {
+  TNumberText read = kNotANumber;
+  int whole = 0;
+  bool fractional = false;
+  bool nearNext = false;
+  bool negative = false;
+};
+TResultValue ReadResultValue(const char* text);
 
 #endif

@@ -3,6 +3,7 @@
 // research report of an upload.
 #include "Upload.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -144,7 +145,22 @@ class TUpload {
   void NotApplied(int g, const TCSVTable& results, const std::string& reason);
   // The summary of the results not applied ("" when none).
   std::string NotAppliedText() const;
+  // "\n N schedules of recorded upper bounds restored" ("" when none).
+  std::string RestoredText() const {
+    return outcome.restoredSchedules == 0
+               ? std::string()
+               : Format("\n %d schedules of recorded upper bounds restored", outcome.restoredSchedules);
+  }
   void RecordBestKnown(int id, const TCSVRow& result);
+  // Whether the best-known-solutions table lacks the schedule of upper
+  // bound ub of instance id (no row, or a row of another value or without
+  // a schedule).
+  bool BestKnownMissing(int id, int ub) const;
+  // Result row g holds the dataset's upper bound value of instance id: when
+  // the best-known-solutions table lacks its schedule (a save that failed
+  // between the two files, a file edited by hand), the row's schedule is
+  // checked and recorded.
+  void RestoreBestKnown(int row, int id, int g, const TCSVTable& results, int value);
   void ResearchLine(int row, int value);
   std::string quarxBlocks;  // the QUARX report blocks of the run
   // Writes the research report (closed with its line) and appends the
@@ -192,9 +208,14 @@ void TUpload::NotApplied(int g, const TCSVTable& results, const std::string& rea
 }
 
 std::string TUpload::NotAppliedText() const {
+  std::string text;
+  const int r = static_cast<int>(outcome.rounded.size());
+  if (r > 0) text += Format("\n %d fractional lower bounds read as whole numbers:", r);
+  for (int i = 0; i < r && i < kNotAppliedShown; i++) text += "\n - " + outcome.rounded[i];
+  if (r > kNotAppliedShown) text += Format("\n - and %d more (all in the log)", r - kNotAppliedShown);
   const int n = static_cast<int>(outcome.notApplied.size());
-  if (n == 0) return std::string();
-  std::string text = Format("\n %d results not applied:", n);
+  if (n == 0) return text;
+  text += Format("\n %d results not applied:", n);
   for (int i = 0; i < n && i < kNotAppliedShown; i++) text += "\n - " + outcome.notApplied[i];
   if (n > kNotAppliedShown) text += Format("\n - and %d more (all in the log)", n - kNotAppliedShown);
   return text;
@@ -235,19 +256,46 @@ bool TUpload::ApplyRow(int g, const TCSVTable& results) {
     return true;
   }
   int value = 0, time = 0;
-  const TNumberText valueRead = ReadInteger(valueText, value);
-  if (valueRead == kNotANumber) {
+  const TResultValue valueRead = ReadResultValue(valueText);
+  if (valueRead.read == kNotANumber) {
     invalid = true;
-    outcome.refusals.push_back(Format("Instance %d: value \"%s\" is not an integer.", id, valueText));
+    outcome.refusals.push_back(Format("Instance %d: value \"%s\" is not a number.", id, valueText));
     if (!upload && type != kTypeLowerBound) {
       outcome.checkVerified = 0;
-      outcome.checkReason = Format("value \"%s\" is not an integer", valueText);
+      outcome.checkReason = Format("value \"%s\" is not a number", valueText);
     }
     return true;
   }
-  if (valueRead == kBeyond32Bits || value < 0) {
-    NotApplied(g, results, Format(value < 0 ? "value \"%s\" is negative" : "value \"%s\" is beyond 32 bits", valueText));
+  if (valueRead.read == kBeyond32Bits || valueRead.negative) {
+    NotApplied(g, results,
+               Format(valueRead.negative ? "value \"%s\" is negative" : "value \"%s\" is beyond 32 bits", valueText));
     return true;
+  }
+  value = valueRead.whole;
+  if (valueRead.fractional) {
+    if (type != kTypeLowerBound) {
+      // A schedule's makespan is a whole number: such a value names none.
+      NotApplied(g, results, Format("value \"%s\" of %s is not a whole number", valueText,
+                                    type == kTypeOptimal ? "an optimal solution" : "a heuristic solution"));
+      if (!upload) {
+        outcome.checkVerified = 0;
+        outcome.checkReason = Format("value \"%s\" is not a whole number", valueText);
+      }
+      return true;
+    }
+    // A lower bound stays a bound rounded down; a value within 1e-6 of the
+    // next whole number is that number written by a program.
+    if (valueRead.nearNext) {
+      if (value == INT_MAX) {
+        NotApplied(g, results, Format("value \"%s\" is beyond 32 bits", valueText));
+        return true;
+      }
+      value++;
+    }
+    const std::string line =
+        Format("line %d (%s): lower bound \"%s\" read as %d", g + 1, CSVField(results, g, kResID), valueText, value);
+    outcome.rounded.push_back(line);
+    session.LogMessage(kFunction, "Fractional value: " + line);
   }
   const TNumberText timeRead = ReadTime(timeText, time);
   // A sign is the only "-" a time that reads can hold ("-0,5" reads as 0).
@@ -363,6 +411,7 @@ bool TUpload::ApplyRow(int g, const TCSVTable& results) {
     }
     written++;
   }
+  if (upper && value == ub && ub > 0) RestoreBestKnown(row, id, g, results, value);
   if (optimal && opt == 0) {
     record.SetBound(kOptimum, value, reference, time);
     outcome.newOptima++;
@@ -389,6 +438,33 @@ void TUpload::RecordBestKnown(int id, const TCSVRow& result) {
   for (int k = 1; k < result.count; k++)
     if (result.items[k] != nullptr)
       if (char* text = CSVFieldCopy(result.items[k])) row.Add(text);
+}
+
+bool TUpload::BestKnownMissing(int id, int ub) const {
+  const auto found = bksRows.find(id);
+  if (found == bksRows.end()) return true;
+  const TCSVRow& row = bks.items[found->second];
+  int value = 0;
+  return row.count <= kResSolution || ReadInteger(row.items[kResValue], value) != kNumberRead || value != ub;
+}
+
+void TUpload::RestoreBestKnown(int row, int id, int g, const TCSVTable& results, int value) {
+  if (!upload || outcome.bksFile.empty() || !bksRefusal.empty()) return;
+  if (results.items[g].count <= kResSolution || !BestKnownMissing(id, value)) return;
+  if (verify) {
+    if (!engine) engine.reset(new CRCPSP());
+    const TVerifyResult verification = VerifyUpperBound(session, *engine, Verification(row, id, g, results, false));
+    if (!verification.verified) {
+      // The dataset's bound stands as it was recorded; this row only lacks
+      // the proof of it.
+      NotApplied(g, results, "its schedule of the recorded upper bound is not kept: " + verification.reason);
+      return;
+    }
+  }
+  RecordBestKnown(id, results.items[g]);
+  outcome.restoredSchedules++;
+  session.LogMessage(kFunction, Format("Schedule of upper bound %d of instance %d restored from line %d", value, id,
+                                       g + 1));
 }
 
 void TUpload::ResearchLine(int row, int value) {
@@ -523,8 +599,15 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results, TDatasetLock& lo
   }
 
   std::string& text = outcome.message;
-  if (outcome.newLowerBounds + outcome.newUpperBounds + outcome.newOptima == 0) {
+  if (outcome.newLowerBounds + outcome.newUpperBounds + outcome.newOptima == 0 && outcome.restoredSchedules == 0) {
     text = kNothingChangedText + NotAppliedText() + leftOut;
+  } else if (outcome.newLowerBounds + outcome.newUpperBounds + outcome.newOptima == 0) {
+    // Only schedules of bounds the dataset already holds: the dataset
+    // stays as it is (no empty record set).
+    text = kNothingChangedText + RestoredText() + NotAppliedText() + leftOut;
+    outcome.bksSaved = SaveTable(session, outcome.bksFile, bks);
+    text += outcome.bksSaved ? "\nBKS saved in " + outcome.bksFile
+                             : SaveFailureText(session, "\nBKS cannot be saved in ", outcome.bksFile);
   } else {
     text = "\nNew results:";
     if (outcome.newLowerBounds > 0) text += Format("\n %d new lower bounds", outcome.newLowerBounds);
@@ -534,7 +617,7 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results, TDatasetLock& lo
     if (outcome.newClosed > 0) text += Format("\n %d new closed instances", outcome.newClosed);
     if (outcome.openUpdates > 0)
       text += Format("\n %d open instances updates (upper and lower bounds)", outcome.openUpdates);
-    text += NotAppliedText() + leftOut;
+    text += RestoredText() + NotAppliedText() + leftOut;
     // The schedules first: a dataset is never saved with upper bounds whose
     // schedules are nowhere.  When the dataset then cannot be saved, the
     // schedules file goes back to what it was.

@@ -40,12 +40,20 @@
 // A result row that cannot be applied is not applied and the run goes on:
 // fewer than 4 fields, an ID of 0 or below or beyond 32 bits, a file name
 // of no instance or of several, an instance not in the set, a type that is
-// none of the four, a value below 0 or beyond 32 bits, a time that is no
+// none of the four, a value below 0 or beyond 32 bits, a value with a
+// fractional part that is not a lower bound, a time that is no
 // number, negative or beyond 32 bits, an instance whose file does not load
 // (the reason of the load).  Each is listed in outcome.notApplied as
 // "line <n> (<field 0>): <reason>" and logged; the final message names the
 // first five ("\n N results not applied:\n - ...").
-// A bound that contradicts the dataset, a value that is not an integer, or
+// A result of the dataset's upper bound value whose schedule the
+// best-known-solutions file lacks (a save that failed between the two
+// files) gives that file its schedule back, once verified; when nothing
+// else is new only that file is saved.
+// A lower bound with a fractional part is read rounded down (up when within
+// 1e-6 of the next whole number), listed in outcome.rounded, logged and
+// named in the final message; "87.0" is 87.
+// A bound that contradicts the dataset, a value that is not a number, or
 // a solution that fails verification (which ends the rows) makes the whole
 // run void: the reasons, one line each ("\nInstance <id>: <reason>."),
 // then "\nInvalid data found, nothing changed." and false.  Otherwise,
@@ -100,9 +108,15 @@ struct TUploadOutcome {
   int newClosed = 0;
   int openUpdates = 0;
   int verified = 0;         // solutions that passed verification
+  // Schedules of upper bounds the dataset held that the best-known-solutions
+  // file lacked, taken from result rows of the same value (verified).
+  int restoredSchedules = 0;
   int missingInstances = 0; // result rows naming no instance of the set
   // Every result row not applied, as "line <n> (<field 0>): <reason>".
   std::vector<std::string> notApplied;
+  // Every lower bound with a fractional part, as "line <n> (<field 0>):
+  // lower bound "<value>" read as <whole>" (rounded down, or up within 1e-6).
+  std::vector<std::string> rounded;
   // The reasons of invalid data, as "Instance <id>: <reason>.".
   std::vector<std::string> refusals;
   std::string checkReason;  // why the check's solution failed or was not checked

@@ -147,10 +147,11 @@ TVerifyResult VerifyLoadedSolution(TSession& session, CRCPSP& engine, const std:
     return verification;
   }
   // The claimed value against the makespan, the last start time.
-  int value = 0;
   const int makespan = ReadDecimal(Field(result, result.count - 1));
-  if (ReadInteger(Field(result, 2), value) != kNumberRead) {
-    verification.reason = Format("value \"%s\" is not an integer", Field(result, 2));
+  const TResultValue claimed = ReadResultValue(Field(result, 2));
+  const int value = claimed.whole;
+  if (claimed.read != kNumberRead || claimed.fractional || claimed.negative) {
+    verification.reason = Format("value \"%s\" is not a whole number", Field(result, 2));
   } else if (value != makespan) {
     verification.reason = Format("value %d is not the makespan %d of its schedule", value, makespan);
   } else {

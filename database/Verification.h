@@ -40,7 +40,7 @@
 // verbose, else only logged; result.loaded false) nor for a schedule that
 // cannot be created ("Out of memory.").  result.reason says why not
 // verified, in one line without the instance number: "value 45 is not the
-// makespan 50 of its schedule", "value \"87.0\" is not an integer",
+// makespan 50 of its schedule", "value \"87.5\" is not a whole number",
 // "activity 5 cannot start at 1: Precedence violation (2 to 5)", the
 // counts of a short schedule, ... (for an instance that cannot be loaded:
 // the message above, with the reader's reason after a blank instead of a

@@ -42,7 +42,7 @@ TEST_F(ExitCodes, NoDatasetIsRefused) {
   } inputs[] = {
       {"empty.csv", "empty.csv: the file is empty: no dataset rows"},
       {"blank.csv", "blank.csv: the file is empty: no dataset rows"},
-      {"garbage.csv", "garbage.csv:1: byte 0x02 at column 5: binary data, not a text table"},
+      {"garbage.csv", "garbage.csv:1: byte 0x00 at column 8: binary data, not a text table"},
       {"folder.csv", "folder.csv:1: a folder, not a file"},
   };
   for (const auto& input : inputs) {

@@ -2,6 +2,7 @@
 // copies of the bundled example, from a folder that holds no instance file.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -196,4 +197,57 @@ TEST_F(UploadCommands, SubsetSelectionsAndTheNumberRow) {
   Outcome run = Orvanel("subset " + Quote(dataset) + " " + Quote(Path("sub.csv")) + " 2-4");
   EXPECT_EQ(run.code, 0) << run.err;
   EXPECT_TRUE(Contains(ReadAll(Path("sub.csv")), "\nNumber;3\n")) << ReadAll(Path("sub.csv"));
+}
+
+// A multi-mode results file of the shape researchers publish: instances
+// named by file, times with a decimal comma, a stray control byte in a
+// free-text header row, fractional lower bounds (one written by a program
+// as 22,999999 for 23).  Every schedule is recorded; the fractional bounds
+// are named.  A heuristic value with a fraction names no schedule: not
+// applied, the rest goes on.  A lost best-known-solutions file comes back
+// from the same results without touching the dataset.
+TEST_F(UploadCommands, AResearchersMultiModeFileUploadsWhole) {
+  ASSERT_EQ(std::system(("cp -r " + Quote(std::string(ORVANEL_SOURCE_DIR) + "/tests/cli/fixtures/mm-results") + " " +
+                         Quote(Path("mm")))
+                            .c_str()),
+            0);
+  Outcome run = Orvanel("upload " + Quote(Path("mm/dataset.csv")) + " " + Quote(Path("mm/results.csv")));
+  EXPECT_EQ(run.code, 0) << run.out << run.err;
+  EXPECT_TRUE(Contains(run.out, "\n 2 fractional lower bounds read as whole numbers:\n"
+                                " - line 8 (j102_2.mm): lower bound \"19,5\" read as 19\n"
+                                " - line 9 (j1046_6.mm): lower bound \"22,999999\" read as 23\n"))
+      << run.out;
+  const std::string dataset = ReadAll(Path("mm/dataset.csv"));
+  EXPECT_TRUE(Contains(dataset, "\n1;j102_2.mm;0;0;20;1;0;20;1;0;20;1;0;13\n")) << dataset;
+  EXPECT_TRUE(Contains(dataset, "\n2;j1046_6.mm;0;0;23;1;1;23;1;1;0;0;0;15\n")) << dataset;
+  EXPECT_TRUE(Contains(dataset, "\n3;j1010_1.mm;0;0;17;CPM;0;17;1;0;0;0;0;17\n")) << dataset;
+  EXPECT_TRUE(Contains(dataset, "\n# Hardware / software;Intel\x02 Core 2, 2 GB RAM\n")) << "the header as given";
+  const std::string bks = ReadAll(Path("mm/dataset_BKS.csv"));
+  for (const char* row : {"\n1;optimal;20;0,5;", "\n2;heuristic;23;1,2;", "\n3;heuristic;17;0;"})
+    EXPECT_TRUE(Contains(bks, row)) << row << "\n" << bks;
+  // The dataset is read again as it was written.
+  EXPECT_EQ(Orvanel("stats " + Quote(Path("mm/dataset.csv"))).code, 0);
+
+  // The schedules file lost: an upload of the same results brings it back.
+  ASSERT_EQ(std::remove(Path("mm/dataset_BKS.csv").c_str()), 0);
+  run = Orvanel("upload " + Quote(Path("mm/dataset.csv")) + " " + Quote(Path("mm/results.csv")));
+  EXPECT_EQ(run.code, 0) << run.out << run.err;
+  EXPECT_TRUE(Contains(run.out, "\n 3 schedules of recorded upper bounds restored\n")) << run.out;
+  EXPECT_EQ(ReadAll(Path("mm/dataset.csv")), dataset);
+  EXPECT_EQ(ReadAll(Path("mm/dataset_BKS.csv")), bks);
+  run = Orvanel("audit " + Quote(Path("mm/dataset.csv")));
+  EXPECT_FALSE(Contains(run.out, "schedule")) << run.out;
+
+  // A fractional heuristic value: named, not applied, exit 1; the other
+  // rows are applied.
+  std::string fractional = ReadAll(Path("mm/results.csv"));
+  fractional.replace(fractional.find("j1010_1.mm;heuristic;17;"), 24, "j1010_1.mm;heuristic;16,5;");
+  fractional += "j1046_6.mm;optimal;23;3;" + fractional.substr(fractional.find("j1046_6.mm;heuristic;23;1,2;") + 28);
+  WriteAll(Path("mm/fractional.csv"), fractional);
+  run = Orvanel("upload " + Quote(Path("mm/dataset.csv")) + " " + Quote(Path("mm/fractional.csv")));
+  EXPECT_EQ(run.code, 1) << run.out << run.err;
+  EXPECT_TRUE(Contains(run.out, " - line 11 (j1010_1.mm): value \"16,5\" of a heuristic solution is not a whole "
+                                "number\n"))
+      << run.out;
+  EXPECT_TRUE(Contains(ReadAll(Path("mm/dataset.csv")), "\n2;j1046_6.mm;0;0;23;1;1;23;1;1;23;2;3;15\n"));
 }

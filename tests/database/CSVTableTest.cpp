@@ -102,8 +102,10 @@ TEST(LoadCSVFile, LineBeyondTheLimitIsRefused) {
 }
 
 // A control character that no text table holds refuses the file as binary
-// data, naming line and column; tab, vertical tab, form feed, carriage
-// return and 0x1A (a DOS end-of-file mark) are text.
+// data, naming line and column, where fields are read as data (a NUL
+// anywhere); tab, vertical tab, form feed, carriage return and 0x1A (a DOS
+// end-of-file mark) are text, and so is any control character in a header
+// row's free text.
 TEST(LoadCSVFile, BinaryDataIsRefused) {
   TSession session;
   const struct {
@@ -112,9 +114,13 @@ TEST(LoadCSVFile, BinaryDataIsRefused) {
   } cases[] = {
       {"a;b\n\tc\v;\fd\r\n\x1A", ""},
       {std::string("a;b\nc\0d\n", 8), "line 2: byte 0x00 at column 2: binary data, not a text table"},
-      {"\x7f" "ELF\x02\x01", "line 1: byte 0x02 at column 5: binary data, not a text table"},
-      {"x\ny\nz;\x1b[0m", "line 3: byte 0x1B at column 3: binary data, not a text table"},
-      {"\xEF\xBB\xBF\x01", "line 1: byte 0x01 at column 1: binary data, not a text table"},
+      {"1;x;y;\x7f" "ELF\x02\x01", "line 1: byte 0x02 at column 11: binary data, not a text table"},
+      {"x\ny\nz;a;b;\x1b[0m", "line 3: byte 0x1B at column 7: binary data, not a text table"},
+      {"\xEF\xBB\xBF" "1;2;3;\x01", "line 1: byte 0x01 at column 7: binary data, not a text table"},
+      // Free text: a header row ("#") or a row of fewer than four fields.
+      {"# Hardware / software;Intel\x02 Core;2 GB;a;b\nTitle;x\x01\nDescription;a\x1b;b\n1;a;b;c\n", ""},
+      {std::string("# Hardware\0;x\n", 14), "line 1: byte 0x00 at column 11: binary data, not a text table"},
+      {"Title;x\n\x01;a;b;c\n", "line 2: byte 0x01 at column 1: binary data, not a text table"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.refusal);

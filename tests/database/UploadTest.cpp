@@ -108,7 +108,7 @@ struct AcceptanceCase {
 TEST_F(Upload, AcceptanceRules) {
   const std::string saved = "\nResults saved in " + File("four.csv") + "\nBKS saved in " + File("four_BKS.csv");
   const AcceptanceCase cases[] = {
-      {"a heuristic equal to the known upper bound changes nothing and is not verified",
+      {"a heuristic equal to the known upper bound changes nothing (its broken schedule is not kept)",
        std::string("1;heuristic;8;0;") + kBroken + "\n", true, true, 0, 0, 0, 0, 0, 0, 0, {}, {kNothingChangedText}},
       {"a lower bound equal to the upper bound closes the instance", "2;lower bound;6;12,5\n", true, true, 1, 0, 0, 0, 1,
        0, 0, {"2;four.rcp;0;0;6;2;12;6;1;0;0;0;0;5"},
@@ -127,7 +127,9 @@ TEST_F(Upload, AcceptanceRules) {
        true, true, 2, 0, 0, 0, 1, 1, 0, {"2;four.rcp;0;0;6;2;0;6;1;0;0;0;0;5"}, {}},
       {"a closed instance is analysed again", std::string("2;lower bound;6;0\n2;heuristic;6;0;") + kSix + "\n", true,
        true, 1, 0, 0, 1, 1, 0, 0, {"2;four.rcp;0;0;6;2;0;6;1;0;0;0;0;5"},
-       {"\nNew results:\n 1 new lower bounds\n 1 previous closed instances analysed\n 1 new closed instances" + saved}},
+       {"\nNew results:\n 1 new lower bounds\n 1 previous closed instances analysed\n 1 new closed instances\n 1 "
+        "schedules of recorded upper bounds restored" +
+        saved}},
       {"no Solutions accepts an upper bound unverified", "3;heuristic;7;0;0\n", false, true, 0, 1, 0, 0, 0, 1, 0,
        {"3;four.rcp;0;0;4;1;0;7;2;0;0;0;0;5"}, {}},
       {"an upper bound below the known lower bound voids the run", "3;heuristic;3;0;0\n", false, false, 0, 1, 0, 0, 0,
@@ -582,8 +584,8 @@ TEST_F(Upload, RefusalsNameTheInstanceAndTheReason) {
     std::string rows, reason;
   } cases[] = {
       {std::string("3;heuristic;6;0;") + kSeven + "\n", "Instance 3: value 6 is not the makespan 7 of its schedule."},
-      {"3;heuristic;7.0;0;" + std::string(kSeven) + "\n", "Instance 3: value \"7.0\" is not an integer."},
-      {"3;lower bound;87.0;0\n", "Instance 3: value \"87.0\" is not an integer."},
+      {"3;lower bound;8 7;0\n", "Instance 3: value \"8 7\" is not a number."},
+      {"3;heuristic;7e0;0;" + std::string(kSeven) + "\n", "Instance 3: value \"7e0\" is not a number."},
       {std::string("3;heuristic;7;0;") + kBroken + "\n",
        "Instance 3: activity 5 cannot start at 1: Time window error."},
       {"4;lower bound;6;0\n", "Instance 4: lower bound 6 is above the upper bound 5 of the dataset."},
@@ -602,6 +604,52 @@ TEST_F(Upload, RefusalsNameTheInstanceAndTheReason) {
       EXPECT_NE(Boxes().find("Error in setting activity 5 to start in 1.\n\nTime window error.\nPartial solution:"),
                 std::string::npos)
           << Boxes();
+    }
+  }
+}
+
+// Values with a decimal part: a whole one ("7.0") is that number; a lower
+// bound with a fraction is rounded down (up within 1e-6 of the next whole
+// number) and named; a solution's value with a fraction is not applied and
+// the rows after it are.
+TEST_F(Upload, FractionalValues) {
+  struct Case {
+    std::string rows;
+    std::string row3;                  // instance 3's row of the file afterwards
+    std::vector<std::string> rounded;  // outcome.rounded
+    std::string notApplied;            // outcome.notApplied[0], or ""
+  } cases[] = {
+      {"3;heuristic;7.0;0;" + std::string(kSeven) + "\n", "3;four.rcp;0;0;4;1;0;7;2;0;0;0;0;5", {}, ""},
+      {"3;lower bound;5.0;0\n", "3;four.rcp;0;0;5;2;0;8;1;0;0;0;0;5", {}, ""},
+      {"3;lower bound;5,5;0\n", "3;four.rcp;0;0;5;2;0;8;1;0;0;0;0;5",
+       {"line 5 (3): lower bound \"5,5\" read as 5"}, ""},
+      {"3;lower bound;4,9999991;0\n", "3;four.rcp;0;0;5;2;0;8;1;0;0;0;0;5",
+       {"line 5 (3): lower bound \"4,9999991\" read as 5"}, ""},
+      {"3;lower bound;4.999998;0\n2;lower bound;5;0\n", "3;four.rcp;0;0;4;1;0;8;1;0;0;0;0;5",
+       {"line 5 (3): lower bound \"4.999998\" read as 4"}, ""},
+      {"3;heuristic;6,5;0;" + std::string(kSix) + "\n2;lower bound;5;0\n", "3;four.rcp;0;0;4;1;0;8;1;0;0;0;0;5", {},
+       "line 5 (3): value \"6,5\" of a heuristic solution is not a whole number"},
+      {"3;optimal;6.25;0;" + std::string(kSix) + "\n2;lower bound;5;0\n", "3;four.rcp;0;0;4;1;0;8;1;0;0;0;0;5", {},
+       "line 5 (3): value \"6.25\" of an optimal solution is not a whole number"},
+      {"3;lower bound;-0,5;0\n2;lower bound;5;0\n", "3;four.rcp;0;0;4;1;0;8;1;0;0;0;0;5", {},
+       "line 5 (3): value \"-0,5\" is negative"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rows);
+    Refresh();
+    EXPECT_TRUE(Run(c.rows)) << Boxes();
+    EXPECT_EQ(FileRow("four.csv", "3"), c.row3);
+    EXPECT_EQ(outcome.rounded, c.rounded);
+    for (const std::string& line : c.rounded) EXPECT_NE(outcome.message.find("\n - " + line), std::string::npos);
+    if (c.notApplied.empty()) {
+      EXPECT_TRUE(outcome.notApplied.empty()) << outcome.notApplied[0];
+    } else {
+      ASSERT_EQ(outcome.notApplied.size(), 1u);
+      EXPECT_EQ(outcome.notApplied[0], c.notApplied);
+    }
+    // The row after a value not applied is.
+    if (c.rows.find("\n2;") != std::string::npos) {
+      EXPECT_EQ(FileRow("four.csv", "2").rfind("2;four.rcp;0;0;5;2;0;6;1;0;", 0), 0u) << FileRow("four.csv", "2");
     }
   }
 }
