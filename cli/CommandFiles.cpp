@@ -24,8 +24,11 @@ bool ReadDatasetForCommand(TSession& session, const std::string& path, TCSVTable
     return false;
   }
   if (check == kFileRefused) {
-    std::fprintf(stderr, "%s: the column header at row %d is not ID;Ref1;Ref2;Ref3\n", path.c_str(),
-                 split.refusedRow + 1);
+    if (split.refusedRow >= 0)
+      std::fprintf(stderr, "%s: the column header at row %d is not ID;Ref1;Ref2;Ref3\n", path.c_str(),
+                   split.refusedRow + 1);
+    else
+      std::fprintf(stderr, "%s\n", split.refusal.c_str());
     commandExit = kExitFailed;
     return false;
   }
