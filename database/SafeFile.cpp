@@ -20,9 +20,10 @@ mode_t ModeFor(const std::string& path) {
   return 0666 & ~mask;
 }
 
-bool WriteBytes(TSession& session, const std::string& path, const char* data, std::size_t size) {
+// Every step up to the rename; a failed one removes the temporary file.
+bool WriteTemporary(TSession& session, const std::string& path, const char* data, std::size_t size,
+                    std::string& temporary) {
   TFileSystem& files = session.Files();
-  std::string temporary;
   FILE* file = files.CreateTemporary(path, ModeFor(path), temporary);
   if (file == nullptr) return false;
   bool ok = true;
@@ -33,8 +34,32 @@ bool WriteBytes(TSession& session, const std::string& path, const char* data, st
   ok = ok && files.Flush(file) == 0;
   ok = ok && files.Sync(file) == 0;
   ok = files.Close(file) == 0 && ok;  // closed on every path
-  ok = ok && files.Rename(temporary, path) == 0;
   if (!ok) files.Remove(temporary);
+  return ok;
+}
+
+bool PutInPlace(TSession& session, const std::string& temporary, const std::string& path) {
+  if (session.Files().Rename(temporary, path) == 0) return true;
+  session.Files().Remove(temporary);
+  return false;
+}
+
+bool WriteBytes(TSession& session, const std::string& path, const char* data, std::size_t size) {
+  std::string temporary;
+  return WriteTemporary(session, path, data, size, temporary) && PutInPlace(session, temporary, path);
+}
+
+// The writer's whole text in memory; false when it gave up.
+bool WholeText(const std::function<bool(FILE*)>& writer, std::string& text) {
+  char* data = nullptr;
+  std::size_t size = 0;
+  FILE* memory = open_memstream(&data, &size);
+  if (memory == nullptr) return false;
+  bool ok = writer(memory);
+  ok = std::fflush(memory) == 0 && std::ferror(memory) == 0 && ok;
+  std::fclose(memory);
+  if (ok) text.assign(data, size);
+  std::free(data);
   return ok;
 }
 
@@ -46,16 +71,21 @@ bool Counted(TSession& session, bool saved) {
 
 bool WriteFileSafely(TSession& session, const std::string& path, const std::function<bool(FILE*)>& writer) {
   // The whole text first: a writer that gives up half-way leaves no trace.
-  char* data = nullptr;
-  std::size_t size = 0;
-  FILE* memory = open_memstream(&data, &size);
-  if (memory == nullptr) return false;
-  bool ok = writer(memory);
-  ok = std::fflush(memory) == 0 && std::ferror(memory) == 0 && ok;
-  std::fclose(memory);
-  ok = ok && WriteBytes(session, path, data, size);
-  std::free(data);
+  std::string text;
+  const bool ok = WholeText(writer, text) && WriteBytes(session, path, text.data(), text.size());
   return Counted(session, ok);
+}
+
+bool WriteFileAside(TSession& session, const std::string& path, const std::function<bool(FILE*)>& writer,
+                    std::string& temporary) {
+  std::string text;
+  const bool ok = WholeText(writer, text) && WriteTemporary(session, path, text.data(), text.size(), temporary);
+  if (!ok) temporary.clear();
+  return Counted(session, ok);
+}
+
+bool PutFileInPlace(TSession& session, const std::string& temporary, const std::string& path) {
+  return Counted(session, PutInPlace(session, temporary, path));
 }
 
 bool IsSameFile(const std::string& a, const std::string& b) {
