@@ -93,7 +93,7 @@ TEST(Smoke, TheProgramShowsTheExampleAndExits) {
   std::string window;
   for (int waited = 0; waited < 20000 && window.empty(); waited += 200) {
     window = Output("timeout 5 xdotool search --all --onlyvisible --pid " + std::to_string(pid) +
-                    " --name '^Orvanel$' 2>/dev/null | head -1");
+                    " --name '^(dataset.csv - )?Orvanel$' 2>/dev/null | head -1");
     if (window.empty()) usleep(200000);
   }
   int status = 0;
@@ -102,7 +102,11 @@ TEST(Smoke, TheProgramShowsTheExampleAndExits) {
     WaitFor(pid, 2000, status);
     FAIL() << "no window titled Orvanel appeared";
   }
-  EXPECT_EQ(Output("xdotool getwindowname " + window), "Orvanel");
+  // The title names the open dataset once it is open.
+  for (int waited = 0; waited < 10000 && Output("xdotool getwindowname " + window) != "dataset.csv - Orvanel";
+       waited += 200)
+    usleep(200000);
+  EXPECT_EQ(Output("xdotool getwindowname " + window), "dataset.csv - Orvanel");
   // Opening a dataset ends with the statistics box (and, when something was
   // filled in, the completion's): close every other window of the program.
   usleep(500000);
