@@ -115,6 +115,7 @@ const char* const kNoSolutionsTip =
 const int kLeastLogHeight = 120;
 const int kLeastPaneHeight = 60;
 const int kLeastViewHeight = 80;
+const wxSize kComfortable(1024, 700);
 }  // namespace
 
 MyFrame::MyFrame(wxWindow* parent, const wxString& title, const wxPoint& pos, const wxSize& size)
@@ -160,13 +161,26 @@ MyFrame::MyFrame(wxWindow* parent, const wxString& title, const wxPoint& pos, co
   GetStatusBar()->SetStatusWidths(kStatusFields, widths);
   ShowOpenFiles(*this);
 
-  const int logHeight = RestoreWindowPlace(*this);
+  int logHeight = 0;
+  if (!RestoreWindowPlace(*this, logHeight)) GrowToComfort();
   FitContent(logHeight);
 }
 
-// The window as asked (or as it was left), the log pane its remembered
-// height or one part in four of the height, at least kLeastLogHeight
-// pixels where the window is tall enough for both.
+// A first start: the size asked for, but at least kComfortable where the
+// screen has room (the design's 800 x 600 leaves the views a few rows).
+void MyFrame::GrowToComfort() {
+  const int display = wxDisplay::GetFromWindow(this);
+  const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+  const wxPoint at = GetPosition();
+  // Grown as far as the screen allows, never made smaller than asked.
+  const int width = std::max(GetSize().x, std::min(kComfortable.x, screen.GetRight() + 1 - at.x));
+  const int height = std::max(GetSize().y, std::min(kComfortable.y, screen.GetBottom() + 1 - at.y));
+  SetSize(width, height);
+}
+
+// The log pane its remembered height or one part in four of the height,
+// at least kLeastLogHeight pixels where the window is tall enough for
+// both.
 void MyFrame::FitContent(int logHeight) {
   SetMinSize(wxSize(400, 300));
   Layout();
@@ -277,7 +291,7 @@ wxPanel* MyFrame::BuildPage(bool datasetPage) {
     wxCheckBox* check = new wxCheckBox(panel, id, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
                                        "check");
     check->SetToolTip(tip);
-    buttonSizer->Add(check, 0, wxALL, 10);
+    buttonSizer->Add(check, 0, wxALL | wxALIGN_CENTER_VERTICAL, 10);
     return check;
   };
   if (datasetPage) {

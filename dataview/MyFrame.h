@@ -194,6 +194,7 @@ class MyFrame : public wxFrame {
   wxLog* logTarget = nullptr;
 
   void BuildMenus();
+  void GrowToComfort();
   void FitContent(int logHeight);
   // After a refused open: what stays open, in the log.
   void LogRefusal(const char* what, const std::string& path, bool stillOpen, const std::string& openName);

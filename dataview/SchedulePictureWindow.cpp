@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -117,8 +118,11 @@ void MyChartCanvas::Fit() {
     pxPerTime = FittingScale(chart, 900);  // not laid out yet: the size event fits it
   } else {
     const TChartLayout unit = LayoutScheduleChart(chart, 1, rowHeight, false);
-    const double fixed = unit.width - span;
-    pxPerTime = std::min(256.0, std::max(0.005, (width - 2 - fixed) / span));
+    // Right of the axis: the last bar's label, and the makespan's.
+    double right = ChartTextWidth(std::to_string(chart.activities), unit.fontSize) + 48;
+    if (chart.hasMakespan)
+      right = std::max(right, ChartTextWidth("makespan " + std::to_string(chart.makespan), 10) + 12);
+    pxPerTime = std::min(256.0, std::max(0.005, (width - 2 - unit.left - right) / span));
   }
   Relayout();
 }
@@ -153,13 +157,21 @@ int MyChartCanvas::BottomBand() const {
   return room >= std::min(rows, 4 * layout.rowHeight) ? bottom : 0;
 }
 
+// Where the pinned profiles start: right under the last row when all rows
+// fit above them, else at the window's bottom (where they stay while the
+// rows scroll).
+int MyChartCanvas::BottomTop() const {
+  const int rows = Px(layout.ganttBottom - layout.ganttTop);
+  const int bottomTop = GetClientSize().y - BottomBand();
+  return TopBand() + rows <= bottomTop ? TopBand() + rows : bottomTop;
+}
+
 int MyChartCanvas::WindowY(double y) const {
   int x0 = 0, y0 = 0;
   GetViewStart(&x0, &y0);
   y0 *= kScrollUnit;
-  const int bottom = BottomBand();
   if (y < layout.ganttTop) return Px(y);
-  if (bottom > 0 && y >= layout.ganttBottom) return GetClientSize().y - bottom + Px(y - layout.ganttBottom);
+  if (BottomBand() > 0 && y >= layout.ganttBottom) return BottomTop() + Px(y - layout.ganttBottom);
   return Px(y) - y0;
 }
 
@@ -199,13 +211,17 @@ void MyChartCanvas::OnPaint(wxPaintEvent&) {
   y0 *= kScrollUnit;
   const wxSize client = GetClientSize();
   const int top = TopBand(), bottom = BottomBand();
-  const int middle = client.y - top - bottom;
   // Below the drawing (a window taller than the chart): white.
   dc.SetPen(*wxTRANSPARENT_PEN);
   dc.SetBrush(*wxWHITE_BRUSH);
   dc.DrawRectangle(0, 0, client.x, client.y);
-  DrawBand(dc, top, middle, layout.ganttTop + y0);
-  DrawBand(dc, client.y - bottom, bottom, layout.ganttBottom);
+  if (bottom > 0) {
+    const int bottomTop = BottomTop();
+    DrawBand(dc, top, bottomTop - top, layout.ganttTop + y0);
+    DrawBand(dc, bottomTop, bottom, layout.ganttBottom);
+  } else {
+    DrawBand(dc, top, client.y - top, layout.ganttTop + y0);
+  }
   DrawBand(dc, 0, std::min(top, client.y), 0);
 }
 

@@ -82,6 +82,7 @@ class MyChartCanvas : public wxScrolledCanvas {
 
   void Relayout();
   void Fit();
+  int BottomTop() const;
   void DrawBand(wxDC& dc, int windowTop, int height, double layoutTop);
   void OnPaint(wxPaintEvent& event);
   void OnSize(wxSizeEvent& event);

@@ -2,6 +2,8 @@
 // through the prompt layer and calls one database operation (Generation.h).
 #include "MyFrame.h"
 
+#include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/log.h>
 
 #include "DatasetFile.h"
@@ -67,18 +69,29 @@ void MyFrame::OnGenerate(wxCommandEvent&) {
                       "The prefix names files inside the chosen folder: it cannot hold a \"/\".", "generateIcon");
     proposed = prefix;
   }
-  // Nothing is made before this last answer.
+  // Nothing is made before this last answer: a folder typed in that is
+  // not there yet is made now (and taken away again when nothing goes
+  // into it).
+  const std::string chosen = Text(folder);
+  const bool made = named && !wxDirExists(folder) && wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+  if (named && !wxDirExists(folder)) {
+    Prompts().Message(this, kGenerateCaption,
+                      FromEightBit("The folder " + chosen + " cannot be made: no instance file is written."),
+                      "generateIcon");
+    named = false;
+  }
   if (named) {
-    std::string target = Text(folder);
+    std::string target = chosen;
     if (target.empty() || target.back() != '/') target += "/";
     target += Text(prefix);
     TCancelScope cancel(session);
     session.OpenBusyDialog();
     const TGenerationOutcome outcome = GenerateInstanceSet(session, DatasetName(), target, 1, 1, &datasetTable);
     session.CloseBusyDialog();
+    if (made && outcome.written == 0) wxFileName::Rmdir(folder);
     // A cancelled run has said so; the failures were shown as they came.
     if (!outcome.cancelled && !outcome.datasetBusy) {
-      const std::string text = GenerationSummary(outcome, Text(folder));
+      const std::string text = GenerationSummary(outcome, chosen);
       LogAsFunction("GenerateInstanceSet", FromEightBit(text));
       Prompts().Message(this, kGenerateCaption, FromEightBit(text), "generateIcon");
     }

@@ -105,7 +105,8 @@ void AttachViewCommands(MyFrame& frame, int n) {
   MyFrame* owner = &frame;
   if (IsRecordsView(n))
     view->Bind(wxEVT_DATAVIEW_COLUMN_HEADER_CLICK, [owner, n](wxDataViewEvent& event) {
-      SortViewByColumn(*owner, n, event.GetColumn());
+      const wxDataViewColumn* column = event.GetDataViewColumn();
+      SortViewByColumn(*owner, n, column != nullptr ? static_cast<int>(column->GetModelColumn()) : event.GetColumn());
     });
   view->Bind(wxEVT_CHAR_HOOK, [owner, n](wxKeyEvent& event) {
     if (event.GetModifiers() == wxMOD_CONTROL && (event.GetKeyCode() == 'C' || event.GetKeyCode() == 'c'))

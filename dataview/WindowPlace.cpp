@@ -26,13 +26,13 @@ void SaveWindowPlace(const wxTopLevelWindow& window, int logHeight) {
   settings.Save();
 }
 
-int RestoreWindowPlace(wxTopLevelWindow& window) {
+bool RestoreWindowPlace(wxTopLevelWindow& window, int& logHeight) {
   MySettings settings;
   wxFileConfig& config = settings.Config();
   config.SetPath("/Window");
   long x = 0, y = 0, width = 0, height = 0, log = 0;
   bool maximised = false;
-  const bool placed = config.Read("x", &x) && config.Read("y", &y) && config.Read("width", &width) &&
+  bool placed = config.Read("x", &x) && config.Read("y", &y) && config.Read("width", &width) &&
                       config.Read("height", &height);
   config.Read("maximised", &maximised);
   config.Read("log", &log);
@@ -45,8 +45,13 @@ int RestoreWindowPlace(wxTopLevelWindow& window) {
       const wxRect shown = wxDisplay(d).GetClientArea().Intersect(rect);
       if (shown.width >= 100 && shown.height >= 100) onScreen = true;
     }
-    if (onScreen && rect.width >= least.x && rect.height >= least.y) window.SetSize(rect);
+    if (onScreen && rect.width >= least.x && rect.height >= least.y) {
+      window.SetSize(rect);
+    } else {
+      placed = false;
+    }
   }
   if (maximised) window.Maximize();
-  return log > 0 ? static_cast<int>(log) : 0;
+  logHeight = log > 0 ? static_cast<int>(log) : 0;
+  return placed || maximised;
 }

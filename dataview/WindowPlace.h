@@ -13,7 +13,8 @@ class wxTopLevelWindow;
 
 // logHeight: the log pane's height in pixels (0 or below: not saved).
 void SaveWindowPlace(const wxTopLevelWindow& window, int logHeight);
-// Restores what was saved; answers the saved log height (0: none).
-int RestoreWindowPlace(wxTopLevelWindow& window);
+// Restores what was saved: true when the window took a saved place;
+// logHeight receives the saved log height (0: none).
+bool RestoreWindowPlace(wxTopLevelWindow& window, int& logHeight);
 
 #endif

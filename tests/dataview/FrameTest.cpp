@@ -31,8 +31,10 @@ std::vector<std::string> ColumnTitles(wxDataViewCtrl* view) {
 TEST_F(GuiTest, WindowAndNotebookPages) {
   EXPECT_EQ(frame->GetTitle(), "Orvanel");
   EXPECT_EQ(frame->GetName(), "frame");
-  EXPECT_EQ(frame->GetSize().x, 800);
-  EXPECT_GE(frame->GetSize().y, 600);
+  // Asked for at 800 x 600; grown where the screen has room (the views
+  // show a few rows at 800 x 600).
+  EXPECT_EQ(frame->GetPosition(), wxPoint(40, 40));
+  EXPECT_EQ(frame->GetSize(), wxSize(1024, 700));
   EXPECT_EQ(mainFrame, frame);
   EXPECT_TRUE(frame->GetIcons().GetIconByIndex(0).IsOk());
   // The log pane is not cut off by the pages (the layout at several sizes:
