@@ -379,5 +379,12 @@ TEST_F(DatasetCommandsTest, ARefusedInstanceFileShowsItsReasonInTheLogPane) {
                            ":23: arc 5 -> 2 does not run from a lower to a higher number"),
             std::string::npos)
       << LogText();
+  // The completion's box says how many rows could not be computed, and why.
+  ASSERT_GE(prompts->messages.size(), 1u);
+  EXPECT_NE(prompts->messages[0].text.utf8_string().find(
+                "\n indicators calculated\n 1 instance rows could not be computed and are left as they were:\n  "
+                "instance 2: " + bad + ":23: arc 5 -> 2 does not run"),
+            std::string::npos)
+      << prompts->messages[0].text;
   EXPECT_EQ(busyDialog, nullptr);
 }
