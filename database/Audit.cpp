@@ -76,6 +76,10 @@ class TAuditor {
         shown++;
         session.UpdateProgress(shown, Format("Auditing line %d of %d", r, rows));
       }
+      if (session.CancelRequested()) {
+        report.cancelled = true;
+        return;
+      }
       const TInstanceRecord record(table, r);
       if (record.IsInstance()) Instance(record);
     }
@@ -327,6 +331,12 @@ TAuditReport AuditDataset(TSession& session, const std::string& datasetFile, TCS
 
 void ShowAudit(TSession& session, const std::string& datasetFile, const TAuditReport& report) {
   std::string name = datasetFile.substr(datasetFile.rfind('/') + 1);
+  if (report.cancelled) {
+    session.ShowMessage(kFunction, Format("\nAudit of %s cancelled after %d instances: nothing found is listed, "
+                                          "nothing changed.",
+                                          name.c_str(), report.instances));
+    return;
+  }
   session.ShowMessage(kFunction, report.Text(name, kShownFindings));
   if (static_cast<int>(report.findings.size()) > kShownFindings) session.LogMessage(kFunction, report.Text(name));
 }

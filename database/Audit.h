@@ -51,9 +51,14 @@
 // instance files.  Progress: the session's busy dialog (opened by the
 // caller) with "Auditing line %d of %d".
 //
+// Cancel (Session.h): polled once per row; a cancelled audit stops where
+// it is and says cancelled in its report.
+//
 // ShowAudit shows the report's text through the session under
 // "AuditDataset": the box holds the summary and the first kShownFindings
-// findings, the log record all of them.  No wx.
+// findings, the log record all of them; a cancelled audit shows "\nAudit
+// of NAME cancelled after <n> instances: nothing found is listed, nothing
+// changed." instead.  No wx.
 #ifndef ORVANEL_AUDIT_H
 #define ORVANEL_AUDIT_H
 
@@ -101,6 +106,7 @@ struct TAuditReport {
   int loaded = 0;       // of them, loaded from their files
   int recordSets = 0;
   int count[kAuditKinds] = {};
+  bool cancelled = false;  // stopped by a cancel (Session.h): findings incomplete
   bool Clean() const { return findings.empty(); }
   // "\nAudit of NAME: ..." with the summary, then up to limit findings
   // (-1: all), one per line.

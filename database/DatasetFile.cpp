@@ -24,6 +24,8 @@ const char* const kDatasetColumnTitles[kDatasetColumns] = {
     "RS / RR", "RC / RR", "# NR",      "RF / NR", "RU / NR",  "RS / NR", "RC / NR", "# Modes"};
 
 const char* const kDatasetFormatCaption = "Dataset file format";
+const char* const kNoColumnHeaderText =
+    "no column header row ID;Ref1;Ref2;Ref3: not a dataset (an instance or results file?)";
 const char* const kDatasetFormatText =
     "Dataset file is not in the correct format. \nYou can initiate a new dataset file with the New command.";
 
@@ -175,8 +177,15 @@ bool ReadSplitTable(TSession& session, FILE* file, TCSVTable& table, TRowSplit& 
     return false;
   }
   if (SplitTableRows(table, names, split)) return true;
+  // The refusing row as it stands, against what it must hold.
+  const int row = split.refusedRow;
+  std::string found, wanted = "ID";
+  for (int k = 0; k < 4 && k < CSVFieldCount(table, row); k++) found += (k == 0 ? "" : ";") + std::string(CSVField(table, row, k));
+  for (int k = 0; k < 3; k++) wanted += std::string(";") + names[k];
+  split.refusal = NamedRefusal(name, Format("line %d: the column header row begins \"%s\", not %s", row + 1,
+                                            found.c_str(), wanted.c_str()));
   ClearCSVTable(table);
-  session.ShowBox(caption, text);
+  session.ShowBox(caption, split.refusal + "\n" + text);
   return false;
 }
 
@@ -202,19 +211,29 @@ bool SplitDatasetRows(const TCSVTable& table, TRowSplit& split) {
   return SplitTableRows(table, kDatasetNames, split);
 }
 
+namespace {
+bool Refuse(TSession& session, TCSVTable& table, TRowSplit& split, const std::string& name, const char* why) {
+  ClearCSVTable(table);
+  split.Clear();
+  split.refusal = (name.empty() ? std::string() : name + ": ") + why;
+  session.ShowBox(kDatasetFormatCaption, split.refusal + "\n" + kDatasetFormatText);
+  return false;
+}
+}  // namespace
+
 bool ReadDataset(TSession& session, FILE* file, TCSVTable& table, TRowSplit& split, const std::string& name) {
   if (!ReadSplitTable(session, file, table, split, kDatasetNames, kDatasetFormatCaption, kDatasetFormatText, name))
     return false;
+  // Any text file reads as rows: without its column header row it is some
+  // other file (an instance file, a results file), not a dataset.
   for (int r = 0; r < table.count; r++)
     for (int k = 0; k < CSVFieldCount(table, r); k++)
-      if (std::strspn(CSVField(table, r, k), " \t\v\f\x1A") < std::strlen(CSVField(table, r, k)))
+      if (std::strspn(CSVField(table, r, k), " \t\v\f\x1A") < std::strlen(CSVField(table, r, k))) {
+        if (split.columnHeaderRows.count == 0) return Refuse(session, table, split, name, kNoColumnHeaderText);
         return !RefuseValuesBeyond32Bits(session, table, split, name);
+      }
   // Not even a header row: no dataset (an empty file, blanks only).
-  ClearCSVTable(table);
-  split.Clear();
-  split.refusal = (name.empty() ? std::string() : name + ": ") + "the file is empty: no dataset rows";
-  session.ShowBox(kDatasetFormatCaption, split.refusal + "\n" + kDatasetFormatText);
-  return false;
+  return Refuse(session, table, split, name, "the file is empty: no dataset rows");
 }
 
 

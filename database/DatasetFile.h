@@ -27,7 +27,13 @@
 //    ("<name>:<line>: <why>") in front of the box text.
 //  - A dataset file without text (empty, or blanks and separators only)
 //    is refused too, with split.refusal "<name>: the file is empty: no
-//    dataset rows".
+//    dataset rows"; so is a file without a column header row (any text
+//    file reads as header rows: an instance file is no dataset), with
+//    "<name>: " and kNoColumnHeaderText.
+//  - A column header row that refuses the file (dataset or results) is
+//    named in split.refusal: "<name>:<line>: the column header row begins
+//    "<its first four fields>", not ID;Ref1;Ref2;Ref3" (results:
+//    ID;Type;Value;Time), in front of the box text as every refusal.
 //  - Row indices in a split index the table they were made from; the views
 //    share the table's texts by index (or copy them with CopyCSVRows), the
 //    table stays the only owner.
@@ -83,6 +89,8 @@ const int kInstanceRowFields = 13;
 
 extern const char* const kDatasetFormatCaption;  // "Dataset file format"
 extern const char* const kDatasetFormatText;     // "Dataset file is not in the correct format. ..."
+// "no column header row ID;Ref1;Ref2;Ref3: not a dataset (...)"
+extern const char* const kNoColumnHeaderText;
 
 // Row kinds, shared with results files.
 bool IsHeaderRow(const TCSVTable& table, int row);  // fewer than 4 fields

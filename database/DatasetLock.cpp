@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -75,6 +76,54 @@ bool TryLock(int descriptor, TLockMode mode, bool& unlocked) {
 }
 
 std::string Seconds(double seconds) { return Format("%g", seconds); }
+
+// The first four fields of a line as the table reader splits them: ";"
+// inside the first double-quoted span is no separator, runs of separators
+// give no empty field, the line ends at a carriage return.
+bool IsColumnHeaderLine(const std::string& line) {
+  static const char* const names[4] = {"ID", "Ref1", "Ref2", "Ref3"};
+  std::string fields[4];
+  int count = 0, quotes = 0;
+  std::string field;
+  for (std::size_t i = 0; i <= line.size() && count < 4; i++) {
+    const char c = i < line.size() ? line[i] : ';';
+    if (c == '\r') break;
+    if (c == '"') quotes++;
+    if (c == ';' && quotes != 1) {
+      if (!field.empty()) fields[count++] = field;
+      field.clear();
+    } else {
+      field += c;
+    }
+  }
+  if (count < 4 && !field.empty()) fields[count++] = field;
+  if (count < 4) return false;
+  for (int k = 0; k < 4; k++)
+    if (strcasecmp(fields[k].c_str(), names[k]) != 0) return false;
+  return true;
+}
+
+// Whether the file holds a dataset's column header row (DatasetFile.h);
+// what has none is refused by every operation, and gets no lock file.
+bool HoldsColumnHeader(const std::string& path) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  bool found = false;
+  char* line = nullptr;
+  std::size_t capacity = 0;
+  ssize_t length;
+  bool first = true;
+  while (!found && (length = getline(&line, &capacity, file)) >= 0) {
+    std::string text(line, static_cast<std::size_t>(length));
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    if (first && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+    first = false;
+    found = IsColumnHeaderLine(text);
+  }
+  std::free(line);
+  std::fclose(file);
+  return found;
+}
 }  // namespace
 
 std::string DatasetLockName(const std::string& datasetFile) { return RealDatasetPath(datasetFile) + ".lock"; }
@@ -119,6 +168,12 @@ TDatasetLock::TDatasetLock(TSession& session, const std::string& datasetFile, TL
     return;
   }
   const std::string name = DatasetLockName(datasetFile);
+  struct stat existing {};
+  if (stat(name.c_str(), &existing) != 0 && access(datasetFile.c_str(), F_OK) == 0 &&
+      !HoldsColumnHeader(datasetFile)) {
+    granted = true;  // no dataset (an instance file, say): the operation refuses it, and no lock file is made
+    return;
+  }
   descriptor = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (descriptor < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
     descriptor = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);  // flock needs no write access

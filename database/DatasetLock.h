@@ -43,7 +43,10 @@
 // process" where the system does not say.
 //
 // A reader of a dataset that does not exist goes on without a lock (and
-// makes no lock file).  A lock file that cannot be opened (no lock file yet in a folder this
+// makes no lock file).  Nor is a lock file made beside a file that is no
+// dataset: where there is no lock file yet and the file holds no column
+// header row "ID;Ref1;Ref2;Ref3" (DatasetFile.h), the operation goes on
+// unlocked and refuses the file itself.  A lock file that cannot be opened (no lock file yet in a folder this
 // process cannot write to) does not stop a reader, nor a writer: such a
 // process cannot save anything in that folder, so it can lose no one's
 // work (its save fails and says so).  In a folder it can write to, a writer

@@ -107,6 +107,18 @@ class TRowWriter {
   TResetOutcome& outcome;
 };
 
+// The rows that could not be computed, the first kNotComputedShown with
+// their reasons ("" when every row was).
+std::string NotComputedText(const TResetOutcome& outcome) {
+  if (outcome.instancesNotLoaded == 0) return std::string();
+  std::string text = Format("\n %d instance rows could not be computed and are left as they were:",
+                            outcome.instancesNotLoaded);
+  for (const std::string& reason : outcome.notComputed) text += "\n  " + reason;
+  const int more = outcome.instancesNotLoaded - static_cast<int>(outcome.notComputed.size());
+  if (more > 0) text += Format("\n  and %d more (all of them in the log)", more);
+  return text;
+}
+
 // Step 3: the column header row; true when it counts as a change.
 bool WriteColumnHeader(TCSVTable& table, int row, bool reset) {
   if (!reset && CSVFieldCount(table, row) > kColModes) return false;
@@ -122,7 +134,38 @@ std::string MessageText(const TResetOutcome& outcome) {
   if (outcome.newUpperBounds > 0) text += Format("\n %d new upper bounds", outcome.newUpperBounds);
   if (outcome.changes > 0) text += "\n indicators calculated";
   if (outcome.recordSetsRemoved > 0) text += Format("\n %d record sets removed", outcome.recordSetsRemoved);
-  return text;
+  return text + NotComputedText(outcome);
+}
+
+bool Opens(const std::string& path) {
+  FILE* file = std::fopen(path.c_str(), "r");
+  if (file == nullptr) return false;
+  std::fclose(file);
+  return true;
+}
+
+// Why the instance of row did not load: the reader's reason ("FILE:LINE:
+// ..."), else which file did not open.
+std::string NotLoadedReason(const TCSVTable& table, int row, const CRCPSP& engine, const std::string& path) {
+  if (!engine.LoadError().empty()) return engine.LoadError();
+  if (!Opens(path)) return (path.empty() ? std::string(CSVField(table, row, kColRef1)) : path) + ": the file does not open";
+  return std::string(CSVField(table, row, kColRef2)) + ": the resource file does not open";
+}
+}  // namespace
+
+namespace {
+// A run stopped by a cancel: nothing is saved (the caller's table may hold
+// half of the changes: it reads the file again), no statistics.
+TResetOutcome Cancelled(TSession& session, const std::string& datasetFile, bool reset, TResetOutcome& outcome,
+                        TDatasetLock& lock, TCSVTable& own) {
+  outcome.cancelled = true;
+  outcome.message = Format(reset ? "\nReset cancelled: %s is as it was, nothing changed."
+                                 : "\nCompletion cancelled: %s is as it was, nothing changed.",
+                           datasetFile.c_str());
+  lock.Release();
+  ClearCSVTable(own);
+  session.ShowMessage(kFunction, outcome.message);
+  return outcome;
 }
 }  // namespace
 
@@ -170,6 +213,7 @@ TResetOutcome InitiateLBUB(TSession& session, const std::string& datasetFile, bo
       shown++;
       session.UpdateProgress(shown, Format("Processing line %d of %d", r, rows));
     }
+    if (session.CancelRequested()) return Cancelled(session, datasetFile, reset, outcome, lock, own);
     TInstanceRecord record(table, r);
     if (IsShortInstanceRow(table, r) && r % step == offset) {
       // Completed as an instance row without a resource file.
@@ -187,12 +231,14 @@ TResetOutcome InitiateLBUB(TSession& session, const std::string& datasetFile, bo
     outcome.changes += record.Complete();
     if (!reset && !record.Bound(kLowerBound).Missing() && !record.Bound(kUpperBound).Missing()) continue;
     bool loaded = false;
-    if (LoadInstance(session, datasetFile, engine, r, nullptr, nullptr, &table, &loaded) < 1) continue;
+    std::string instancePath;
+    if (LoadInstance(session, datasetFile, engine, r, nullptr, &instancePath, &table, &loaded) < 1) continue;
     if (!loaded) {
       outcome.instancesNotLoaded++;
-      if (!engine.LoadError().empty())
-        session.LogMessage(kFunction,
-                           Format("\nInstance %s not loaded: ", record.Column(kColID).Text()) + engine.LoadError());
+      const std::string reason = NotLoadedReason(table, r, engine, instancePath);
+      if (static_cast<int>(outcome.notComputed.size()) < kNotComputedShown)
+        outcome.notComputed.push_back(Format("instance %s: ", record.Column(kColID).Text()) + reason);
+      session.LogMessage(kFunction, Format("\nInstance %s not loaded: ", record.Column(kColID).Text()) + reason);
       continue;
     }
     TRowWriter(table, r, engine, reset, session.simplifyNetwork, outcome).Write();
@@ -200,6 +246,15 @@ TResetOutcome InitiateLBUB(TSession& session, const std::string& datasetFile, bo
   }
   if (reset) ReplaceRecordSets(table, outcome);
 
+  // A cancel pressed while the last rows were computed: still nothing saved.
+  if (session.CancelRequested()) return Cancelled(session, datasetFile, reset, outcome, lock, own);
+  if (offset == 0 && outcome.newLowerBounds + outcome.newUpperBounds + outcome.changes == 0 &&
+      outcome.instancesNotLoaded > 0) {
+    // Nothing to save, but rows that could not be computed are told.
+    outcome.message = "\nNothing changed." + NotComputedText(outcome);
+    lock.Release();
+    session.ShowMessage(kFunction, outcome.message);
+  }
   if (offset == 0 && outcome.newLowerBounds + outcome.newUpperBounds + outcome.changes > 0) {
     std::string text = MessageText(outcome);
     outcome.saveAttempted = true;

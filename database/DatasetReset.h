@@ -49,11 +49,29 @@
 // "InitiateLBUB" (the path is data, never a format).  Then SetStatistics
 // (Reports.h) runs on the table, whether or not anything changed.
 //
+// Rows that could not be computed: the box text says how many
+// ("\n <n> instance rows could not be computed and are left as they
+// were:") and names the first kNotComputedShown with the reason ("\n
+// instance <ID>: FILE:LINE: ..." as the reader gives it, "\n  instance
+// <ID>: <path>: the file does not open", or "...: the resource file does
+// not open"), then "\n  and <n> more (all of them in the log)"; each one
+// is logged ("\nInstance <ID> not loaded: <reason>").  When nothing else
+// changed, the box says "\nNothing changed." with that list, and nothing
+// is saved.
+//
+// Cancel (Session.h): polled once per row, and once more before the
+// save; a cancelled run saves nothing, shows and logs "\nReset
+// cancelled: <path> is as it was, nothing changed." (completion mode:
+// "\nCompletion cancelled: ..."), runs no statistics and says cancelled
+// in its outcome.  A caller's table may then hold part of the changes:
+// the caller reads the file again.
+//
 // Never shows a dialog itself, never throws; no wx.
 #ifndef ORVANEL_DATASETRESET_H
 #define ORVANEL_DATASETRESET_H
 
 #include <string>
+#include <vector>
 
 #include "CSVTable.h"
 
@@ -72,8 +90,13 @@ struct TResetOutcome {
   bool saved = false;          // the file now holds the table
   int recordSetsRemoved = 0;   // "ID;<reference>" rows the reset dropped
   bool datasetBusy = false;    // gave up waiting for the dataset's lock: nothing read or changed
+  bool cancelled = false;      // stopped by a cancel (Session.h): nothing saved
+  // The first kNotComputedShown rows not loaded: "instance <ID>: <reason>".
+  std::vector<std::string> notComputed;
   std::string message;         // the box text shown, empty when none
 };
+
+const int kNotComputedShown = 5;
 
 // The record sets (their "ID;<reference>" rows) a reset of dataset would
 // remove: those after the instance rows, where the reset drops every row.

@@ -15,6 +15,7 @@
 #include "Session.h"
 #include "InstanceFiles.h"
 #include "SafeFile.h"
+#include "StagedFiles.h"
 #include "rcpsp/CRCPSP.h"
 
 namespace {
@@ -37,6 +38,9 @@ void Simplify(CRCPSP& engine) {
 
 // A message in the middle of the run, the busy dialog opened again.
 void Report(TSession& session, const std::string& text) { session.ShowMessageAndGoOn("GenerateInstanceSet", text); }
+
+const char* const kGenerationCancelledText =
+    "\nGeneration cancelled: no instance file is written, every file is as it was.";
 
 std::string NotWrittenText(const TSession& session, const std::string& name) {
   const std::string& why = session.saveFailure;
@@ -96,14 +100,14 @@ bool RefuseOutput(TSession& session, const std::string& name, const std::string&
   return false;
 }
 
-// A byte-for-byte copy; a failure is reported, naming the file.
-bool CopyFile(TSession& session, const std::string& from, const std::string& to) {
+// A byte-for-byte copy, staged; a failure is reported, naming the file.
+bool CopyFile(TSession& session, TStagedFiles& staged, const std::string& from, const std::string& to) {
   FILE* in = std::fopen(from.c_str(), "rb");
   if (in == nullptr) {
     Report(session, Format("\nFile %s does not open: it is not copied to %s.", from.c_str(), to.c_str()));
     return false;
   }
-  bool copied = WriteFileSafely(session, to, [in](FILE* out) {
+  bool copied = staged.Write(to, [in](FILE* out) {
     char buffer[1 << 15];
     std::size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
@@ -198,7 +202,10 @@ TGenerationOutcome GenerateInstanceSet(TSession& session, const std::string& dat
   const TCSVTable& table = dataset != nullptr ? *dataset : session.instanceFiles.dataset;
   TFileIds inputs;
   std::string inputsFound = "\n";  // the prefixes they were found with
-  while (id > 0) {
+  // Every file is put in place at the end: a cancelled run leaves every
+  // file as it was.
+  TStagedFiles staged(session);
+  while (id > 0 && !session.CancelRequested()) {
     const bool sat = engine.satEngine.Variables() >= 1;
     const bool multi = engine.multiMode != 0;
     const std::string name = Format(sat ? "%s%d.rcs" : multi ? "%s%d.mm" : "%s%d.rcp", prefix.c_str(), id);
@@ -213,7 +220,7 @@ TGenerationOutcome GenerateInstanceSet(TSession& session, const std::string& dat
       outcome.failed++;
     } else if (sat) {
       // The combined layout has no writer: the file itself is copied.
-      if (CopyFile(session, path, name)) {
+      if (CopyFile(session, staged, path, name)) {
         outcome.written++;
         outcome.files.push_back(name);
       } else {
@@ -222,7 +229,7 @@ TGenerationOutcome GenerateInstanceSet(TSession& session, const std::string& dat
     } else {
       if (session.simplifyNetwork) Simplify(engine);
       engine.SetParameter(1, multi ? 0 : 1);
-      if (WriteFileSafely(session, name, [&engine](FILE* file) { return engine.Save(file); })) {
+      if (staged.Write(name, [&engine](FILE* file) { return engine.Save(file); })) {
         outcome.written++;
         outcome.files.push_back(name);
         session.ReportProgress("File saved", row);
@@ -233,6 +240,20 @@ TGenerationOutcome GenerateInstanceSet(TSession& session, const std::string& dat
     }
     row += step;
     id = LoadInstance(session, datasetFile, engine, row, nullptr, &path, dataset, &loaded);
+  }
+  if (session.CancelRequested()) {
+    staged.Discard();
+    outcome.cancelled = true;
+    outcome.written = 0;
+    outcome.files.clear();
+    session.ShowMessage("GenerateInstanceSet", kGenerationCancelledText);
+    return outcome;
+  }
+  for (const std::string& name : staged.Commit()) {
+    outcome.written--;
+    outcome.failed++;
+    outcome.files.erase(std::find(outcome.files.begin(), outcome.files.end(), name));
+    Report(session, NotWrittenText(session, name));
   }
   return outcome;
 }

@@ -35,6 +35,13 @@
 //  - the run holds the dataset's shared lock (DatasetLock.h); when it is
 //    not had in time its message is shown, nothing is written and the
 //    outcome says datasetBusy.
+//  - the files are written aside as they are made and put in place
+//    together at the end (StagedFiles.h); one whose rename fails is
+//    reported as not written.
+//  - cancel (Session.h): polled before each instance and at the end; a
+//    cancelled run puts no file in place (every file stays as it was),
+//    shows and logs kGenerationCancelledText and says cancelled (written
+//    0) in its outcome.
 //
 // CreateSubset(session, datasetFile, subsetFile, list)
 //  - reads the dataset file itself (a file that does not open gives an
@@ -83,8 +90,13 @@ struct TGenerationOutcome {
   int failed = 0;     // files that could not be written
   int notLoaded = 0;  // instance rows whose instance did not load
   bool datasetBusy = false;  // gave up waiting for the dataset's lock: nothing written
+  bool cancelled = false;    // stopped by a cancel: nothing written
   std::vector<std::string> files;  // the files written, in order
 };
+
+// "\nGeneration cancelled: no instance file is written, every file is as
+// it was."
+extern const char* const kGenerationCancelledText;
 
 TGenerationOutcome GenerateInstanceSet(TSession& session, const std::string& datasetFile, const std::string& prefix,
                                        int firstRow = 1, int step = 1, TCSVTable* dataset = nullptr,

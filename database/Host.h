@@ -29,6 +29,15 @@ class THost {
   // A folder prompt starting at start; true with the chosen folder, false
   // when cancelled.
   virtual bool ChooseFolder(const std::string& message, const std::string& start, std::string& folder) = 0;
+
+  // Cancelling a long operation (the session's side: Session.h,
+  // TCancelScope).  While the session offers a cancel, its busy dialog is
+  // opened with BusyOpenCancellable, which shows a Cancel button, and
+  // CancelRequested answers whether the person pressed it since.  A host
+  // without a way to cancel keeps the defaults: the plain dialog, and
+  // never a request.
+  virtual void BusyOpenCancellable() { BusyOpen(); }
+  virtual bool CancelRequested() { return false; }
 };
 
 // printf-style formatting into a std::string, for building message texts

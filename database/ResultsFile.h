@@ -16,7 +16,9 @@
 //  - SplitResultsRows only checks and splits; it shows nothing.
 //  - ReadResults / ReadResultsPath empty the table, read, split; on refusal
 //    they close the busy dialog, show the box captioned
-//    kResultsFormatCaption with kResultsFormatText (not logged), release
+//    kResultsFormatCaption with kResultsFormatText (not logged; the
+//    refusing column header row named in front, "<name>:<line>: ...",
+//    and kept in split.refusal), release
 //    every text and leave table and split empty (refusedRow kept).  The
 //    caller empties the open results file name.  A file without rows is
 //    accepted.

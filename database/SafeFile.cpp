@@ -64,7 +64,12 @@ bool WriteInPlace(TSession& session, const std::string& target, const char* data
   return ok;
 }
 
-bool WriteBytes(TSession& session, const std::string& path, const char* data, std::size_t size) {
+// Every step of a save up to the rename: the text in temporary, beside the
+// file path leads to; a failed step removes it.  A device or a pipe is
+// written in place (temporary stays empty).
+bool WriteAside(TSession& session, const std::string& path, const char* data, std::size_t size,
+                std::string& temporary) {
+  temporary.clear();
   session.saveFailure.clear();
   TFileSystem& files = session.Files();
   struct stat old {};
@@ -89,7 +94,6 @@ bool WriteBytes(TSession& session, const std::string& path, const char* data, st
     mode = 0666 & ~mask;
   }
   RemoveStaleTemporaries(target);
-  std::string temporary;
   FILE* file = nullptr;
   if (!Try(session, "creating the temporary file",
            [&] { return (file = files.CreateTemporary(target, mode, temporary)) != nullptr; }))
@@ -106,10 +110,42 @@ bool WriteBytes(TSession& session, const std::string& path, const char* data, st
     return files.Close(file) == 0 ? -1 : errno;
   }();
   if (ok && closeError != -1) ok = Fail(session, closeError, "the close");
-  ok = ok && Try(session, "the rename", [&] { return files.Rename(temporary, target) == 0; });
-  if (!ok) files.Remove(temporary);
+  if (!ok) {
+    files.Remove(temporary);
+    temporary.clear();
+  }
   return ok;
 }
+
+// The rename of a text written aside over the file path leads to.
+bool PutInPlace(TSession& session, const std::string& temporary, const std::string& path) {
+  if (temporary.empty()) return true;  // written in place
+  if (Try(session, "the rename", [&] { return session.Files().Rename(temporary, SaveTarget(path)) == 0; }))
+    return true;
+  session.Files().Remove(temporary);
+  return false;
+}
+
+bool WriteBytes(TSession& session, const std::string& path, const char* data, std::size_t size) {
+  std::string temporary;
+  return WriteAside(session, path, data, size, temporary) && PutInPlace(session, temporary, path);
+}
+
+// The writer's whole text in memory; false when it gave up.
+bool WholeText(TSession& session, const std::function<bool(FILE*)>& writer, std::string& text) {
+  char* data = nullptr;
+  std::size_t size = 0;
+  FILE* memory = open_memstream(&data, &size);
+  if (memory == nullptr) return Fail(session, errno, "making the text");
+  bool ok = writer(memory);
+  ok = std::fflush(memory) == 0 && std::ferror(memory) == 0 && ok;
+  std::fclose(memory);
+  if (ok) text.assign(data, size);
+  else session.saveFailure = "the text could not be made";
+  std::free(data);
+  return ok;
+}
+
 
 bool Counted(TSession& session, bool saved) {
   if (!saved) session.savesFailed++;
@@ -184,20 +220,24 @@ int RemoveStaleTemporaries(const std::string& path) {
 
 bool WriteFileSafely(TSession& session, const std::string& path, const std::function<bool(FILE*)>& writer) {
   // The whole text first: a writer that gives up half-way leaves no trace.
-  char* data = nullptr;
-  std::size_t size = 0;
-  FILE* memory = open_memstream(&data, &size);
-  if (memory == nullptr) return Counted(session, Fail(session, errno, "making the text"));
-  bool ok = writer(memory);
-  ok = std::fflush(memory) == 0 && std::ferror(memory) == 0 && ok;
-  std::fclose(memory);
-  if (!ok) {
-    session.saveFailure = "the text could not be made";
-  } else {
-    ok = WriteBytes(session, path, data, size);
-  }
-  std::free(data);
+  session.saveFailure.clear();
+  std::string text;
+  const bool ok = WholeText(session, writer, text) && WriteBytes(session, path, text.data(), text.size());
   return Counted(session, ok);
+}
+
+bool WriteFileAside(TSession& session, const std::string& path, const std::function<bool(FILE*)>& writer,
+                    std::string& temporary) {
+  session.saveFailure.clear();
+  std::string text;
+  const bool ok = WholeText(session, writer, text) && WriteAside(session, path, text.data(), text.size(), temporary);
+  if (!ok) temporary.clear();
+  return Counted(session, ok);
+}
+
+bool PutFileInPlace(TSession& session, const std::string& temporary, const std::string& path) {
+  session.saveFailure.clear();
+  return Counted(session, PutInPlace(session, temporary, path));
 }
 
 bool IsSameFile(const std::string& a, const std::string& b) {

@@ -33,6 +33,16 @@ class TSession;
 // abandon the write.  Answers true when path now holds what writer wrote.
 bool WriteFileSafely(TSession& session, const std::string& path, const std::function<bool(FILE*)>& writer);
 
+// The two halves of WriteFileSafely, for files put in place together
+// (StagedFiles.h): WriteFileAside does every step but the rename and
+// leaves the old file as it is, with the new text in temporary (a file
+// beside path; cleared on failure); PutFileInPlace renames it over path
+// (on failure the temporary file is removed and the old file stays).
+// Each failure counts in savesFailed.
+bool WriteFileAside(TSession& session, const std::string& path, const std::function<bool(FILE*)>& writer,
+                    std::string& temporary);
+bool PutFileInPlace(TSession& session, const std::string& temporary, const std::string& path);
+
 // True when both names lead to the same existing file (the same file
 // however it is named: relative, with "..", through a link).
 bool IsSameFile(const std::string& a, const std::string& b);

@@ -52,7 +52,10 @@ THost* TSession::ReplaceHost(THost* replacement) {
 
 void TSession::OpenBusyDialog() {
   if (busyOpen) host->BusyClose();
-  host->BusyOpen();
+  if (cancelScopes > 0)
+    host->BusyOpenCancellable();
+  else
+    host->BusyOpen();
   busyOpen = true;
 }
 
@@ -96,4 +99,18 @@ void TSession::LogMessage(const char* function, const std::string& text) { host-
 bool TSession::AskFolder(const std::string& message, const std::string& start, std::string& folder) {
   CloseBusyDialog();
   return host->ChooseFolder(message, start, folder);
+}
+
+bool TSession::CancelRequested() {
+  if (cancelScopes == 0) return false;
+  if (!cancelled.load() && host->CancelRequested()) cancelled.store(true);
+  return cancelled.load();
+}
+
+TCancelScope::TCancelScope(TSession& session) : session(session) {
+  if (session.cancelScopes++ == 0) session.cancelled.store(false);
+}
+
+TCancelScope::~TCancelScope() {
+  if (--session.cancelScopes == 0) session.cancelled.store(false);
 }

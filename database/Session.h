@@ -34,9 +34,32 @@
 //    with the operation's name as the record's function name.
 //  - AskFolder closes the busy dialog first and answers false when the
 //    person cancels.
+//
+// Cancelling a long operation.  An operation that can stop half-way and
+// leave every file as it was polls CancelRequested() where it reports
+// progress (at least once per instance or row).  When it answers true the
+// operation stops: it saves nothing, or takes back what it wrote (files
+// written as a group: TStagedFiles, StagedFiles.h), says so in its
+// message ("... cancelled: ... nothing changed"), and marks its outcome
+// cancelled.  The reset and completion (DatasetReset.h), the audit
+// (Audit.h) and the instance generation (Generation.h) do so; any other
+// long command (a bound, a solve, a report) joins by polling the same way.
+//  - A cancel is offered only while a TCancelScope of the session lives:
+//    the caller that can take a stopped operation opens one around the
+//    call.  Busy dialogs opened meanwhile carry a Cancel button
+//    (THost::BusyOpenCancellable), also when an operation closes and opens
+//    the dialog again around a message or a folder prompt.
+//  - CancelRequested asks the host only inside a scope (false outside
+//    one); a request seen is latched until the outermost scope ends.
+//  - Cancelled() reads the latch alone and RequestCancel() sets it: both
+//    are safe from other threads (the workers of an operation that runs
+//    several at once stop when they see it; a signal handler or a
+//    watchdog may request a stop), while CancelRequested belongs to the
+//    session's own thread, as every host call does.
 #ifndef ORVANEL_SESSION_H
 #define ORVANEL_SESSION_H
 
+#include <atomic>
 #include <string>
 
 #include "CSVTable.h"
@@ -136,10 +159,33 @@ class TSession {
   // A folder prompt; the busy dialog is closed first.
   bool AskFolder(const std::string& message, const std::string& start, std::string& folder);
 
+  // --- cancelling (see the contract above) ---
+  bool CancelRequested();
+  bool Cancelled() const { return cancelled.load(); }
+  void RequestCancel() { cancelled.store(true); }
+  bool CancelOffered() const { return cancelScopes > 0; }
+
  private:
+  friend class TCancelScope;
   THost* host;
   TFileSystem* files;
   bool busyOpen = false;
+  int cancelScopes = 0;
+  std::atomic<bool> cancelled{false};
+};
+
+// Offers a cancel of the operations run on session while it lives (see
+// the contract above).  Scopes nest; the outermost one clears the latch
+// when it starts and when it ends.
+class TCancelScope {
+ public:
+  explicit TCancelScope(TSession& session);
+  ~TCancelScope();
+  TCancelScope(const TCancelScope&) = delete;
+  TCancelScope& operator=(const TCancelScope&) = delete;
+
+ private:
+  TSession& session;
 };
 
 #endif

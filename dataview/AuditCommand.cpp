@@ -3,7 +3,8 @@
 // dataset is not changed; instance files are found as by Reset (the
 // folder prompt when one does not open), and simplified first unless
 // "not Simplify" is checked (the session's simplifyNetwork), so that the
-// audit compares with what a Reset with the same option writes.
+// audit compares with what a Reset with the same option writes.  The busy
+// dialog has a Cancel button (the audit then says it stopped).
 #include "MyFrame.h"
 
 #include "Audit.h"
@@ -16,6 +17,7 @@ void MyFrame::OnAudit(wxCommandEvent&) {
     session.CloseBusyDialog();
     return;
   }
+  TCancelScope cancel(session);
   session.OpenBusyDialog();
   const std::string path = DatasetName();
   TAuditReport report = AuditDataset(session, path, datasetTable, TAuditOptions());

@@ -37,7 +37,7 @@ void MyFrame::OnNewDataset(wxCommandEvent&) {
     if (NewDatasetFile(session, path, instances)) {
       Model(0)->fileName = path;
       if (FILE* file = OpenForReading(path)) {
-        LoadDataset(file, path);
+        if (LoadDataset(file, path)) recentFiles->Add(kRecentDatasets, path);
         std::fclose(file);
       }
       UpdateStatusTexts();
@@ -64,19 +64,35 @@ void MyFrame::OpenDatasetFile(const std::string& path) {
   std::fclose(file);
   if (accepted) {
     Model(0)->fileName = path;
+    recentFiles->Add(kRecentDatasets, path);
     UpdateStatusTexts();
     wxLogMessage("Dataset file loaded: %s", NameOfPath(path));
     // Fills in what the dataset lacks, in the table, and saves the file.
     // The views show the table as it now stands (a short row may have
-    // become an instance row).
-    ResetDataset(session, path, false, &datasetTable);
+    // become an instance row).  A cancelled run saved nothing and may have
+    // left part of its work in the table: the file is shown as it is.
+    {
+      TCancelScope cancel(session);
+      session.OpenBusyDialog();
+      ResetDataset(session, path, false, &datasetTable);
+      if (session.Cancelled()) ReloadDataset();
+    }
     SplitDatasetAgain();
-  } else {
-    Model(0)->fileName.clear();
     UpdateStatusTexts();
-    wxLogMessage("Dataset file NOT loaded: %s", NameOfPath(path));
+  } else {
+    // What was open stays open.
+    UpdateStatusTexts();
+    LogRefusal("Dataset", path, DatasetOpen(), DatasetName());
   }
   session.CloseBusyDialog();
+}
+
+void MyFrame::ReloadDataset() {
+  if (FILE* file = OpenForReading(DatasetName())) {
+    LoadDataset(file, DatasetName());
+    std::fclose(file);
+  }
+  UpdateStatusTexts();
 }
 
 void MyFrame::OnReset(wxCommandEvent&) {
@@ -101,13 +117,10 @@ void MyFrame::OnReset(wxCommandEvent&) {
     session.CloseBusyDialog();
     return;
   }
+  TCancelScope cancel(session);
   session.OpenBusyDialog();
-  // Given up waiting for another process: the views stay as they are.
-  if (ResetDataset(session, path, true, nullptr)) {
-    if (FILE* file = OpenForReading(path)) {
-      LoadDataset(file, path);
-      std::fclose(file);
-    }
-  }
+  // Given up waiting for another process, or cancelled: the file is as
+  // it was and the views stay as they are.
+  if (ResetDataset(session, path, true, nullptr) && !session.Cancelled()) ReloadDataset();
   session.CloseBusyDialog();
 }

@@ -1,6 +1,8 @@
 // MyApp: the application object.  Creates the main window titled
-// "Orvanel" at (40, 40), 800 x 600, shows it, and opens the dataset named
-// on the command line (orvanel-gui [DATASET]) as the Open command would.
+// "Orvanel" at (40, 40), 800 x 600 (grown to 1024 x 700 where the screen
+// has room, or where it was left in the last run: MyFrame), shows it, and
+// opens the dataset named on the command line (orvanel-gui [DATASET]) as
+// the Open command would.
 #ifndef ORVANEL_MYAPP_H
 #define ORVANEL_MYAPP_H
 

@@ -14,6 +14,16 @@
 //   ResultsCommands.cpp   OnNewResults, OnResults, OnCheckSolution,
 //                         OnSolutionActivated
 //   SetCommands.cpp       OnGenerate, OnSubset
+//   RecentCommands.cpp    the Recent files submenus
+// and helpers of their own: OpenFilesStatus (title, status bar),
+// ViewCommands (sorting, copying, context menus), RecentFiles,
+// WindowPlace and Settings (what is kept between runs), SolutionPicture.
+//
+// Beyond the design's layout, the notebook and the log pane share a
+// splitter (the log keeps its height at any window size; the person may
+// drag it), and a status bar names what is open.  A file that is refused
+// leaves the open dataset and results file (table, views, name) as they
+// were.
 //
 // A dataset (results file) counts as open when the file name held by the
 // model of view 0 (view 2) is longer than one character.  Every dialog
@@ -28,9 +38,12 @@
 
 #include <wx/frame.h>
 
+#include <memory>
+
 #include "CSVTable.h"
 #include "DatasetFile.h"
 #include "MyListModel.h"
+#include "RecentFiles.h"
 #include "Session.h"
 #include "WxHost.h"
 
@@ -41,6 +54,7 @@ class wxLog;
 class wxMenu;
 class wxNotebook;
 class wxPanel;
+class wxSplitterWindow;
 class wxStaticText;
 class wxTextCtrl;
 
@@ -95,6 +109,12 @@ class MyFrame : public wxFrame {
   // (kept in step with "not Simplify"), the instance-file caches.
   MyWxHost wxHost;
   TSession session{&wxHost};
+  // The notebook above, the log pane below.
+  wxSplitterWindow* splitter = nullptr;
+  // Counts the reads of the dataset or results file into the views (the
+  // picture window follows them: SolutionPicture.h).
+  int contentVersion = 0;
+  std::unique_ptr<MyRecentFiles> recentFiles;
 
   // --- views (MyFrameViews.cpp) ---
   void CreateView(wxPanel* panel, int n, long style);
@@ -102,16 +122,23 @@ class MyFrame : public wxFrame {
   void FitColumns(int n);
   MyListModel* Model(int n) const;
   // Read an open file (at its start) into the table and the two views of
-  // its page; true when the file is accepted.  A refused file leaves table
-  // and views empty; LoadResults then also empties the results name.  name
-  // (when known) names the file in a refusal.
+  // its page; true when the file is accepted.  A refused file leaves
+  // table, views and name as they were (the refusal was shown) and its
+  // reason in lastRefusal.  name (when known) names the file in a
+  // refusal.
   bool LoadDataset(FILE* file, const std::string& name = "");
   bool LoadResults(FILE* file, const std::string& name = "");
+  std::string lastRefusal;
   // The dataset views show the table's rows as split now (after an
   // operation changed the table in place: a row may have become an
   // instance row).
   void SplitDatasetAgain();
+  // The page status texts, and with them the title, the status bar and
+  // the picture window (after every change of the open files).
   void UpdateStatusTexts();
+  // The log pane's height (the splitter's lower part).
+  int LogHeight() const;
+  void SetLogHeight(int height);
   const std::string& DatasetName() const;
   const std::string& ResultsName() const;
   bool DatasetOpen() const;
@@ -126,6 +153,8 @@ class MyFrame : public wxFrame {
   void OnReset(wxCommandEvent& event);
   // Steps of Open after the dialog; also the start-up argument.
   void OpenDatasetFile(const std::string& path);
+  // Reads the open dataset's file into the views again.
+  void ReloadDataset();
   // The contradictions of the open dataset, in a box and the log
   // (AuditCommand.cpp).
   void OnAudit(wxCommandEvent& event);
@@ -154,6 +183,9 @@ class MyFrame : public wxFrame {
   void OnNoSolutions(wxCommandEvent& event);
   void OnNotSimplify(wxCommandEvent& event);
 
+  // --- recent files (RecentCommands.cpp) ---
+  void OnRecentFile(wxCommandEvent& event);
+
   // --- window (MyFrame.cpp) ---
   void OnQuit(wxCommandEvent& event);
   void OnAbout(wxCommandEvent& event);
@@ -162,7 +194,10 @@ class MyFrame : public wxFrame {
   wxLog* logTarget = nullptr;
 
   void BuildMenus();
-  void FitContent();
+  void GrowToComfort();
+  void FitContent(int logHeight);
+  // After a refused open: what stays open, in the log.
+  void LogRefusal(const char* what, const std::string& path, bool stillOpen, const std::string& openName);
   wxPanel* BuildPage(bool datasetPage);
   void EmptyViews(int header, int records);
   void ShowDatasetRows(const TRowSplit& split);
@@ -176,6 +211,11 @@ extern const char* const kNegativeInstancesText;
 
 // Subset: the six-line prompt of the instances to keep.
 extern const char* const kSubsetPromptText;
+
+// Generate: what was written, for the box and the log ("<n> instance files
+// written in <folder> (<first> ... <last>)." and the failures).
+struct TGenerationOutcome;
+std::string GenerationSummary(const TGenerationOutcome& outcome, const std::string& folder);
 
 // The main window; parent of the busy dialog and the folder prompts.
 extern MyFrame* mainFrame;

@@ -6,13 +6,17 @@
 
 #include <wx/dataview.h>
 #include <wx/font.h>
+#include <wx/log.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
 #include "DatasetFile.h"
 #include "EightBit.h"
+#include "OpenFilesStatus.h"
 #include "ResultsFile.h"
+#include "SolutionPicture.h"
+#include "WxHost.h"
 
 namespace {
 const int viewColumns[kViews] = {kHeaderViewColumns, kDatasetColumns, kHeaderViewColumns, kResultsViewColumns};
@@ -99,12 +103,20 @@ void MyFrame::EmptyViews(int header, int records) {
   }
 }
 
+// The file is read into a table of its own: only an accepted one
+// replaces what the views show.
 bool MyFrame::LoadDataset(FILE* file, const std::string& name) {
-  EmptyViews(0, 1);
+  TCSVTable fresh;
   TRowSplit split;
-  bool accepted = ReadDataset(session, file, datasetTable, split, name);
-  if (!accepted) return false;
+  if (!ReadDataset(session, file, fresh, split, name)) {
+    lastRefusal = split.refusal;
+    return false;
+  }
+  EmptyViews(0, 1);
+  ClearCSVTable(datasetTable);
+  TransferElement(datasetTable, fresh);
   ShowDatasetRows(split);
+  contentVersion++;
   return true;
 }
 
@@ -125,14 +137,16 @@ void MyFrame::SplitDatasetAgain() {
 }
 
 bool MyFrame::LoadResults(FILE* file, const std::string& name) {
-  EmptyViews(2, 3);
+  TCSVTable fresh;
   TRowSplit split;
-  bool accepted = ReadResults(session, file, resultsTable, split, name);
-  if (!accepted) {
-    Model(2)->fileName.clear();
-    UpdateStatusTexts();
+  if (!ReadResults(session, file, fresh, split, name)) {
+    lastRefusal = split.refusal;
     return false;
   }
+  EmptyViews(2, 3);
+  ClearCSVTable(resultsTable);
+  TransferElement(resultsTable, fresh);
+  contentVersion++;
   Model(2)->SetRows(&resultsTable, split.headerRows);
   Model(3)->SetRows(&resultsTable, split.recordRows);
   Model(2)->ShowRows();
@@ -140,6 +154,13 @@ bool MyFrame::LoadResults(FILE* file, const std::string& name) {
   FitColumns(2);
   FitColumns(3);
   return true;
+}
+
+void MyFrame::LogRefusal(const char* what, const std::string& path, bool stillOpen, const std::string& openName) {
+  wxLogMessage("%s file NOT loaded: %s", what, NameOfPath(path));
+  if (!lastRefusal.empty()) LogAsFunction("Open", FromEightBit(lastRefusal));
+  if (stillOpen) wxLogMessage("The open %s stays %s.", what == std::string("Dataset") ? "dataset" : "results file",
+                              NameOfPath(openName));
 }
 
 void MyFrame::UpdateStatusTexts() {
@@ -151,6 +172,8 @@ void MyFrame::UpdateStatusTexts() {
     resultsLabel->SetLabelText(wxString::Format("Results %s loaded.", NameOfPath(ResultsName())));
   else
     resultsLabel->SetLabelText("No results loaded.");
+  ShowOpenFiles(*this);
+  FollowSolutionPicture(*this);
 }
 
 const std::string& MyFrame::DatasetName() const { return Model(0)->fileName; }

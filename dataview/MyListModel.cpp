@@ -7,6 +7,7 @@
 
 #include "DatasetFile.h"
 #include "EightBit.h"
+#include "RowOrder.h"
 
 const char* const kReferenceColourNames[kReferenceColours] = {
     "AQUAMARINE",        "BLUE",          "BLUE VIOLET",       "BROWN",
@@ -43,6 +44,8 @@ MyListModel::MyListModel(int columnCount) : wxDataViewVirtualListModel(0), colum
 void MyListModel::SetRows(const TCSVTable* source, const TVector<int>& shown) {
   table = source;
   rows = shown;
+  fileRows = shown;
+  ApplySort();
   blockStart.SetCount(0);
   if (columns != kHeaderViewColumns) return;
   int start = -1;
@@ -52,9 +55,29 @@ void MyListModel::SetRows(const TCSVTable* source, const TVector<int>& shown) {
   }
 }
 
+void MyListModel::SortBy(int col, bool ascending) {
+  if (columns == kHeaderViewColumns || col >= columns) col = -1;
+  sortColumn = col;
+  sortAscending = ascending;
+  ApplySort();
+}
+
+void MyListModel::ApplySort() {
+  rows = fileRows;
+  if (sortColumn < 0 || table == nullptr) return;
+  std::vector<TSortKey> keys;
+  keys.reserve(static_cast<std::size_t>(fileRows.Count()));
+  const bool zeroIsNone = ZeroMeansNone(columns, sortColumn);
+  for (int i = 0; i < fileRows.Count(); i++)
+    keys.push_back(SortKeyOf(CSVField(*table, fileRows.Get(i), sortColumn), zeroIsNone));
+  const std::vector<int> order = SortedOrder(keys, sortAscending);
+  for (std::size_t i = 0; i < order.size(); i++) rows[static_cast<int>(i)] = fileRows.Get(order[i]);
+}
+
 void MyListModel::ClearRows() {
   table = nullptr;
   rows.SetCount(0);
+  fileRows.SetCount(0);
   blockStart.SetCount(0);
 }
 

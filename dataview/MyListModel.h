@@ -18,6 +18,8 @@
 //    a virtual list) tells it the new count.
 //  - Cells are read-only: SetValueByRow refuses every change.
 //  - A row beyond the rows held shows an empty text and the default look.
+//  - Only records views sort (the header views' record sets are blocks of
+//    rows in file order).
 #ifndef ORVANEL_MYLISTMODEL_H
 #define ORVANEL_MYLISTMODEL_H
 
@@ -58,6 +60,13 @@ class MyListModel : public wxDataViewVirtualListModel {
   // Tells the view how many rows there are now; it redraws.
   void ShowRows();
 
+  // Records views: the rows in the order of column col (RowOrder.h), in
+  // the given direction, also for rows set later; col -1: the file's
+  // order.  Takes effect at the next ShowRows.
+  void SortBy(int col, bool ascending);
+  int SortColumn() const { return sortColumn; }
+  bool SortAscending() const { return sortAscending; }
+
   int RowCount() const { return rows.Count(); }
   // The table rows shown, in view order.
   const TVector<int>& Rows() const { return rows; }
@@ -80,12 +89,16 @@ class MyListModel : public wxDataViewVirtualListModel {
  private:
   const TCSVTable* table = nullptr;
   TVector<int> rows;
+  TVector<int> fileRows;  // rows in the file's order
+  int sortColumn = -1;
+  bool sortAscending = true;
   // Header views: for each view row, the view row that starts its record
   // set ("ID" in field 0, searched upwards down to view row 1), or -1.
   TVector<int> blockStart;
 
   bool BoundAttr(unsigned row, unsigned col, wxDataViewItemAttr& attr) const;
   bool RecordSetAttr(unsigned row, wxDataViewItemAttr& attr) const;
+  void ApplySort();
 };
 
 #endif

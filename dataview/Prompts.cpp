@@ -8,6 +8,7 @@
 #include <wx/textdlg.h>
 
 #include "Icons.h"
+#include "LongTextDialog.h"
 
 MyPrompts::~MyPrompts() = default;
 
@@ -25,6 +26,13 @@ MyPrompts* SetPrompts(MyPrompts* next) {
 MyPrompts& Prompts() { return *prompts; }
 
 void MyWxPrompts::Message(wxWindow* parent, const wxString& caption, const wxString& text, const wxString& iconName) {
+  // A text longer than a box can show on the screen: the resizable dialog.
+  if (!FitsInMessageBox(text, parent)) {
+    MyLongTextDialog dialog(parent, caption, text);
+    if (!iconName.empty()) dialog.SetIcon(OrvanelIcon(iconName, 32));
+    dialog.ShowModal();
+    return;
+  }
   wxMessageDialog dialog(parent, text, caption, wxOK | wxCENTRE);
   if (!iconName.empty()) dialog.SetIcon(OrvanelIcon(iconName, 32));
   dialog.ShowModal();

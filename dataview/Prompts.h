@@ -23,7 +23,8 @@ class wxWindow;
 class MyPrompts {
  public:
   virtual ~MyPrompts();
-  // A modal message box with an OK button, centred.
+  // A modal message box with an OK button, centred (the real one: a text
+  // too long for a box on the screen is shown in MyLongTextDialog).
   virtual void Message(wxWindow* parent, const wxString& caption, const wxString& text,
                        const wxString& iconName) = 0;
   void Message(wxWindow* parent, const wxString& caption, const wxString& text) {

@@ -13,6 +13,7 @@
 #include "Files.h"
 #include "Operations.h"
 #include "Prompts.h"
+#include "SafeFile.h"
 #include "SolutionPicture.h"
 #include "Templates.h"
 #include "Upload.h"
@@ -45,6 +46,17 @@ void MyFrame::OnResults(wxCommandEvent&) {
 }
 
 void MyFrame::OpenResultsFile(const std::string& path) {
+  // The open dataset is no results file of its own: uploading it into
+  // itself would record its rows as results.
+  if (DatasetOpen() && IsSameFile(path, DatasetName())) {
+    Prompts().Message(this, "Open results file",
+                      FromEightBit("The file " + path +
+                                   " is the open dataset: it cannot be opened as its results file. Choose the "
+                                   "results file to upload into it."));
+    LogAsFunction("OnResults", FromEightBit("Results file NOT loaded: " + path + " is the open dataset."));
+    session.CloseBusyDialog();
+    return;
+  }
   session.OpenBusyDialog();
   FILE* file = OpenForReading(path);
   if (file == nullptr) {
@@ -54,10 +66,13 @@ void MyFrame::OpenResultsFile(const std::string& path) {
   bool accepted = LoadResults(file, path);
   std::fclose(file);
   if (!accepted) {
+    // What was open stays open.
+    LogRefusal("Results", path, ResultsOpen(), ResultsName());
     session.CloseBusyDialog();
     return;
   }
   Model(2)->fileName = path;
+  recentFiles->Add(kRecentResults, path);
   UpdateStatusTexts();
   if (!DatasetOpen()) {
     wxLogMessage("Results file loaded: %s\nThe results are not applied to a dataset, since none is loaded.",
@@ -72,12 +87,7 @@ void MyFrame::OpenResultsFile(const std::string& path) {
     request.quarxReport = quarxReport;
     request.dataset = &datasetTable;
     request.results = &resultsTable;
-    if (UploadResultsFile(session, request)) {
-      if (FILE* dataset = OpenForReading(DatasetName())) {
-        LoadDataset(dataset, DatasetName());
-        std::fclose(dataset);
-      }
-    }
+    if (UploadResultsFile(session, request)) ReloadDataset();
   }
   session.CloseBusyDialog();
 }
@@ -101,9 +111,14 @@ void MyFrame::CheckSolution(int instance, int resultsRow) {
   TUploadOutcome outcome;
   TUploadRequest request = CheckRequest(*this, instance);
   request.outcome = &outcome;
-  if (UploadResultsFile(session, request)) SplitDatasetAgain();
-  // The check drew the rows it verified on the instance it loaded.
-  ShowSolutionPicture(*this, instance, resultsRow, outcome.checkPictures);
+  if (UploadResultsFile(session, request)) {
+    SplitDatasetAgain();
+    UpdateStatusTexts();
+  }
+  // The check drew the rows it verified on the instance it loaded; a check
+  // without a picture: no older picture stays up as if it were this one's.
+  if (!ShowSolutionPicture(*this, instance, resultsRow, false, nullptr, outcome.checkPictures))
+    CloseSolutionPicture(*this);
 }
 
 void MyFrame::OnCheckSolution(wxCommandEvent&) {

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -82,7 +84,10 @@ MyChartCanvas::MyChartCanvas(wxWindow* parent, const TScheduleChart& shown)
                        "scheduleChart") {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   SetScrollRate(kScrollUnit, kScrollUnit);
+  // The pinned bands are drawn anew at every scroll: no moving of pixels.
+  EnableScrolling(false, false);
   Bind(wxEVT_PAINT, &MyChartCanvas::OnPaint, this);
+  Bind(wxEVT_SIZE, &MyChartCanvas::OnSize, this);
   Bind(wxEVT_MOUSEWHEEL, &MyChartCanvas::OnWheel, this);
   Bind(wxEVT_CHAR_HOOK, &MyChartCanvas::OnKey, this);
   SetChart(shown);
@@ -91,10 +96,10 @@ MyChartCanvas::MyChartCanvas(wxWindow* parent, const TScheduleChart& shown)
 void MyChartCanvas::SetChart(const TScheduleChart& shown) {
   chart = shown;
   // Thin rows for large projects, so that a few hundred activities fit a
-  // screen or two; the time axis about 900 pixels wide.
+  // screen or two.
   rowHeight = chart.activities > 150 ? 5 : chart.activities > 60 ? 8 : 14;
-  pxPerTime = FittingScale(chart, 900);
-  Relayout();
+  fitted = true;
+  Fit();
   Scroll(0, 0);
 }
 
@@ -104,38 +109,126 @@ void MyChartCanvas::Relayout() {
   Refresh();
 }
 
+// The scale at which the whole time axis and the last bar's label fill the
+// width: the layout's width is a fixed part plus the span at the scale.
+void MyChartCanvas::Fit() {
+  const double span = static_cast<double>(std::max<long long>(1, chart.timeTo - chart.timeFrom));
+  const int width = GetClientSize().x;
+  if (width < 200) {
+    pxPerTime = FittingScale(chart, 900);  // not laid out yet: the size event fits it
+  } else {
+    const TChartLayout unit = LayoutScheduleChart(chart, 1, rowHeight, false);
+    // Right of the axis: the last bar's label, and the makespan's.
+    double right = ChartTextWidth(std::to_string(chart.activities), unit.fontSize) + 48;
+    if (chart.hasMakespan)
+      right = std::max(right, ChartTextWidth("makespan " + std::to_string(chart.makespan), 10) + 12);
+    pxPerTime = std::min(256.0, std::max(0.005, (width - 2 - unit.left - right) / span));
+  }
+  Relayout();
+}
+
 void MyChartCanvas::Zoom(double factor) {
   pxPerTime = std::min(256.0, std::max(0.005, pxPerTime * factor));
+  fitted = false;
   Relayout();
 }
 
 void MyChartCanvas::SetRowHeight(int height) {
   rowHeight = std::min(40, std::max(3, height));
-  Relayout();
+  if (fitted)
+    Fit();
+  else
+    Relayout();
 }
 
 void MyChartCanvas::FitWidth() {
-  const double room = GetClientSize().x - (layout.X(layout.timeFrom) + 60);
-  pxPerTime = FittingScale(chart, std::max(100.0, room));
-  Relayout();
+  fitted = true;
+  Fit();
+}
+
+int MyChartCanvas::TopBand() const { return Px(layout.ganttTop); }
+
+// The profiles stay in sight while at least a few rows (or all of them) are
+// left for the Gantt chart between the bands.
+int MyChartCanvas::BottomBand() const {
+  const int bottom = Px(layout.height - layout.ganttBottom);
+  const int rows = Px(layout.ganttBottom - layout.ganttTop);
+  const int room = GetClientSize().y - TopBand() - bottom;
+  return room >= std::min(rows, 4 * layout.rowHeight) ? bottom : 0;
+}
+
+// Where the pinned profiles start: right under the last row when all rows
+// fit above them, else at the window's bottom (where they stay while the
+// rows scroll).
+int MyChartCanvas::BottomTop() const {
+  const int rows = Px(layout.ganttBottom - layout.ganttTop);
+  const int bottomTop = GetClientSize().y - BottomBand();
+  return TopBand() + rows <= bottomTop ? TopBand() + rows : bottomTop;
+}
+
+int MyChartCanvas::WindowY(double y) const {
+  int x0 = 0, y0 = 0;
+  GetViewStart(&x0, &y0);
+  y0 *= kScrollUnit;
+  if (y < layout.ganttTop) return Px(y);
+  if (BottomBand() > 0 && y >= layout.ganttBottom) return BottomTop() + Px(y - layout.ganttBottom);
+  return Px(y) - y0;
 }
 
 void MyChartCanvas::ShowPoint(double x, double y) {
   const wxSize client = GetClientSize();
+  int x0 = 0, y0 = 0;
+  GetViewStart(&x0, &y0);
   const int cx = std::max(0, Px(x) - client.x / 3) / kScrollUnit;
-  const int cy = std::max(0, Px(y) - client.y / 3) / kScrollUnit;
+  int cy = y0;
+  const int middle = client.y - TopBand() - BottomBand();
+  if (y >= layout.ganttTop && (BottomBand() == 0 || y < layout.ganttBottom))
+    cy = std::max(0, Px(y) - TopBand() - middle / 3) / kScrollUnit;
   Scroll(cx, cy);
   Refresh();
 }
 
+// One band of the window: the window's rows windowTop .. windowTop +
+// height show the layout from layoutTop down, scrolled sideways.
+void MyChartCanvas::DrawBand(wxDC& dc, int windowTop, int height, double layoutTop) {
+  if (height <= 0) return;
+  int x0 = 0, y0 = 0;
+  GetViewStart(&x0, &y0);
+  x0 *= kScrollUnit;
+  const int width = GetClientSize().x;
+  dc.SetDeviceOrigin(-x0, windowTop - Px(layoutTop));
+  dc.SetClippingRegion(x0, Px(layoutTop), width, height);
+  MyChartPainter painter(dc);
+  DrawScheduleChart(chart, layout, painter, x0, Px(layoutTop), x0 + width, Px(layoutTop) + height);
+  dc.DestroyClippingRegion();
+  dc.SetDeviceOrigin(0, 0);
+}
+
 void MyChartCanvas::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(this);
-  DoPrepareDC(dc);
   int x0 = 0, y0 = 0;
-  CalcUnscrolledPosition(0, 0, &x0, &y0);
+  GetViewStart(&x0, &y0);
+  y0 *= kScrollUnit;
   const wxSize client = GetClientSize();
-  MyChartPainter painter(dc);
-  DrawScheduleChart(chart, layout, painter, x0, y0, x0 + client.x, y0 + client.y);
+  const int top = TopBand(), bottom = BottomBand();
+  // Below the drawing (a window taller than the chart): white.
+  dc.SetPen(*wxTRANSPARENT_PEN);
+  dc.SetBrush(*wxWHITE_BRUSH);
+  dc.DrawRectangle(0, 0, client.x, client.y);
+  if (bottom > 0) {
+    const int bottomTop = BottomTop();
+    DrawBand(dc, top, bottomTop - top, layout.ganttTop + y0);
+    DrawBand(dc, bottomTop, bottom, layout.ganttBottom);
+  } else {
+    DrawBand(dc, top, client.y - top, layout.ganttTop + y0);
+  }
+  DrawBand(dc, 0, std::min(top, client.y), 0);
+}
+
+void MyChartCanvas::OnSize(wxSizeEvent& event) {
+  if (fitted) Fit();
+  Refresh();
+  event.Skip();
 }
 
 void MyChartCanvas::OnWheel(wxMouseEvent& event) {
@@ -157,8 +250,8 @@ void MyChartCanvas::OnKey(wxKeyEvent& event) {
 }
 
 MySchedulePicture::MySchedulePicture(wxWindow* parent, const TScheduleChart& chart)
-    : wxFrame(parent, wxID_ANY, "Schedule", wxDefaultPosition, wxSize(960, 720),
-              wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT, kWindowName) {
+    : wxFrame(parent, wxID_ANY, "Schedule", wxDefaultPosition, wxSize(960, 720), wxDEFAULT_FRAME_STYLE,
+              kWindowName) {
   wxPanel* panel = new wxPanel(this);
   wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
   const struct {
@@ -186,7 +279,17 @@ MySchedulePicture::MySchedulePicture(wxWindow* parent, const TScheduleChart& cha
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { canvas->SetRowHeight(canvas->Layout().rowHeight + 2); }, ID_TALLER);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { canvas->SetRowHeight(canvas->Layout().rowHeight - 2); }, ID_THINNER);
   violations->Bind(wxEVT_LISTBOX, &MySchedulePicture::OnViolation, this);
+  Bind(wxEVT_CHAR_HOOK, &MySchedulePicture::OnKey, this);
   FillList();
+}
+
+// Escape and Ctrl+W close the picture, wherever the focus is in it.
+void MySchedulePicture::OnKey(wxKeyEvent& event) {
+  const int key = event.GetKeyCode();
+  if (key == WXK_ESCAPE || (event.GetModifiers() == wxMOD_CONTROL && (key == 'W' || key == 'w')))
+    Close();
+  else
+    event.Skip();
 }
 
 void MySchedulePicture::SetChart(const TScheduleChart& chart) {
@@ -236,11 +339,11 @@ MySchedulePicture* FindSchedulePicture(wxWindow* parent) {
   for (wxWindow* child : parent->GetChildren())
     if (child->GetName() == kWindowName)
       if (MySchedulePicture* picture = dynamic_cast<MySchedulePicture*>(child))
-        if (!picture->IsBeingDeleted()) return picture;
+        if (!picture->IsBeingDeleted() && !wxPendingDelete.Member(picture)) return picture;
   return nullptr;
 }
 
-MySchedulePicture* ShowSchedulePicture(wxWindow* parent, const TScheduleChart& chart) {
+MySchedulePicture* ShowSchedulePicture(wxWindow* parent, const TScheduleChart& chart, bool raise) {
   MySchedulePicture* picture = FindSchedulePicture(parent);
   if (picture != nullptr) {
     picture->SetChart(chart);
@@ -261,6 +364,6 @@ MySchedulePicture* ShowSchedulePicture(wxWindow* parent, const TScheduleChart& c
     picture->SetSize(x, y, size.x, size.y);
   }
   picture->Show();
-  picture->Raise();
+  if (raise) picture->Raise();
   return picture;
 }

@@ -2,6 +2,8 @@
 // through the prompt layer and calls one database operation (Generation.h).
 #include "MyFrame.h"
 
+#include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/log.h>
 
 #include "DatasetFile.h"
@@ -69,20 +71,49 @@ void MyFrame::OnGenerate(wxCommandEvent&) {
                       "The prefix names files inside the chosen folder: it cannot hold a \"/\".", "generateIcon");
     proposed = prefix;
   }
+  // Nothing is made before this last answer: a folder typed in that is
+  // not there yet is made now (and taken away again when nothing goes
+  // into it).
+  const std::string chosen = Text(folder);
+  const bool made = named && !wxDirExists(folder) && wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+  if (named && !wxDirExists(folder)) {
+    Prompts().Message(this, kGenerateCaption,
+                      FromEightBit("The folder " + chosen + " cannot be made: no instance file is written."),
+                      "generateIcon");
+    named = false;
+  }
   if (named) {
-    std::string target = Text(folder);
+    std::string target = chosen;
     if (target.empty() || target.back() != '/') target += "/";
     target += Text(prefix);
+    TCancelScope cancel(session);
     session.OpenBusyDialog();
     const TGenerationOutcome outcome = GenerateInstanceSet(session, DatasetName(), target, 1, 1, &datasetTable);
     session.CloseBusyDialog();
-    // The files written are told in the log; the failures were shown.
-    std::string text = Format("%d instance files written as %s<ID>", outcome.written, target.c_str());
-    if (outcome.failed > 0) text += Format(", %d could not be written", outcome.failed);
-    if (outcome.notLoaded > 0) text += Format(", %d instances did not load", outcome.notLoaded);
-    LogAsFunction("GenerateInstanceSet", FromEightBit(text + "."));
+    if (made && outcome.written == 0) wxFileName::Rmdir(folder);
+    // A cancelled run has said so; the failures were shown as they came.
+    if (!outcome.cancelled && !outcome.datasetBusy) {
+      const std::string text = GenerationSummary(outcome, chosen);
+      LogAsFunction("GenerateInstanceSet", FromEightBit(text));
+      Prompts().Message(this, kGenerateCaption, FromEightBit(text), "generateIcon");
+    }
   }
   session.CloseBusyDialog();
+}
+
+std::string GenerationSummary(const TGenerationOutcome& outcome, const std::string& folder) {
+  auto name = [](const std::string& path) { return path.substr(path.find_last_of('/') + 1); };
+  std::string text = Format("%d instance files written in %s", outcome.written, folder.c_str());
+  if (outcome.written == 1) text = Format("1 instance file written in %s", folder.c_str());
+  if (outcome.written > 0) {
+    text += " (" + name(outcome.files.front());
+    if (outcome.written > 1) text += (outcome.written > 2 ? " ... " : ", ") + name(outcome.files.back());
+    text += ")";
+  }
+  text += ".";
+  if (outcome.failed > 0) text += Format("\n%d could not be written (each named in the log).", outcome.failed);
+  if (outcome.notLoaded > 0) text += Format("\n%d instances did not load: no file for them.", outcome.notLoaded);
+  return text;
 }
 
 void MyFrame::OnSubset(wxCommandEvent&) {
@@ -134,12 +165,14 @@ void MyFrame::OnSubset(wxCommandEvent&) {
     if (outcome.written) {
       session.OpenBusyDialog();
       if (FILE* file = OpenForReading(path)) {
-        Model(0)->fileName = path;
         const bool accepted = LoadDataset(file, path);
         std::fclose(file);
-        if (!accepted) Model(0)->fileName.clear();
+        if (accepted) {
+          Model(0)->fileName = path;
+          recentFiles->Add(kRecentDatasets, path);
+          wxLogMessage("Dataset file loaded: %s", NameOfPath(path));
+        }
         UpdateStatusTexts();
-        if (accepted) wxLogMessage("Dataset file loaded: %s", NameOfPath(path));
       }
     }
   }

@@ -46,13 +46,29 @@ void MyWxHost::LogRecord(const std::string& function, const std::string& text) {
   LogAsFunction(function.c_str(), FromEightBit(text));
 }
 
-void MyWxHost::BusyOpen() {
-  BusyClose();
+namespace {
+void OpenDialog(int extraStyle) {
   busyDialog = new wxProgressDialog("Processing", "Executing requested task", 1000, mainFrame,
-                                    wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME | wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME);
+                                    wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME | wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME |
+                                        extraStyle);
   busyDialog->Show();
   lastShown = 0;  // the first change shows at once
 }
+}  // namespace
+
+void MyWxHost::BusyOpen() {
+  BusyClose();
+  OpenDialog(0);
+}
+
+void MyWxHost::BusyOpenCancellable() {
+  BusyClose();
+  OpenDialog(wxPD_CAN_ABORT);
+}
+
+// The Cancel button is seen when the dialog handles its events, at its
+// next pulse or value.
+bool MyWxHost::CancelRequested() { return busyDialog != nullptr && busyDialog->WasCancelled(); }
 
 void MyWxHost::BusyClose() {
   if (busyDialog == nullptr) return;

@@ -8,7 +8,9 @@
 //  - the busy dialog: a wxProgressDialog titled "Processing" with the
 //    message "Executing requested task", range 1000, parent mainFrame,
 //    auto-hide and elapsed, estimated and remaining time (not
-//    application-modal, no abort or skip button); opening one while one is
+//    application-modal, no abort or skip button; a Cancel button while the
+//    session offers a cancel, CancelRequested telling whether it was
+//    pressed); opening one while one is
 //    shown replaces it; pulses and values show at most one per 40 ms (the
 //    first at once), since each costs a redraw;
 //  - folder prompts: a wxDirDialog through the prompt layer, parent
@@ -35,6 +37,8 @@ class MyWxHost : public THost {
   void BusyClose() override;
   void BusyPulse(const std::string& message) override;
   void BusyValue(int value, const std::string& message) override;
+  void BusyOpenCancellable() override;
+  bool CancelRequested() override;
   bool ChooseFolder(const std::string& message, const std::string& start, std::string& folder) override;
 };
 

@@ -305,7 +305,7 @@ TEST_F(BoundsInOut, AuditReportsEachContradictionOnceAndExitsOne) {
   EXPECT_EQ(ReadAll(run.Path("data/contradictions.csv")), before);
 
   // A dataset without instance rows is no clean bill.
-  WriteAll(run.Path("empty.csv"), "Title;nothing yet\n1;a.sm;0;0\n");
+  WriteAll(run.Path("empty.csv"), "Title;nothing yet\nID;Ref1;Ref2;Ref3\n1;a.sm;0;0\n");
   r = run.Orvanel("audit " + Path("empty.csv"));
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(Contains(r.err, "has no instance rows")) << r.err;

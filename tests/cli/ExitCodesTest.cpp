@@ -36,6 +36,8 @@ TEST_F(ExitCodes, NoDatasetIsRefused) {
   WriteAll(folder + "/blank.csv", "\n\n\r\n");
   WriteAll(folder + "/garbage.csv", garbage);
   ASSERT_EQ(mkdir((folder + "/folder.csv").c_str(), 0700), 0);
+  // Any text file reads as rows: an instance file has no column header row.
+  WriteAll(folder + "/j301_1.sm", ReadAll(std::string(ORVANEL_SOURCE_DIR) + "/examples/instances/j301_1.sm"));
   const struct {
     const char* name;
     const char* reason;
@@ -44,6 +46,7 @@ TEST_F(ExitCodes, NoDatasetIsRefused) {
       {"blank.csv", "blank.csv: the file is empty: no dataset rows"},
       {"garbage.csv", "garbage.csv:1: byte 0x00 at column 8: binary data, not a text table"},
       {"folder.csv", "folder.csv:1: a folder, not a file"},
+      {"j301_1.sm", "j301_1.sm: no column header row ID;Ref1;Ref2;Ref3: not a dataset (an instance or results file?)"},
   };
   for (const auto& input : inputs) {
     for (const char* command : {"open", "reset", "stats"}) {
@@ -55,6 +58,7 @@ TEST_F(ExitCodes, NoDatasetIsRefused) {
       EXPECT_EQ(run.out, std::string(input.reason) + "\n" + kRefusal);
       EXPECT_EQ(run.err, std::string(input.reason) + "\n");
       EXPECT_EQ(ReadAll(path), before);
+      EXPECT_FALSE(PathExists(path + ".lock")) << "a lock file beside a file that is no dataset";
     }
   }
 }

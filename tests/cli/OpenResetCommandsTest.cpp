@@ -152,7 +152,8 @@ TEST_F(OpenResetCommands, RefusedUnreadableAndBadUsage) {
   for (const char* command : {"open", "reset"}) {
     Outcome run = Orvanel(std::string(command) + " refused.csv");
     EXPECT_EQ(run.code, 1) << command;
-    EXPECT_EQ(run.out, "Dataset file is not in the correct format. \nYou can write a new dataset file with: orvanel new-dataset FILE\n");
+    EXPECT_EQ(run.out, "refused.csv:4: the column header row begins \"ID;Ref1;Ref2;Ref4\", not ID;Ref1;Ref2;Ref3\n"
+                       "Dataset file is not in the correct format. \nYou can write a new dataset file with: orvanel new-dataset FILE\n");
     EXPECT_EQ(ReadAll(refused), before);
     EXPECT_EQ(Orvanel(std::string(command) + " absent.csv").code, 2) << command;
     EXPECT_EQ(Orvanel(command).code, 2) << command;

@@ -52,14 +52,16 @@ TEST_F(StatsCommand, BundledExample) {
 }
 
 TEST_F(StatsCommand, NothingToReportRefusedUnreadable) {
-  Outcome run = Stats(FixturePath("database/fixtures/datasets/only-headers.csv"));
+  WriteAll(folder + "/no-instances.csv", "Title;only header rows\nID;Ref1;Ref2;Ref3\n# Record sets:\nID;1\n");
+  Outcome run = Stats(folder + "/no-instances.csv");
   EXPECT_EQ(run.code, 0);
   EXPECT_EQ(run.out, "");
   EXPECT_NE(run.err.find("no instance rows"), std::string::npos);
 
   run = Stats(FixturePath("database/fixtures/datasets/ref4-header.csv"));
   EXPECT_EQ(run.code, 1);
-  EXPECT_EQ(run.out, "Dataset file is not in the correct format. \nYou can write a new dataset file with: orvanel new-dataset FILE\n");
+  EXPECT_EQ(run.out, folder + "/dataset.csv:4: the column header row begins \"ID;Ref1;Ref2;Ref4\", not ID;Ref1;Ref2;Ref3\n"
+                     "Dataset file is not in the correct format. \nYou can write a new dataset file with: orvanel new-dataset FILE\n");
 
   std::string command = Quote(ORVANEL_BINARY) + " stats " + Quote(folder + "/missing.csv") + " >/dev/null 2>&1";
   int status = std::system(command.c_str());

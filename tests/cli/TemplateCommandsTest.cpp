@@ -70,7 +70,8 @@ TEST_F(TemplateCommands, RefusalsAndBadUsage) {
   std::system(("cp " + Quote(FixturePath("database/fixtures/datasets/ref4-header.csv")) + " " + Quote(folder + "/bad.csv")).c_str());
   Outcome run = Orvanel("new-results bad.csv results.csv");
   EXPECT_EQ(run.code, 1);
-  EXPECT_EQ(run.out, "Dataset file is not in the correct format. \nYou can write a new dataset file with: orvanel new-dataset FILE\n");
+  EXPECT_EQ(run.out, "bad.csv:4: the column header row begins \"ID;Ref1;Ref2;Ref4\", not ID;Ref1;Ref2;Ref3\n"
+                     "Dataset file is not in the correct format. \nYou can write a new dataset file with: orvanel new-dataset FILE\n");
   EXPECT_NE(run.err.find("row 4"), std::string::npos);
   EXPECT_FALSE(PathExists(folder + "/results.csv"));
 

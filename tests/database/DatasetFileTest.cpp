@@ -26,25 +26,31 @@ struct DatasetCase {
   std::vector<std::string> headerView;  // field 0 of each header-view row
   std::vector<std::string> recordView;  // field 0 of each records-view row
   int refusedRow;
+  const char* reason;  // of a refusal, after "<path>"
 };
 }  // namespace
 
 TEST(DatasetFile, AcceptanceAndSplit) {
   const std::vector<DatasetCase> cases = {
       // Column header in lower case: accepted, not shown; a decimal comma is kept.
-      {"lowercase-header.csv", kFileAccepted, {"Title", "# Record sets:"}, {"1", "2"}, -1},
+      {"lowercase-header.csv", kFileAccepted, {"Title", "# Record sets:"}, {"1", "2"}, -1, ""},
       // Ref4 in place of Ref3: refused at its row; rows before it are gone too.
-      {"ref4-header.csv", kFileRefused, {}, {}, 3},
-      // "ID" with three fields is a header row.
-      {"id-three-fields.csv", kFileAccepted, {"Title", "ID"}, {"1"}, -1},
-      {"only-headers.csv", kFileAccepted, {"Title", "Description", "Number", "Format", "# Record sets:", "ID", "# Author(s)"}, {}, -1},
+      {"ref4-header.csv", kFileRefused, {}, {}, 3,
+       ":4: the column header row begins \"ID;Ref1;Ref2;Ref4\", not ID;Ref1;Ref2;Ref3"},
+      // "ID" with three fields is a header row: without a column header
+      // row the file is no dataset (any text file reads as header rows).
+      {"id-three-fields.csv", kFileRefused, {}, {}, -1,
+       ": no column header row ID;Ref1;Ref2;Ref3: not a dataset (an instance or results file?)"},
+      {"only-headers.csv", kFileRefused, {}, {}, -1,
+       ": no column header row ID;Ref1;Ref2;Ref3: not a dataset (an instance or results file?)"},
       // An empty line gives a row without fields, a header row of the view.
-      {"decimal-comma.csv", kFileAccepted, {"Title", ""}, {"7"}, -1},
+      {"decimal-comma.csv", kFileAccepted, {"Title", ""}, {"7"}, -1, ""},
       // An empty file is no dataset (it was once accepted and showed nothing).
-      {"empty.csv", kFileRefused, {}, {}, -1},
+      {"empty.csv", kFileRefused, {}, {}, -1, ": the file is empty: no dataset rows"},
       // Every column header row is checked, the third one refuses.
-      {"second-header-refused.csv", kFileRefused, {}, {}, 5},
-      {"no-such-file.csv", kFileUnreadable, {}, {}, -1},
+      {"second-header-refused.csv", kFileRefused, {}, {}, 5,
+       ":6: the column header row begins \"ID;Ref1;Ref2;Ref3x\", not ID;Ref1;Ref2;Ref3"},
+      {"no-such-file.csv", kFileUnreadable, {}, {}, -1, ""},
   };
   for (const DatasetCase& c : cases) {
     SCOPED_TRACE(c.file);
@@ -63,12 +69,8 @@ TEST(DatasetFile, AcceptanceAndSplit) {
       EXPECT_EQ(host.boxes[0].caption, "Dataset file format");
       const std::string format =
           "Dataset file is not in the correct format. \nYou can initiate a new dataset file with the New command.";
-      const std::string reason = split.refusal.empty() ? "" : split.refusal + "\n";
-      EXPECT_EQ(host.boxes[0].text, reason + format);
-      if (c.refusedRow < 0) {
-        EXPECT_EQ(split.refusal, FixturePath(std::string("database/fixtures/datasets/") + c.file) +
-                                     ": the file is empty: no dataset rows");
-      }
+      EXPECT_EQ(split.refusal, FixturePath(std::string("database/fixtures/datasets/") + c.file) + c.reason);
+      EXPECT_EQ(host.boxes[0].text, split.refusal + "\n" + format);
       EXPECT_TRUE(host.records.empty());
     } else {
       EXPECT_TRUE(host.boxes.empty());

@@ -334,6 +334,37 @@ TEST_F(DatasetReset, CancelledInstancesAreLeftAsTheyAre) {
   EXPECT_EQ(outcome.instancesComputed, 1);
   EXPECT_EQ(ReadText(path), "Format;rcp\n" + kHeader34 + "\n1;nowhere.rcp;0;0" + Repeat(";-1", 30) +
                                 "\n2;instances/chain3.rcp;0;0;" + kChain3 + "\n# Record sets:\n");
+  // The message says which rows could not be computed, and why.
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_NE(Messages()[0].find("\n indicators calculated\n 1 instance rows could not be computed and are left as "
+                               "they were:\n  instance 1: ./nowhere.rcp: the file does not open\nResults saved in "),
+            std::string::npos)
+      << Messages()[0];
+}
+
+// Completion with nothing to fill in but rows whose instance does not
+// load: nothing is saved, and the message names the rows (the first five,
+// then how many more), as the log does each one.
+TEST_F(DatasetReset, RowsThatCouldNotBeComputedAreNamed) {
+  std::string path = scratch / "missing.csv";
+  std::string text = "Format;rcp\n" + kHeader34 + "\n";
+  for (int id = 1; id <= 7; id++)
+    text += std::to_string(id) + ";gone" + std::to_string(id) + ".rcp;0;0;0;0;0;0;0;0;0;0;0" + Repeat(";-1", 21) + "\n";
+  WriteText(path, text);
+  TResetOutcome outcome = InitiateLBUB(session, path, false);
+  EXPECT_EQ(outcome.instancesNotLoaded, 7);
+  EXPECT_FALSE(outcome.saveAttempted);
+  EXPECT_EQ(ReadText(path), text);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0], "\nNothing changed.\n 7 instance rows could not be computed and are left as they were:"
+                           "\n  instance 1: ./gone1.rcp: the file does not open\n  instance 2: ./gone2.rcp: the file "
+                           "does not open\n  instance 3: ./gone3.rcp: the file does not open\n  instance 4: "
+                           "./gone4.rcp: the file does not open\n  instance 5: ./gone5.rcp: the file does not open"
+                           "\n  and 2 more (all of them in the log)");
+  int logged = 0;
+  for (const FakeHost::Record& record : host.records)
+    logged += record.text.rfind("\nInstance ", 0) == 0 && record.text.find(" not loaded: ./gone") != std::string::npos;
+  EXPECT_EQ(logged, 7);
 }
 
 TEST_F(DatasetReset, ARefusedInstanceIsLoggedWithItsReason) {

@@ -107,7 +107,7 @@ TEST(SetStatistics, WithoutReferencesOrBounds) {
   // No instance row: nothing is shown.
   FakeHost host;
   TSession session{&host};
-  EXPECT_EQ(StatisticsOf("only-headers.csv"), "");
+  EXPECT_EQ(StatisticsOfText("Title;no instances\nID;Ref1;Ref2;Ref3\n# Record sets:\nID;1\n"), "");
   TCSVTable empty;
   SetStatistics(session, empty);
   EXPECT_TRUE(host.boxes.empty());

@@ -53,8 +53,11 @@ TEST(ResultsFile, AcceptanceAndSplit) {
       EXPECT_FALSE(session.BusyDialogOpen());
       ASSERT_EQ(host.boxes.size(), 1u);
       EXPECT_EQ(host.boxes[0].caption, "Results file format");
-      EXPECT_EQ(host.boxes[0].text,
-                "Results file is not in the correct format. \nYou can initiate a new results file with the New command.");
+      // The refusing row is named with what it holds and what it must.
+      const std::string path = FixturePath(std::string("database/fixtures/results/") + c.file);
+      EXPECT_EQ(split.refusal, path + ":3: the column header row begins \"ID;Type;Cost;Time\", not ID;Type;Value;Time");
+      EXPECT_EQ(host.boxes[0].text, split.refusal +
+                "\nResults file is not in the correct format. \nYou can initiate a new results file with the New command.");
       EXPECT_TRUE(host.records.empty());
     } else {
       EXPECT_TRUE(host.boxes.empty());

@@ -204,25 +204,63 @@ TEST_F(DatasetCommandsTest, TheCompletionChangesTheTableTheViewsShow) {
   EXPECT_EQ(Cell(1, 3, kColModes), "-1");
 }
 
-TEST_F(DatasetCommandsTest, ARefusedFileEmptiesTheDatasetPage) {
-  OpenDataset(Copy("dataset.csv"));
+// A refused file says why, naming the file (and the line where there is
+// one), and leaves the open dataset as it was: name, table, views; no lock
+// file is made beside a file that is no dataset.
+TEST_F(DatasetCommandsTest, ARefusedFileKeepsTheOpenDataset) {
+  SetDatasetResetRunner(nullptr);  // the real completion, which locks the dataset
+  const std::string open = Copy("dataset.csv");
+  OpenDataset(open);
   resetCalls.clear();
-  std::string wrong = Copy("dataset-wrong-header.csv");
-  prompts->Answer("open", NameOfPath(wrong));
-  Button(ID_OPEN_DATASET);  // the button asks as the menu does
+  const std::string instance = folder.File("j301_1.sm");
+  WriteAll(instance, ReadAll(std::string(ORVANEL_SOURCE_DIR) + "/examples/instances/j301_1.sm"));
+  const std::string picture = folder.File("picture.png");
+  WriteAll(picture, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20));
+  const struct {
+    std::string path, reason;
+  } cases[] = {
+      {Copy("dataset-wrong-header.csv"),
+       ":3: the column header row begins \"ID;Ref1;Ref2;Ref4\", not ID;Ref1;Ref2;Ref3"},
+      {instance, ": no column header row ID;Ref1;Ref2;Ref3: not a dataset (an instance or results file?)"},
+      {picture, ":3: byte 0x00 at column 1: binary data, not a text table"},
+  };
+  const std::string table = ReadAll(open);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    prompts->messages.clear();
+    prompts->Answer("open", NameOfPath(c.path));
+    Button(ID_OPEN_DATASET);  // the button asks as the menu does
+    ASSERT_EQ(prompts->messages.size(), 1u);
+    EXPECT_EQ(prompts->messages[0].caption, "Dataset file format");
+    EXPECT_EQ(prompts->messages[0].text, c.path + c.reason + "\n" + kDatasetFormatText);
+    EXPECT_EQ(prompts->messages[0].parent, nullptr);
+    EXPECT_NE(LogText().find("Dataset file NOT loaded: " + c.path + "\n"), std::string::npos);
+    EXPECT_NE(LogText().find(c.path + c.reason), std::string::npos) << LogText();
+    EXPECT_NE(LogText().find("The open dataset stays " + open + "."), std::string::npos);
+    EXPECT_EQ(ShownRows(0), 14);
+    EXPECT_EQ(ShownRows(1), 5);
+    EXPECT_EQ(Cell(1, 0, 0), "1");
+    EXPECT_EQ(frame->DatasetName(), open);
+    EXPECT_EQ(DatasetStatus(), "Dataset " + open + " loaded.");
+    EXPECT_EQ(frame->GetTitle(), "dataset.csv - Orvanel");
+    EXPECT_FALSE(PathExists(c.path + ".lock")) << "a lock file beside a file that is no dataset";
+  }
+  EXPECT_EQ(ReadAll(open), table);
+  EXPECT_EQ(busyDialog, nullptr);
+
+  // Nothing open before: nothing open after.
+  frame->Destroy();
+  wxTheApp->ProcessIdle();
+  frame = NewFrame();
+  frame->Show();
+  prompts->messages.clear();
+  OpenDataset(instance);
   ASSERT_EQ(prompts->messages.size(), 1u);
-  EXPECT_EQ(prompts->messages[0].caption, "Dataset file format");
-  EXPECT_EQ(prompts->messages[0].text, kDatasetFormatText);
-  EXPECT_EQ(prompts->messages[0].parent, nullptr);
-  EXPECT_NE(LogText().find("Dataset file NOT loaded: " + wrong), std::string::npos);
-  EXPECT_EQ(ShownRows(0), 0);
-  EXPECT_EQ(ShownRows(1), 0);
-  EXPECT_EQ(Model(0)->RowCount(), 0);
-  EXPECT_EQ(frame->datasetTable.Count(), 0);
   EXPECT_EQ(frame->DatasetName(), "");
   EXPECT_EQ(DatasetStatus(), "No dataset loaded.");
-  EXPECT_TRUE(resetCalls.empty());
-  EXPECT_EQ(busyDialog, nullptr);
+  EXPECT_EQ(ShownRows(0), 0);
+  EXPECT_EQ(LogText().find("The open dataset stays"), std::string::npos);
+  EXPECT_FALSE(PathExists(instance + ".lock"));
 }
 
 TEST_F(DatasetCommandsTest, ResetRecomputesTheFileAndShowsItAgain) {
@@ -341,5 +379,12 @@ TEST_F(DatasetCommandsTest, ARefusedInstanceFileShowsItsReasonInTheLogPane) {
                            ":23: arc 5 -> 2 does not run from a lower to a higher number"),
             std::string::npos)
       << LogText();
+  // The completion's box says how many rows could not be computed, and why.
+  ASSERT_GE(prompts->messages.size(), 1u);
+  EXPECT_NE(prompts->messages[0].text.utf8_string().find(
+                "\n indicators calculated\n 1 instance rows could not be computed and are left as they were:\n  "
+                "instance 2: " + bad + ":23: arc 5 -> 2 does not run"),
+            std::string::npos)
+      << prompts->messages[0].text;
   EXPECT_EQ(busyDialog, nullptr);
 }

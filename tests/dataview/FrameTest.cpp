@@ -31,12 +31,15 @@ std::vector<std::string> ColumnTitles(wxDataViewCtrl* view) {
 TEST_F(GuiTest, WindowAndNotebookPages) {
   EXPECT_EQ(frame->GetTitle(), "Orvanel");
   EXPECT_EQ(frame->GetName(), "frame");
-  EXPECT_EQ(frame->GetSize().x, 800);
-  EXPECT_GE(frame->GetSize().y, 600);
+  // Asked for at 800 x 600; grown where the screen has room (the views
+  // show a few rows at 800 x 600).
+  EXPECT_EQ(frame->GetPosition(), wxPoint(40, 40));
+  EXPECT_EQ(frame->GetSize(), wxSize(1024, 700));
   EXPECT_EQ(mainFrame, frame);
   EXPECT_TRUE(frame->GetIcons().GetIconByIndex(0).IsOk());
-  // The log pane is not cut off by the pages.
-  EXPECT_GE(frame->logPane->GetSize().y, 200);
+  // The log pane is not cut off by the pages (the layout at several sizes:
+  // LayoutTest.cpp).
+  EXPECT_GE(frame->logPane->GetSize().y, 120);
 
   wxNotebook* notebook = frame->notebook;
   ASSERT_EQ(notebook->GetPageCount(), 2u);
@@ -86,10 +89,13 @@ TEST_F(GuiTest, MenusWithTheirLabelsIdsAndKinds) {
       {&MyFrame::resultsMenu, 6007, "&QUARX", wxITEM_CHECK},
       {&MyFrame::resultsMenu, 6008, "&no Solutions", wxITEM_CHECK},
   };
+  // The design's items in the design's order; the "Recent files"
+  // submenu (beyond the design) after "Open file..." is passed over here.
   int position[2] = {0, 0};
   for (const TMenuCase& c : items) {
     wxMenu* menu = frame->*c.menu;
     int& at = position[menu == frame->datasetMenu ? 0 : 1];
+    if (menu->FindItemByPosition(at)->GetSubMenu() != nullptr) at++;
     wxMenuItem* item = menu->FindItemByPosition(at++);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->GetId(), c.id);
@@ -100,8 +106,14 @@ TEST_F(GuiTest, MenusWithTheirLabelsIdsAndKinds) {
       EXPECT_FALSE(item->IsChecked());
     }
   }
-  EXPECT_EQ(frame->datasetMenu->GetMenuItemCount(), 7u);
-  EXPECT_EQ(frame->resultsMenu->GetMenuItemCount(), 6u);
+  EXPECT_EQ(frame->datasetMenu->GetMenuItemCount(), 8u);
+  EXPECT_EQ(frame->resultsMenu->GetMenuItemCount(), 7u);
+  for (wxMenu* menu : {frame->datasetMenu, frame->resultsMenu}) {
+    wxMenuItem* recent = menu->FindItemByPosition(2);
+    EXPECT_EQ(recent->GetItemLabel(), "Recent files");
+    ASSERT_NE(recent->GetSubMenu(), nullptr);
+    EXPECT_EQ(recent->GetSubMenu()->GetMenuItemCount(), 0u) << "nothing opened yet in these settings";
+  }
 }
 
 TEST_F(GuiTest, ButtonsAndCheckBoxesOfThePages) {
@@ -157,8 +169,11 @@ TEST_F(GuiTest, ViewsWithTheirColumns) {
       EXPECT_EQ(column->GetAlignment(), expected) << "view " << n << " column " << c;
     }
   }
-  EXPECT_EQ(frame->views[0]->GetMinSize(), wxSize(400, 200));
-  EXPECT_EQ(frame->views[3]->GetMinSize(), wxSize(400, 400));
+  // Lower than the design's 200 and 400 pixels: the views grow with the
+  // window, and no longer push the buttons and the log out of it.
+  for (int n = 0; n < kViews; n++) EXPECT_EQ(frame->views[n]->GetMinSize(), wxSize(400, 80));
+  // Several rows may be selected (to copy them).
+  EXPECT_TRUE(frame->views[1]->HasFlag(wxDV_MULTIPLE));
   EXPECT_EQ(ColumnTitles(frame->views[0]), (std::vector<std::string>{"Field", "Value"}));
   EXPECT_EQ(ColumnTitles(frame->views[3]), (std::vector<std::string>{"ID", "Type", "Value", "Time", "Solution"}));
   std::vector<std::string> titles = ColumnTitles(frame->views[1]);

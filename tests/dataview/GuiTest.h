@@ -129,10 +129,15 @@ extern void (*onReset)(const TResetCall& call);
 extern bool uploadAnswer;
 extern void (*onUpload)(const TUploadRequest& request);
 
+class TempFolder;
+
 // Builds a shown main window with scripted prompts and recording runners;
-// destroys it after the test.
+// destroys it after the test.  Each test has settings of its own
+// (XDG_CONFIG_HOME in a temporary folder: Settings.h), never the person's.
 class GuiTest : public ::testing::Test {
  protected:
+  GuiTest();
+  ~GuiTest() override;
   void SetUp() override;
   void TearDown() override;
   // A subclass's SetUp goes on only when this one could build the window.
@@ -140,6 +145,9 @@ class GuiTest : public ::testing::Test {
 
   MyFrame* frame = nullptr;
   ScriptedPrompts* prompts = nullptr;
+  TempFolder* settings = nullptr;
+  // A new main window as the program makes it (in the test's settings).
+  MyFrame* NewFrame();
 
   MyListModel* Model(int view) const { return frame->Model(view); }
   // What a cell shows.

@@ -50,17 +50,51 @@ TEST_F(ResultsCommandsTest, OpenWithoutDatasetShowsTheFileOnly) {
   EXPECT_EQ(busyDialog, nullptr);
 }
 
-TEST_F(ResultsCommandsTest, ARefusedFileEmptiesTheResultsPage) {
-  OpenResults(Copy("results.csv"));
-  OpenResults(Copy("results-wrong-header.csv"));
+// A refused file says why (the file and line) and leaves the open results
+// file as it was: name, table, views.
+TEST_F(ResultsCommandsTest, ARefusedFileKeepsTheOpenResults) {
+  const std::string results = Copy("results.csv");
+  OpenResults(results);
+  const std::string wrong = Copy("results-wrong-header.csv");
+  const std::string dataset = Copy("dataset.csv");
+  for (const std::string& refused : {wrong, dataset}) {
+    SCOPED_TRACE(refused);
+    prompts->messages.clear();
+    OpenResults(refused);
+    ASSERT_EQ(prompts->messages.size(), 1u);
+    EXPECT_EQ(prompts->messages[0].caption, "Results file format");
+    const std::string text = prompts->messages[0].text.utf8_string();
+    EXPECT_EQ(text.rfind(refused + ":", 0), 0u) << text;
+    EXPECT_NE(text.find("the column header row begins \"ID;"), std::string::npos) << text;
+    EXPECT_NE(text.find(", not ID;Type;Value;Time\n" + std::string(kResultsFormatText)), std::string::npos) << text;
+    EXPECT_EQ(frame->ResultsName(), results);
+    EXPECT_EQ(ResultsStatus(), "Results " + results + " loaded.");
+    EXPECT_EQ(ShownRows(2), 6);
+    EXPECT_EQ(ShownRows(3), 3);
+    EXPECT_EQ(Cell(3, 0, 0), "1");
+    EXPECT_NE(LogText().find("Results file NOT loaded: " + refused + "\n"), std::string::npos) << LogText();
+    EXPECT_NE(LogText().find("The open results file stays " + results + "."), std::string::npos) << LogText();
+    EXPECT_TRUE(uploadCalls.empty());
+  }
+  EXPECT_EQ(busyDialog, nullptr);
+}
+
+// The open dataset chosen as the results file is refused before it is
+// read: nothing is uploaded into itself, the results stay as they were.
+TEST_F(ResultsCommandsTest, TheOpenDatasetIsNoResultsFileOfItself) {
+  const std::string dataset = Copy("dataset.csv");
+  OpenDataset(dataset);
+  const std::string before = ReadAll(dataset);
+  OpenResults(dataset);
   ASSERT_EQ(prompts->messages.size(), 1u);
-  EXPECT_EQ(prompts->messages[0].caption, "Results file format");
-  EXPECT_EQ(prompts->messages[0].text, kResultsFormatText);
+  EXPECT_EQ(prompts->messages[0].caption, "Open results file");
+  EXPECT_EQ(prompts->messages[0].text, "The file " + dataset + " is the open dataset: it cannot be opened as its "
+                                       "results file. Choose the results file to upload into it.");
+  EXPECT_EQ(prompts->messages[0].parent, frame);
+  EXPECT_TRUE(uploadCalls.empty());
   EXPECT_EQ(frame->ResultsName(), "");
-  EXPECT_EQ(ResultsStatus(), "No results loaded.");
-  EXPECT_EQ(ShownRows(2), 0);
   EXPECT_EQ(ShownRows(3), 0);
-  EXPECT_EQ(frame->resultsTable.Count(), 0);
+  EXPECT_EQ(ReadAll(dataset), before);
   EXPECT_EQ(busyDialog, nullptr);
 }
 
@@ -75,7 +109,7 @@ TEST_F(ResultsCommandsTest, OpenHandsTheResultsToTheUploadWithTheOptions) {
   std::string results = Copy("results.csv");
   onUpload = [](const TUploadRequest& request) {
     // An upload that records a new bound rewrites the dataset.
-    if (uploadAnswer) WriteAll(request.datasetPath, "Title;uploaded\n");
+    if (uploadAnswer) WriteAll(request.datasetPath, "Title;uploaded\nID;Ref1;Ref2;Ref3\n");
   };
   for (const TCase& c : cases) {
     uploadCalls.clear();

@@ -21,6 +21,7 @@
 #include "Session.h"
 #include "TestOutput.h"
 #include "TestPaths.h"
+#include "ViewCommands.h"
 #include "rcpsp/CRCPSP.h"
 
 namespace {
@@ -76,6 +77,29 @@ class SchedulePictureTest : public GuiTest {
     GuiTest::TearDown();
   }
 };
+
+// A chain-free project of 300 activities of 1 .. 5 instants, one after
+// the other on a resource of 1: every row has its bar.
+TScheduleChart LongChart() {
+  CRCPSP engine;
+  engine.SetActivities(300);
+  engine.SetResources(1);
+  engine.SetAvailability(1, 1);
+  std::vector<std::string> row = {"1", "heuristic", "", "0", "0"};
+  long long t = 0;
+  for (int a = 1; a <= 300; a++) {
+    engine.SetDuration(a, 1 + a % 5);
+    engine.SetRequest(a, 1, 1);
+    row.push_back(std::to_string(t));
+    t += 1 + a % 5;
+  }
+  row.push_back(std::to_string(t));
+  row[2] = std::to_string(t);
+  engine.Prepare();
+  TScheduleCheck check = CheckSubmittedSchedule(engine, row);
+  EXPECT_TRUE(check.Feasible()) << ViolationLines(check);
+  return BuildScheduleChart(engine, check, "300 activities");
+}
 
 TEST_F(SchedulePictureTest, TheRenderedPictureShowsBarsOverloadAndArrow) {
   Files();
@@ -174,35 +198,131 @@ TEST_F(SchedulePictureTest, ACheckOpensThePictureBesideTheMainWindow) {
   EXPECT_TRUE(picture->GetTitle().EndsWith("feasible"));
   Screenshot(picture, "schedule-window-feasible.png");
 
-  // An instance without a solution row: no picture change, the check runs.
+  // An instance without a solution row: the check runs, and the picture
+  // of the check before goes (it would pass for this one's).
   uploadCalls.clear();
   prompts->Answer("text", "3");
   Menu(ID_CHECK_SOLUTION);
   EXPECT_EQ(uploadCalls.size(), 1u);
+  wxTheApp->ProcessIdle();
+  EXPECT_EQ(FindSchedulePicture(frame), nullptr);
+}
+
+// The picture follows the open files: drawn again when the same files are
+// read again, closed when another dataset or results file is opened.
+TEST_F(SchedulePictureTest, ThePictureFollowsTheOpenFiles) {
+  Files();
+  OpenDataset(folder.File("set.csv"));
+  OpenResults(folder.File("results.csv"));
+  Activate(3, 0);
+  MySchedulePicture* picture = FindSchedulePicture(frame);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->violations->GetCount(), 2u);
+  // The results file changed on disk and opened again: the picture shows it.
+  WriteAll(folder.File("results.csv"), "# Author(s);test\nID;Type;Value;Time;Solution\n1;heuristic;5;0;0;0;3;3;0;5\n");
+  OpenResults(folder.File("results.csv"));
+  ASSERT_EQ(FindSchedulePicture(frame), picture);
   EXPECT_EQ(picture->violations->GetString(0), "No violations: the schedule is feasible.");
+  // Another results file: the picture goes.
+  WriteAll(folder.File("other.csv"), "# Author(s);test\nID;Type;Value;Time;Solution\n" + std::string(kBroken) + "\n");
+  OpenResults(folder.File("other.csv"));
+  wxTheApp->ProcessIdle();
+  EXPECT_EQ(FindSchedulePicture(frame), nullptr);
+  // Likewise another dataset.
+  Activate(3, 0);
+  ASSERT_NE(FindSchedulePicture(frame), nullptr);
+  WriteAll(folder.File("set2.csv"), ReadAll(folder.File("set.csv")));
+  OpenDataset(folder.File("set2.csv"));
+  wxTheApp->ProcessIdle();
+  EXPECT_EQ(FindSchedulePicture(frame), nullptr);
+}
+
+// "Show picture" on a result row's context menu: the picture without the
+// check; a row without a solution says why there is none.
+TEST_F(SchedulePictureTest, ShowPictureFromTheContextMenu) {
+  Files();
+  WriteAll(folder.File("results.csv"), "# Author(s);test\nID;Type;Value;Time;Solution\n" + std::string(kBroken) +
+                                                "\n2;lower bound;3;0\n");
+  OpenDataset(folder.File("set.csv"));
+  OpenResults(folder.File("results.csv"));
+  uploadCalls.clear();
+  frame->views[3]->SetCurrentItem(Model(3)->GetItem(0));
+  frame->views[3]->Select(Model(3)->GetItem(0));
+  wxCommandEvent show(wxEVT_MENU, ID_SHOW_PICTURE);
+  frame->views[3]->ProcessWindowEvent(show);
+  EXPECT_TRUE(uploadCalls.empty()) << "no check";
+  MySchedulePicture* picture = FindSchedulePicture(frame);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->violations->GetCount(), 2u);
+  EXPECT_TRUE(prompts->messages.empty());
+  frame->views[3]->UnselectAll();
+  frame->views[3]->SetCurrentItem(Model(3)->GetItem(1));
+  frame->views[3]->Select(Model(3)->GetItem(1));
+  frame->views[3]->ProcessWindowEvent(show);
+  ASSERT_EQ(prompts->messages.size(), 1u);
+  EXPECT_EQ(prompts->messages[0].caption, "Show picture");
+  EXPECT_EQ(prompts->messages[0].text, "The results hold no solution of instance 2.");
+}
+
+// Fitted when it opens (the whole time axis in the window), the time axis
+// and the resource profiles in sight while the rows scroll, a window of
+// its own that Escape and Ctrl+W close.
+TEST_F(SchedulePictureTest, ThePictureFitsKeepsAxisAndProfilesAndClosesByKey) {
+  TScheduleChart chart = LongChart();
+  MySchedulePicture* picture = ShowSchedulePicture(frame, chart);
+  Settle(200);
+  MyChartCanvas* canvas = picture->canvas;
+  const wxSize client = canvas->GetClientSize();
+  const TChartLayout& layout = canvas->Layout();
+  EXPECT_TRUE(canvas->Fitted());
+  EXPECT_LE(layout.width, client.x) << "no sideways scrolling when it opens";
+  EXPECT_GE(layout.X(chart.timeTo), client.x * 0.7) << "and not much room left over";
+  ASSERT_EQ(layout.profileTops.size(), 1u);
+  EXPECT_GT(canvas->BottomBand(), 0);
+  const int profileY = canvas->WindowY(layout.profileTops[0]);
+  EXPECT_GE(profileY, canvas->TopBand());
+  EXPECT_LE(profileY + layout.profileHeight, client.y) << "the profile in sight";
+  EXPECT_GT(canvas->GetVirtualSize().y, client.y) << "the rows scroll";
+  Screenshot(picture, "schedule-window-fitted.png");
+  // Scrolled to the end: the axis and the profile stay where they are,
+  // the rows move.
+  const int rowY = canvas->WindowY(layout.RowTop(10));
+  canvas->Scroll(0, 10000);
+  Settle(50);
+  EXPECT_EQ(canvas->WindowY(layout.profileTops[0]), profileY);
+  EXPECT_EQ(canvas->WindowY(layout.ganttTop - 20), static_cast<int>(layout.ganttTop - 20));
+  EXPECT_LT(canvas->WindowY(layout.RowTop(10)), rowY);
+  Screenshot(picture, "schedule-window-scrolled.png");
+  // Resized while fitted: fitted again; after a zoom it keeps its scale.
+  picture->SetSize(picture->GetSize().x - 200, picture->GetSize().y);
+  Settle(100);
+  EXPECT_LE(canvas->Layout().width, canvas->GetClientSize().x);
+  canvas->Zoom(2);
+  EXPECT_FALSE(canvas->Fitted());
+  const double scale = canvas->Layout().pxPerTime;
+  picture->SetSize(picture->GetSize().x + 100, picture->GetSize().y);
+  Settle(100);
+  EXPECT_EQ(canvas->Layout().pxPerTime, scale);
+
+  // A window of its own: not kept above the main window (whose minimising
+  // it would share).
+  EXPECT_FALSE(picture->HasFlag(wxFRAME_FLOAT_ON_PARENT));
+  // Escape closes it, from anywhere in it; Ctrl+W likewise.
+  for (int key : {static_cast<int>(WXK_ESCAPE), static_cast<int>('W')}) {
+    picture = ShowSchedulePicture(frame, chart);
+    Settle(50);
+    wxKeyEvent press(wxEVT_CHAR_HOOK);
+    press.m_keyCode = key;
+    press.m_controlDown = key == 'W';
+    press.SetEventObject(picture->violations);
+    picture->violations->ProcessWindowEvent(press);
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(FindSchedulePicture(frame), nullptr) << key;
+  }
 }
 
 TEST_F(SchedulePictureTest, ThePictureOfThreeHundredActivitiesStaysReadable) {
-  // A chain-free project of 300 activities of 1 .. 5 instants, one after
-  // the other on a resource of 1: every row has its bar.
-  CRCPSP engine;
-  engine.SetActivities(300);
-  engine.SetResources(1);
-  engine.SetAvailability(1, 1);
-  std::vector<std::string> row = {"1", "heuristic", "", "0", "0"};
-  long long t = 0;
-  for (int a = 1; a <= 300; a++) {
-    engine.SetDuration(a, 1 + a % 5);
-    engine.SetRequest(a, 1, 1);
-    row.push_back(std::to_string(t));
-    t += 1 + a % 5;
-  }
-  row.push_back(std::to_string(t));
-  row[2] = std::to_string(t);
-  engine.Prepare();
-  TScheduleCheck check = CheckSubmittedSchedule(engine, row);
-  ASSERT_TRUE(check.Feasible()) << ViolationLines(check);
-  TScheduleChart chart = BuildScheduleChart(engine, check, "300 activities");
+  TScheduleChart chart = LongChart();
   MySchedulePicture* picture = ShowSchedulePicture(frame, chart);
   DrainEvents();
   const TChartLayout& layout = picture->canvas->Layout();
@@ -224,7 +344,7 @@ TEST_F(SchedulePictureTest, ThePictureOfThreeHundredActivitiesStaysReadable) {
     EXPECT_TRUE(found) << "activity " << bar.activity << " at " << x << "," << y << ": " << int(image.GetRed(x, y))
                        << " " << int(image.GetGreen(x, y)) << " " << int(image.GetBlue(x, y));
   }
-  EXPECT_EQ(chart.bars.size(), 300u) << check.activities << " " << chart.activities;
+  EXPECT_EQ(chart.bars.size(), 300u) << chart.activities;
   EXPECT_EQ(rows, 300);
 }
 

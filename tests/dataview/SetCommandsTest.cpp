@@ -99,7 +99,12 @@ TEST_F(SetCommandsTest, GenerateWritesEveryInstanceIntoTheChosenFolderWithThePre
   EXPECT_EQ(prompts->asked[1].caption, "Prefix");
   EXPECT_EQ(prompts->asked[1].defaultText, "Instance");
   EXPECT_EQ(prompts->asked[1].icon, "generateIcon");
-  EXPECT_TRUE(prompts->messages.empty());
+  // What was written, in a box and in the log.
+  const std::string written = "3 instance files written in " + out + " (j30-1.rcp ... j30-3.rcp).";
+  ASSERT_EQ(prompts->messages.size(), 1u);
+  EXPECT_EQ(prompts->messages[0].caption, "Command Generate instances.");
+  EXPECT_EQ(prompts->messages[0].text, written);
+  EXPECT_EQ(prompts->messages[0].parent, frame);
   // Single-mode instances in Patterson format: "<activities> <resources>"
   // first (30 activities and the two dummies, 4 resources).
   for (int id = 1; id <= 3; id++) {
@@ -111,7 +116,7 @@ TEST_F(SetCommandsTest, GenerateWritesEveryInstanceIntoTheChosenFolderWithThePre
     EXPECT_EQ(resources, 4) << file;
   }
   EXPECT_FALSE(Exists(out + "/j30-4.rcp"));
-  EXPECT_NE(LogText().find("3 instance files written as " + out + "/j30-<ID>."), std::string::npos) << LogText();
+  EXPECT_NE(LogText().find(written), std::string::npos) << LogText();
   // The dataset and the views are as they were.
   EXPECT_EQ(ReadAll(dataset), before);
   EXPECT_EQ(frame->DatasetName(), dataset);
@@ -121,6 +126,7 @@ TEST_F(SetCommandsTest, GenerateWritesEveryInstanceIntoTheChosenFolderWithThePre
   // A prefix with a folder in it is asked for again; cancelling any
   // prompt ends the command without a word.
   prompts->asked.clear();
+  prompts->messages.clear();
   prompts->Answer("folder", NameOfPath(out));
   prompts->Answer("text", "../escape");
   prompts->Cancel("text");

@@ -118,13 +118,15 @@ TEST(Smoke, TheProgramShowsTheExampleAndExits) {
   std::string window;
   if (!WaitUntil([&] {
         window = Output("timeout 5 xdotool search --all --onlyvisible --pid " + std::to_string(pid) +
-                        " --name '^Orvanel$' 2>/dev/null | head -1");
+                        " --name '^(dataset.csv - )?Orvanel$' 2>/dev/null | head -1");
         return !window.empty();
       })) {
     stop();
     FAIL() << "no window titled Orvanel appeared";
   }
-  EXPECT_EQ(Output("xdotool getwindowname " + window), "Orvanel");
+  // The title names the open dataset once it is open.
+  EXPECT_TRUE(WaitUntil([&] { return Output("xdotool getwindowname " + window) == "dataset.csv - Orvanel"; }))
+      << Output("xdotool getwindowname " + window);
   // Opening the example ends with one box, the statistics (the dataset is
   // complete: nothing to fill in): wait for it, close it, and wait until
   // the program shows no window but its own.

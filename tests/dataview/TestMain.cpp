@@ -114,6 +114,12 @@ void Screenshot(wxWindow* window, const std::string& name) {
   Settle();
 }
 
+GuiTest::GuiTest() : settings(new TempFolder) { setenv("XDG_CONFIG_HOME", settings->path.c_str(), 1); }
+
+GuiTest::~GuiTest() { delete settings; }
+
+MyFrame* GuiTest::NewFrame() { return new MyFrame(nullptr, "Orvanel", wxPoint(40, 40), wxSize(800, 600)); }
+
 void GuiTest::SetUp() {
   ASSERT_TRUE(GuiAvailable()) << "no X display: the desktop tests run in one (the test command starts Xvfb)";
   resetCalls.clear();
@@ -124,7 +130,7 @@ void GuiTest::SetUp() {
   SetDatasetResetRunner(NoReset);
   SetUploadRunner(NoUpload);
   prompts = new ScriptedPrompts;
-  frame = new MyFrame(nullptr, "Orvanel", wxPoint(40, 40), wxSize(800, 600));
+  frame = NewFrame();
   frame->Show();
   Settle();
 }
@@ -185,6 +191,10 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   // Listing the tests (as the build does) needs no display.
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+  // Settings of the test run's own (Settings.h), also for the program the
+  // smoke test starts: never the person's.
+  TempFolder settings;
+  setenv("XDG_CONFIG_HOME", settings.path.c_str(), 1);
   // No desktop services in the virtual X server.
   setenv("GSETTINGS_BACKEND", "memory", 0);
   setenv("NO_AT_BRIDGE", "1", 0);

@@ -155,7 +155,7 @@ TEST_F(ViewsTest, CellsOfTheResultsViews) {
 TEST_F(ViewsTest, TextsOfOtherEncodingsAreKept) {
   // Latin-1 "é" (a byte that is no UTF-8) and UTF-8 "é" both show as é.
   TempFolder folder;
-  WriteAll(folder.File("latin.csv"), "Title;Caf\xe9\nDescription;Caf\xc3\xa9\n");
+  WriteAll(folder.File("latin.csv"), "Title;Caf\xe9\nDescription;Caf\xc3\xa9\nID;Ref1;Ref2;Ref3\n");
   OpenDataset(folder.File("latin.csv"));
   ASSERT_EQ(ShownRows(0), 2);
   EXPECT_EQ(Cell(0, 0, 1), "Caf\xc3\xa9");

@@ -28,6 +28,11 @@ class FakeHost : public THost {
   std::deque<std::string> folderAnswers;  // "" answers cancel
   int opened = 0, closed = 0;
   bool busy = false;
+  // Cancel: dialogs opened with a Cancel button, the polls so far, and
+  // the poll from which on the person "has pressed" Cancel (-1: never).
+  int openedCancellable = 0;
+  int polls = 0;
+  int cancelAtPoll = -1;
 
   void MessageBox(const std::string& caption, const std::string& text) override { boxes.push_back({caption, text}); }
   void LogRecord(const std::string& function, const std::string& text) override { records.push_back({function, text}); }
@@ -39,6 +44,11 @@ class FakeHost : public THost {
     closed++;
     busy = false;
   }
+  void BusyOpenCancellable() override {
+    openedCancellable++;
+    BusyOpen();
+  }
+  bool CancelRequested() override { return cancelAtPoll >= 0 && ++polls > cancelAtPoll; }
   void BusyPulse(const std::string& message) override { pulses.push_back(message); }
   void BusyValue(int value, const std::string& message) override { values.push_back({value, message}); }
   bool ChooseFolder(const std::string& message, const std::string&, std::string& folder) override {
