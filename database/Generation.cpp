@@ -18,6 +18,9 @@
 #include "StagedFiles.h"
 #include "rcpsp/CRCPSP.h"
 
+const char* const kGenerationCancelledText =
+    "\nGeneration cancelled: no instance file is written, every file is as it was.";
+
 namespace {
 // Numbers of an instance list are clamped to this range, as the dataset's
 // decimal texts are.
@@ -38,9 +41,6 @@ void Simplify(CRCPSP& engine) {
 
 // A message in the middle of the run, the busy dialog opened again.
 void Report(TSession& session, const std::string& text) { session.ShowMessageAndGoOn("GenerateInstanceSet", text); }
-
-const char* const kGenerationCancelledText =
-    "\nGeneration cancelled: no instance file is written, every file is as it was.";
 
 std::string NotWrittenText(const TSession& session, const std::string& name) {
   const std::string& why = session.saveFailure;

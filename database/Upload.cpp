@@ -126,6 +126,7 @@ class TUpload {
   std::unordered_map<int, int> bksRows;  // ID -> the first row of bks that reads as it
   std::string bksRefusal;  // why a best-known-solutions file there was not read
   bool bksHadFile = false;  // a best-known-solutions file was there before the save
+  bool bksRead = false;     // the best-known-solutions file was there and read
   std::string leftOut;     // "\n N rows left out ..." of the summary, or ""
   bool research = false;
   std::string researchText;
@@ -449,15 +450,21 @@ bool TUpload::BestKnownMissing(int id, int ub) const {
 }
 
 void TUpload::RestoreBestKnown(int row, int id, int g, const TCSVTable& results, int value) {
-  if (!upload || outcome.bksFile.empty() || !bksRefusal.empty()) return;
+  // Only into a file that is there: a dataset that never had one has
+  // nothing lost.
+  if (!upload || !bksRead) return;
   if (results.items[g].count <= kResSolution || !BestKnownMissing(id, value)) return;
   if (verify) {
     if (!engine) engine.reset(new CRCPSP());
     const TVerifyResult verification = VerifyUpperBound(session, *engine, Verification(row, id, g, results, false));
     if (!verification.verified) {
       // The dataset's bound stands as it was recorded; this row only lacks
-      // the proof of it.
-      NotApplied(g, results, "its schedule of the recorded upper bound is not kept: " + verification.reason);
+      // the proof of it (an instance that does not load is only logged).
+      if (verification.failed)
+        NotApplied(g, results, "its schedule of the recorded upper bound is not kept: " + verification.reason);
+      else
+        session.LogMessage(kFunction, Format("Schedule of upper bound %d of instance %d not restored: ", value, id) +
+                                          verification.reason);
       return;
     }
   }
@@ -536,7 +543,8 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results, TDatasetLock& lo
   CopyTable(dataset, work);
   if (upload) {
     outcome.bksFile = BestKnownSolutionsName(datasetFile);
-    if (!outcome.bksFile.empty() && !LoadCSVPath(session, bks, outcome.bksFile, ";", &bksRefusal)) {
+    bksRead = !outcome.bksFile.empty() && LoadCSVPath(session, bks, outcome.bksFile, ";", &bksRefusal);
+    if (!outcome.bksFile.empty() && !bksRead) {
       ClearCSVTable(bks);
       for (const char* key : {"# Author(s)", "# Reference", "# Date", "# Hardware / software", "# Stop criteria",
                               "# Submission date"})

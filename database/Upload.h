@@ -47,7 +47,7 @@
 // "line <n> (<field 0>): <reason>" and logged; the final message names the
 // first five ("\n N results not applied:\n - ...").
 // A result of the dataset's upper bound value whose schedule the
-// best-known-solutions file lacks (a save that failed between the two
+// best-known-solutions file (when there is one) lacks (a save that failed between the two
 // files) gives that file its schedule back, once verified; when nothing
 // else is new only that file is saved.
 // A lower bound with a fractional part is read rounded down (up when within

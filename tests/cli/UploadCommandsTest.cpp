@@ -228,8 +228,9 @@ TEST_F(UploadCommands, AResearchersMultiModeFileUploadsWhole) {
   // The dataset is read again as it was written.
   EXPECT_EQ(Orvanel("stats " + Quote(Path("mm/dataset.csv"))).code, 0);
 
-  // The schedules file lost: an upload of the same results brings it back.
-  ASSERT_EQ(std::remove(Path("mm/dataset_BKS.csv").c_str()), 0);
+  // The schedules file's rows lost: an upload of the same results brings
+  // them back.
+  WriteAll(Path("mm/dataset_BKS.csv"), bks.substr(0, bks.find("\n1;") + 1));
   run = Orvanel("upload " + Quote(Path("mm/dataset.csv")) + " " + Quote(Path("mm/results.csv")));
   EXPECT_EQ(run.code, 0) << run.out << run.err;
   EXPECT_TRUE(Contains(run.out, "\n 3 schedules of recorded upper bounds restored\n")) << run.out;

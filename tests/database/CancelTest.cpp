@@ -146,7 +146,7 @@ TEST_F(Cancel, AGenerationStoppedHalfWayLeavesEveryFileAsItWas) {
   TGenerationOutcome outcome;
   {
     TCancelScope scope(session);
-    outcome = GenerateInstanceSet(session, path, out + "/I");
+    outcome = GenerateInstanceSet(session, path, out + "/I", 1, 1, nullptr, true);
   }
   EXPECT_TRUE(outcome.cancelled);
   EXPECT_EQ(outcome.written, 0);
@@ -163,7 +163,7 @@ TEST_F(Cancel, AGenerationStoppedHalfWayLeavesEveryFileAsItWas) {
   host.cancelAtPoll = -1;
   {
     TCancelScope scope(session);
-    outcome = GenerateInstanceSet(session, path, out + "/I");
+    outcome = GenerateInstanceSet(session, path, out + "/I", 1, 1, nullptr, true);
   }
   EXPECT_FALSE(outcome.cancelled);
   EXPECT_EQ(outcome.written, 3);

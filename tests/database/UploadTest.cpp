@@ -108,7 +108,7 @@ struct AcceptanceCase {
 TEST_F(Upload, AcceptanceRules) {
   const std::string saved = "\nResults saved in " + File("four.csv") + "\nBKS saved in " + File("four_BKS.csv");
   const AcceptanceCase cases[] = {
-      {"a heuristic equal to the known upper bound changes nothing (its broken schedule is not kept)",
+      {"a heuristic equal to the known upper bound changes nothing and is not verified",
        std::string("1;heuristic;8;0;") + kBroken + "\n", true, true, 0, 0, 0, 0, 0, 0, 0, {}, {kNothingChangedText}},
       {"a lower bound equal to the upper bound closes the instance", "2;lower bound;6;12,5\n", true, true, 1, 0, 0, 0, 1,
        0, 0, {"2;four.rcp;0;0;6;2;12;6;1;0;0;0;0;5"},
@@ -127,9 +127,7 @@ TEST_F(Upload, AcceptanceRules) {
        true, true, 2, 0, 0, 0, 1, 1, 0, {"2;four.rcp;0;0;6;2;0;6;1;0;0;0;0;5"}, {}},
       {"a closed instance is analysed again", std::string("2;lower bound;6;0\n2;heuristic;6;0;") + kSix + "\n", true,
        true, 1, 0, 0, 1, 1, 0, 0, {"2;four.rcp;0;0;6;2;0;6;1;0;0;0;0;5"},
-       {"\nNew results:\n 1 new lower bounds\n 1 previous closed instances analysed\n 1 new closed instances\n 1 "
-        "schedules of recorded upper bounds restored" +
-        saved}},
+       {"\nNew results:\n 1 new lower bounds\n 1 previous closed instances analysed\n 1 new closed instances" + saved}},
       {"no Solutions accepts an upper bound unverified", "3;heuristic;7;0;0\n", false, true, 0, 1, 0, 0, 0, 1, 0,
        {"3;four.rcp;0;0;4;1;0;7;2;0;0;0;0;5"}, {}},
       {"an upper bound below the known lower bound voids the run", "3;heuristic;3;0;0\n", false, false, 0, 1, 0, 0, 0,

@@ -133,7 +133,7 @@ TEST_F(CancelTest, GenerateMakesNothingBeforeItsLastAnswerNorWhenCancelled) {
   EXPECT_TRUE(prompts->messages.empty());
 
   // Cancelled while it writes: no file in place, the message says so.
-  WriteAll(out + "/I2.rcp", "an older file\n");
+  WriteAll(out + "/notes.txt", "an older file\n");
   FakeHost host;
   host.cancelAtPoll = 2;
   THost* wx = frame->session.ReplaceHost(&host);
@@ -146,7 +146,8 @@ TEST_F(CancelTest, GenerateMakesNothingBeforeItsLastAnswerNorWhenCancelled) {
   EXPECT_EQ(host.boxes[0].text, "\nGeneration cancelled: no instance file is written, every file is as it was.");
   EXPECT_TRUE(prompts->messages.empty()) << "no summary after a cancel";
   EXPECT_FALSE(PathExists(out + "/I1.rcp"));
-  EXPECT_EQ(ReadAll(out + "/I2.rcp"), "an older file\n");
+  EXPECT_FALSE(PathExists(out + "/I2.rcp"));
+  EXPECT_EQ(ReadAll(out + "/notes.txt"), "an older file\n");
 
   // A folder typed in that is not there yet is made once the prefix is
   // given, and the files go into it.
