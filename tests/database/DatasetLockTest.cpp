@@ -32,8 +32,7 @@ class DatasetLock : public ::testing::Test {
   TSession other;
 
   void SetUp() override {
-    std::filesystem::copy(FixturePath("database/fixtures/upload"), scratch.path,
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    CopyFixtures(scratch.path, "upload");
     here.reset(new WorkingFolder(scratch.path));
     session.lockWaitSeconds = 0.2;
   }

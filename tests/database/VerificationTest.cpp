@@ -42,8 +42,7 @@ class Verification : public ::testing::Test {
   TVerifyResult last;  // of the last call
 
   void SetUp() override {
-    std::filesystem::copy(FixturePath("database/fixtures/upload"), scratch.path,
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    CopyFixtures(scratch.path, "upload");
     here.reset(new WorkingFolder(scratch.path));
   }
   void TearDown() override {
