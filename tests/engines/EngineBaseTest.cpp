@@ -90,10 +90,9 @@ TEST(TEngine, StopTest) {
 TEST(TEngine, StopwatchAndInformation) {
   TinyEngine engine;
   engine.StartTimer();
-  volatile double sink = 0;
-  for (int i = 0; i < 3000000; i++) sink = sink + i * 0.5;
+  engine.startClock -= 250;  // as if 250 ms had passed
   std::int64_t ms = engine.MeasureTime();
-  EXPECT_GE(ms, 0);
+  EXPECT_GE(ms, 250);
   EXPECT_EQ(engine.Elapsed(), ms);
   EXPECT_STREQ(engine.Info(1), "Unknown");
   EXPECT_STREQ(engine.Info(3), "1900/01/01");
