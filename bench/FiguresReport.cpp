@@ -141,9 +141,8 @@ void FiguresReport(benchmark::State& state) {
   }
 }
 
-const bool registered = std::getenv("ORVANEL_BENCH_REPORTS") != nullptr &&
-                        benchmark::RegisterBenchmark("FiguresReport", FiguresReport)
-                                ->Iterations(1)
-                                ->Unit(benchmark::kSecond) != nullptr;
+const bool registered =
+    std::getenv("ORVANEL_BENCH_REPORTS") != nullptr &&
+    benchmark::RegisterBenchmark("FiguresReport", FiguresReport)->Iterations(1)->Unit(benchmark::kSecond) != nullptr;
 
 }  // namespace

@@ -65,9 +65,8 @@ void GapReport(benchmark::State& state) {
     for (const char* set : {"j30", "j60", "j120"}) Report(set);
 }
 
-const bool registered = std::getenv("ORVANEL_BENCH_REPORTS") != nullptr &&
-                        benchmark::RegisterBenchmark("GapReport", GapReport)
-                                ->Iterations(1)
-                                ->Unit(benchmark::kSecond) != nullptr;
+const bool registered =
+    std::getenv("ORVANEL_BENCH_REPORTS") != nullptr &&
+    benchmark::RegisterBenchmark("GapReport", GapReport)->Iterations(1)->Unit(benchmark::kSecond) != nullptr;
 
 }  // namespace

@@ -57,8 +57,8 @@ class PublishedTables : public ::testing::Test {
   // set's files and compares every instance's bounds with what the table
   // says (by file name; publishedSet names the set for the plain reader),
   // whose spots are written out.
-  void Check(const std::string& folder, const std::string& extension, const std::string& tablePath,
-             int infeasibleRows, const std::string& publishedSet, const std::vector<TSpot>& spots) {
+  void Check(const std::string& folder, const std::string& extension, const std::string& tablePath, int infeasibleRows,
+             const std::string& publishedSet, const std::vector<TSpot>& spots) {
     const std::vector<std::string> files = FilesOf(SharedDataPath(folder), extension);
     ASSERT_FALSE(files.empty());
     std::string datasetText = "Title;" + folder + "\nID;Ref1;Ref2;Ref3;LB value;LB ref;LB time;UB value;UB ref;"

@@ -128,7 +128,8 @@ TEST(TEngine, SharedRandomGenerator) {
     state >> reference;
     ASSERT_FALSE(state.fail());
     engine.SetSeed(static_cast<int>(seed));
-    for (int draw = 0; draw < 200; draw++) ASSERT_EQ(RandomNumber(), reference()) << "seed " << seed << ", draw " << draw;
+    for (int draw = 0; draw < 200; draw++)
+      ASSERT_EQ(RandomNumber(), reference()) << "seed " << seed << ", draw " << draw;
   }
 
   // 27 draws exhaust the block; the 28th comes from a regenerated one.
