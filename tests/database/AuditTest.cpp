@@ -29,7 +29,8 @@ class Audit : public ::testing::Test {
 }  // namespace
 
 TEST_F(Audit, OneContradictionOfEachKind) {
-  WorkingFolder here(FixtureFolder());
+  FixtureCopy fixtures;
+  WorkingFolder here(fixtures.path);
   const std::string path = "audit/contradictions.csv";
   const std::string before = ReadText(path);
   TAuditReport report = AuditFile(path);
@@ -69,7 +70,8 @@ TEST_F(Audit, OneContradictionOfEachKind) {
 }
 
 TEST_F(Audit, WithoutInstanceFilesOnlyTheTableIsChecked) {
-  WorkingFolder here(FixtureFolder());
+  FixtureCopy fixtures;
+  WorkingFolder here(fixtures.path);
   TAuditOptions options;
   options.loadInstances = false;
   TAuditReport report = AuditFile("audit/contradictions.csv", options);

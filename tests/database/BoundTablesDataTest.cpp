@@ -16,6 +16,7 @@
 #include "DatasetFile.h"
 #include "FakeHost.h"
 #include "InstanceTestSupport.h"
+#include "PublishedBounds.h"
 #include "TableImport.h"
 #include "Upload.h"
 
@@ -39,6 +40,13 @@ struct TExpected {
   int lower = 0, upper = 0, optimum = 0;  // 0: the dataset keeps none
 };
 
+// Rows of the published tables written out: an optimum, a range, an upper
+// bound only.
+struct TSpot {
+  const char* file;
+  int lower, upper, optimum;
+};
+
 class PublishedTables : public ::testing::Test {
  protected:
   FakeHost host;
@@ -46,10 +54,11 @@ class PublishedTables : public ::testing::Test {
   ScratchFolder scratch;
 
   // Imports table for the set in folder, uploads it into a dataset of the
-  // set's files and compares every instance's bounds with expected (by
-  // file name).
-  void Check(const std::string& folder, const std::string& extension, const std::string& tablePath,
-             int infeasibleRows) {
+  // set's files and compares every instance's bounds with what the table
+  // says (by file name; publishedSet names the set for the plain reader),
+  // whose spots are written out.
+  void Check(const std::string& folder, const std::string& extension, const std::string& tablePath, int infeasibleRows,
+             const std::string& publishedSet, const std::vector<TSpot>& spots) {
     const std::vector<std::string> files = FilesOf(SharedDataPath(folder), extension);
     ASSERT_FALSE(files.empty());
     std::string datasetText = "Title;" + folder + "\nID;Ref1;Ref2;Ref3;LB value;LB ref;LB time;UB value;UB ref;"
@@ -82,17 +91,23 @@ class PublishedTables : public ::testing::Test {
       EXPECT_EQ(row.id, 0) << row.name << ": the set has no file for an instance without a feasible schedule";
     EXPECT_EQ(outcome.rowsUsed, static_cast<int>(files.size()));
 
-    // What the table says per file name.
+    // What the table says per file name, read by the plain reader the
+    // bound tests use (PublishedBounds.h), not by the parser under test; a
+    // range is no optimum.
     std::map<std::string, TExpected> expected;
-    for (const TTableRow& row : table.rows) {
-      if (row.infeasible) continue;
-      const std::string name = table.layout == kSolutionList
-                                   ? SolutionListName(outcome.setName, row.parameter, row.instance, extension)
-                                   : row.name;
-      TExpected& e = expected[name];
-      e.lower = row.lower > 0 ? row.lower : 0;
-      e.upper = row.upper > 0 ? row.upper : 0;
-      e.optimum = row.optimum ? row.lower : 0;
+    for (const boundstest::TPublished& p : boundstest::PublishedSet(publishedSet)) {
+      TExpected& e = expected[p.name];
+      e.lower = p.lower > 0 ? p.lower : 0;
+      e.upper = p.upper > 0 ? p.upper : 0;
+      e.optimum = p.lower > 0 && p.lower == p.upper ? p.lower : 0;
+    }
+    EXPECT_EQ(expected.size(), files.size());
+    for (const TSpot& spot : spots) {
+      SCOPED_TRACE(spot.file);
+      ASSERT_EQ(expected.count(spot.file), 1u);
+      EXPECT_EQ(expected[spot.file].lower, spot.lower);
+      EXPECT_EQ(expected[spot.file].upper, spot.upper);
+      EXPECT_EQ(expected[spot.file].optimum, spot.optimum);
     }
 
     ASSERT_EQ(outcome.files.size(), 1u);
@@ -124,21 +139,33 @@ TEST_F(PublishedTables, MultiModeSolutionLists) {
   struct Set {
     const char* name;
     int infeasible;
-  } sets[] = {{"j10", 104}, {"j12", 93}, {"j14", 89}, {"j16", 90}, {"j18", 88}, {"j20", 86}};
+    std::vector<TSpot> spots;
+  } sets[] = {{"j10", 104, {{"j102_2.mm", 20, 20, 20}, {"j102_5.mm", 16, 16, 16}}},
+              {"j12", 93, {}},
+              {"j14", 89, {}},
+              {"j16", 90, {}},
+              {"j18", 88, {}},
+              {"j20", 86, {{"j2064_10.mm", 22, 22, 22}}}};
   for (const Set& set : sets) {
     const std::string folder = std::string("psplib-mm/") + set.name;
     const std::string table = std::string("psplib-mm/") + set.name + "opt.mm";
     if (!PathExists(SharedDataPath(table))) GTEST_SKIP() << "no shared data: " << table;
     SCOPED_TRACE(table);
-    Check(folder, ".mm", table, set.infeasible);
+    Check(folder, ".mm", table, set.infeasible, std::string("mm-") + set.name, set.spots);
   }
 }
 
 TEST_F(PublishedTables, SingleModeOptimaAndRanges) {
-  for (const char* set : {"j30", "j60", "j120"}) {
-    const std::string table = std::string("psplib-sm/") + set + "-optimum.csv";
+  struct Set {
+    const char* name;
+    std::vector<TSpot> spots;
+  } sets[] = {{"j30", {{"j301_1.sm", 43, 43, 43}}},
+              {"j60", {{"j601_1.sm", 77, 77, 77}, {"j609_1.sm", 82, 87, 0}}},
+              {"j120", {{"j12019_5.sm", 0, 103, 0}}}};
+  for (const Set& set : sets) {
+    const std::string table = std::string("psplib-sm/") + set.name + "-optimum.csv";
     if (!PathExists(SharedDataPath(table))) GTEST_SKIP() << "no shared data: " << table;
     SCOPED_TRACE(table);
-    Check(std::string("psplib-sm/") + set, ".sm", table, 0);
+    Check(std::string("psplib-sm/") + set.name, ".sm", table, 0, set.name, set.spots);
   }
 }

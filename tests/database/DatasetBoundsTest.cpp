@@ -91,7 +91,8 @@ TEST_F(DatasetBounds, AtMostTheOptimumAndTheSameForAnyNumberOfThreads) {
 }
 
 TEST_F(DatasetBounds, InstancesWithoutABoundSayWhy) {
-  WorkingFolder here(FixtureFolder());
+  FixtureCopy fixtures;
+  WorkingFolder here(fixtures.path);
   const std::string rows = "ID;Ref1;Ref2;Ref3\n"
                            "1;upload/j301_1.sm;0;0;0;0;0;0;0;0;0;0;0\n"
                            "2;upload/absent.sm;0;0;0;0;0;0;0;0;0;0;0\n"
@@ -116,7 +117,8 @@ TEST_F(DatasetBounds, InstancesWithoutABoundSayWhy) {
 }
 
 TEST_F(DatasetBounds, ProgressFromTheCallingThreadEndsAtAll) {
-  WorkingFolder here(FixtureFolder());
+  FixtureCopy fixtures;
+  WorkingFolder here(fixtures.path);
   ScratchFolder scratch;
   std::string text = "Format;sm\nID;Ref1;Ref2;Ref3\n";
   for (int id = 1; id <= 5; id++) text += std::to_string(id) + ";upload/j301_1.sm;0;0;0;0;0;0;0;0;0;0;0\n";

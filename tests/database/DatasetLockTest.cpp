@@ -2,7 +2,7 @@
 // it, and the instance-file caches that notice a file saved again.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -17,8 +17,10 @@
 #include "DatasetLock.h"
 #include "DatasetReset.h"
 #include "FakeHost.h"
+#include "FileText.h"
 #include "InstanceTestSupport.h"
 #include "Upload.h"
+#include "WaitFor.h"
 #include "rcpsp/CRCPSP.h"
 
 namespace {
@@ -32,8 +34,7 @@ class DatasetLock : public ::testing::Test {
   TSession other;
 
   void SetUp() override {
-    std::filesystem::copy(FixturePath("database/fixtures/upload"), scratch.path,
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    CopyFixtures(scratch.path, "upload");
     here.reset(new WorkingFolder(scratch.path));
     session.lockWaitSeconds = 0.2;
   }
@@ -63,9 +64,14 @@ bool SameTable(const TCSVTable& a, const TCSVTable& b) {
   return true;
 }
 
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
+// A host that tells another thread when the lock is seen waiting.
+struct WaitingHost : FakeHost {
+  std::atomic<bool> waiting{false};
+  void BusyValue(int value, const std::string& message) override {
+    FakeHost::BusyValue(value, message);
+    waiting = true;
+  }
+};
 }  // namespace
 
 TEST_F(DatasetLock, ReadersShareWritersExcludeAndTheRefusalNamesDatasetAndHolder) {
@@ -83,16 +89,21 @@ TEST_F(DatasetLock, ReadersShareWritersExcludeAndTheRefusalNamesDatasetAndHolder
     SCOPED_TRACE(static_cast<int>(c.held) * 2 + static_cast<int>(c.wanted));
     host.boxes.clear();
     host.records.clear();
+    host.values.clear();
     TDatasetLock holder(other, dataset, c.held, nullptr);
     ASSERT_TRUE(holder.Granted());
-    const auto start = std::chrono::steady_clock::now();
+    session.OpenBusyDialog();  // shows the wait
     TDatasetLock lock(session, dataset, c.wanted, "Operation");
     EXPECT_EQ(lock.Granted(), c.granted);
     if (c.granted) {
+      session.CloseBusyDialog();
       EXPECT_TRUE(host.boxes.empty());
+      EXPECT_TRUE(host.values.empty()) << "no wait";
       continue;
     }
-    EXPECT_GE(Seconds(start), 0.19) << "waited its limit";
+    // It waited its limit, saying for whom, before it gave up.
+    ASSERT_FALSE(host.values.empty());
+    EXPECT_EQ(host.values.front().second.rfind("Waiting for " + dataset + ": in use by process ", 0), 0u);
     const std::string ending = c.wanted == TLockMode::kExclusive ? "nothing changed." : "it was not read.";
     EXPECT_EQ(lock.Refusal().find("\nThe dataset " + dataset + " " + Held()), 0u) << lock.Refusal();
     EXPECT_NE(lock.Refusal().find(": gave up after waiting 0.2 seconds; " + ending), std::string::npos)
@@ -109,24 +120,29 @@ TEST_F(DatasetLock, ReadersShareWritersExcludeAndTheRefusalNamesDatasetAndHolder
 
 TEST_F(DatasetLock, AWriterWaitsForTheHolderAndSaysForWhomWhileItWaits) {
   const std::string dataset = File("four.csv");
-  session.lockWaitSeconds = 20;
-  session.OpenBusyDialog();
+  WaitingHost waitingHost;
+  TSession waiter{&waitingHost};
+  waiter.lockWaitSeconds = 20;
+  waiter.OpenBusyDialog();
   std::unique_ptr<TDatasetLock> holder(new TDatasetLock(other, dataset, TLockMode::kExclusive, nullptr));
   ASSERT_TRUE(holder->Granted());
-  std::thread release([&holder] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // The holder lets go once the writer is seen waiting (it says so through
+  // the busy dialog), not after a guessed time.
+  std::atomic<bool> released{false};
+  std::thread release([&] {
+    WaitUntil([&] { return waitingHost.waiting.load(); });
+    released = true;
     holder.reset();
   });
-  const auto start = std::chrono::steady_clock::now();
-  TDatasetLock lock(session, dataset, TLockMode::kExclusive, "Operation");
-  const double waited = Seconds(start);
+  TDatasetLock lock(waiter, dataset, TLockMode::kExclusive, "Operation");
+  const bool releasedBeforeGranted = released.load();
   release.join();
-  EXPECT_TRUE(lock.Granted());
-  EXPECT_GE(waited, 0.25);
-  EXPECT_LT(waited, 10.0);
-  ASSERT_FALSE(host.values.empty());
+  EXPECT_TRUE(lock.Granted()) << "within its limit of 20 s";
+  EXPECT_TRUE(releasedBeforeGranted) << "it waited for the holder";
+  const std::vector<std::pair<int, std::string>>& values = waitingHost.values;
+  ASSERT_FALSE(values.empty());
   const std::string waiting = "Waiting for " + dataset + ": in use by process " + std::to_string(getpid()) + " (";
-  EXPECT_EQ(host.values.front().second.substr(0, waiting.size()), waiting) << "the holder and its command line";
+  EXPECT_EQ(values.front().second.substr(0, waiting.size()), waiting) << "the holder and its command line";
 }
 
 TEST_F(DatasetLock, EveryNameOfADatasetLeadsToOneLockFile) {
@@ -259,8 +275,8 @@ TEST_F(DatasetLock, CachedTablesAreReadAgainWhenTheirFileWasSavedAgain) {
   WriteText(dataset, "Format;rcp\n1;four.rcp;res.txt;k;0;0;0;0;0;0;0;0;0\n");
   ASSERT_EQ(LoadInstance(session, dataset, engine, 1), 1);
   EXPECT_EQ(engine.Availability(1), 7);
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a later modification time
   WriteText(resources, block(9));
+  ASSERT_TRUE(SetModifiedLater(resources, 1)) << "a later modification time, as a later save gives";
   ASSERT_EQ(LoadInstance(session, dataset, engine, 1), 1);
   EXPECT_EQ(engine.Availability(1), 9);
 }

@@ -43,7 +43,8 @@ class DatasetReset : public ::testing::Test {
   FaultyFileSystem files;
   TSession session{&host, &files};
   ScratchFolder scratch;
-  WorkingFolder cwd{FixtureFolder()};
+  FixtureCopy fixtures;
+  WorkingFolder cwd{fixtures.path};
 
   // A copy of a fixture dataset in the scratch folder.
   std::string Copy(const std::string& fixture, const std::string& name = "dataset.csv") {
@@ -174,30 +175,6 @@ TEST_F(DatasetReset, CompletionComputesWhatIsMissing) {
   ClearCSVTable(table);
 }
 
-TEST_F(DatasetReset, NotSimplifyKeepsZeroDurationsAndResources) {
-  session.simplifyNetwork = false;
-  std::string path = Copy("bounds.csv");
-  InitiateLBUB(session, path, true);
-  TCSVTable table;
-  TRowSplit split;
-  ASSERT_EQ(ReadDatasetPath(session, path, table, split), kFileAccepted);
-  EXPECT_STREQ(CSVField(table, 5, kColActivities), "3");
-  EXPECT_STREQ(CSVField(table, 5, kColUBValue), "6");
-  EXPECT_STREQ(CSVField(table, 5, kColUBRef), "Sum PT");
-  EXPECT_STREQ(CSVField(table, 5, kColRenewable), "1");
-  EXPECT_STREQ(CSVField(table, 5, kColCNC), "0,667");
-  EXPECT_STREQ(CSVField(table, 5, kColRSRenewable), "1,000");
-  EXPECT_STREQ(CSVField(table, 5, kColRCRenewable), "0,200");
-  // chain3 keeps its resource: the upper bound is the sum of durations.
-  EXPECT_STREQ(CSVField(table, 6, kColUBRef), "Sum PT");
-  EXPECT_STREQ(CSVField(table, 6, kColRenewable), "1");
-  // Reset mode clears the optimum columns and recomputes the bounds.
-  EXPECT_STREQ(CSVField(table, 3, kColLBRef), "CPM");
-  EXPECT_STREQ(CSVField(table, 3, kColLBValue), "3");
-  EXPECT_STREQ(CSVField(table, 3, kColLBTime), "0");
-  ClearCSVTable(table);
-}
-
 TEST_F(DatasetReset, CompletionOfACompleteDatasetWritesNothing) {
   std::string path = Copy("complete.csv");
   std::string before = ReadText(path);
@@ -214,38 +191,80 @@ TEST_F(DatasetReset, CompletionOfACompleteDatasetWritesNothing) {
   ClearCSVTable(table);
 }
 
-// small.mm has one renewable and one non-renewable resource: "# RR" 1 and
-// "# NR" 1 (the two columns once read 2 and 0).
-TEST_F(DatasetReset, MultiModeCountsRenewableAndNonRenewableResources) {
-  session.simplifyNetwork = false;
-  std::string path = Copy("multimode.csv");
-  InitiateLBUB(session, path, true);
-  TCSVTable table;
-  TRowSplit split;
-  ASSERT_EQ(ReadDatasetPath(session, path, table, split), kFileAccepted);
-  EXPECT_STREQ(CSVField(table, 2, kColRenewable), "1");
-  EXPECT_STREQ(CSVField(table, 2, kColNonRenewable), "1");
-  EXPECT_STREQ(CSVField(table, 2, kColModes), "2,000");
-  EXPECT_STREQ(CSVField(table, 2, kColRFNonRenewable), "1,000");
-  EXPECT_STREQ(CSVField(table, 2, kColActivities), "3");
-  // Shortest modes: 1 -> 3 takes 2 + 5, the path through 2 takes 3.
-  EXPECT_STREQ(CSVField(table, 2, kColCPM), "7");
-  ClearCSVTable(table);
-}
+namespace {
+// Single fields of a dataset after a reset: the fixture, whether the
+// network is simplified, the instances computed (-1: not checked) and the
+// fields (row, column, text) it must then hold.
+struct TResetField {
+  int row;
+  int column;
+  const char* text;
+};
+struct TResetFieldsCase {
+  const char* name;
+  const char* fixture;
+  bool simplify;
+  int instancesComputed;
+  std::vector<TResetField> fields;
+};
 
-TEST_F(DatasetReset, SatisfiabilityPartHasNoCriticalPath) {
-  std::string path = Copy("satisfiability.csv");
-  TResetOutcome outcome = InitiateLBUB(session, path, true);
-  EXPECT_EQ(outcome.instancesComputed, 1);
-  TCSVTable table;
-  TRowSplit split;
-  ASSERT_EQ(ReadDatasetPath(session, path, table, split), kFileAccepted);
-  EXPECT_STREQ(CSVField(table, 2, kColLBValue), "0");
-  EXPECT_STREQ(CSVField(table, 2, kColLBRef), "CPM");
-  EXPECT_STREQ(CSVField(table, 2, kColCPM), "0");
-  EXPECT_STREQ(CSVField(table, 2, kColUBRef), "Sum PT");
-  EXPECT_STREQ(CSVField(table, 2, kColSumPT), "9");
-  ClearCSVTable(table);
+const TResetFieldsCase kResetFieldsCases[] = {
+    {"NotSimplifyKeepsZeroDurationsAndResources",
+     "bounds.csv",
+     false,
+     -1,
+     {{5, kColActivities, "3"},
+      {5, kColUBValue, "6"},
+      {5, kColUBRef, "Sum PT"},
+      {5, kColRenewable, "1"},
+      {5, kColCNC, "0,667"},
+      {5, kColRSRenewable, "1,000"},
+      {5, kColRCRenewable, "0,200"},
+      // chain3 keeps its resource: the upper bound is the sum of durations.
+      {6, kColUBRef, "Sum PT"},
+      {6, kColRenewable, "1"},
+      // Reset mode clears the optimum columns and recomputes the bounds.
+      {3, kColLBRef, "CPM"},
+      {3, kColLBValue, "3"},
+      {3, kColLBTime, "0"}}},
+    // small.mm has one renewable and one non-renewable resource: "# RR" 1
+    // and "# NR" 1 (the two columns once read 2 and 0).
+    {"MultiModeCountsRenewableAndNonRenewableResources",
+     "multimode.csv",
+     false,
+     -1,
+     {{2, kColRenewable, "1"},
+      {2, kColNonRenewable, "1"},
+      {2, kColModes, "2,000"},
+      {2, kColRFNonRenewable, "1,000"},
+      {2, kColActivities, "3"},
+      // Shortest modes: 1 -> 3 takes 2 + 5, the path through 2 takes 3.
+      {2, kColCPM, "7"}}},
+    {"SatisfiabilityPartHasNoCriticalPath",
+     "satisfiability.csv",
+     true,
+     1,
+     {{2, kColLBValue, "0"}, {2, kColLBRef, "CPM"}, {2, kColCPM, "0"}, {2, kColUBRef, "Sum PT"}, {2, kColSumPT, "9"}}},
+};
+}  // namespace
+
+TEST_F(DatasetReset, FieldsAfterAReset) {
+  for (const TResetFieldsCase& c : kResetFieldsCases) {
+    SCOPED_TRACE(c.name);
+    session.simplifyNetwork = c.simplify;
+    std::string path = Copy(c.fixture, c.fixture);  // a dataset of its own name for each case
+    TResetOutcome outcome = InitiateLBUB(session, path, true);
+    if (c.instancesComputed >= 0) {
+      EXPECT_EQ(outcome.instancesComputed, c.instancesComputed);
+    }
+    TCSVTable table;
+    TRowSplit split;
+    ASSERT_EQ(ReadDatasetPath(session, path, table, split), kFileAccepted);
+    for (const TResetField& field : c.fields)
+      EXPECT_STREQ(CSVField(table, field.row, field.column), field.text)
+          << "row " << field.row << ", column " << field.column;
+    ClearCSVTable(table);
+  }
 }
 
 TEST_F(DatasetReset, ProgressFrom100Rows) {

@@ -27,7 +27,7 @@ class Generation : public ::testing::Test {
   void SetUp() override {
     namespace fs = std::filesystem;
     fs::create_directory(scratch / "out");
-    fs::copy(FixtureFolder() + "/instances", scratch.path, fs::copy_options::recursive);
+    CopyFixtures(scratch.path, "instances");
     fs::copy(FixtureFolder() + "/upload/choice.rcs", scratch / "choice.rcs");
     here.reset(new WorkingFolder(scratch.path));
   }

@@ -18,7 +18,8 @@ class LoadInstanceTest : public ::testing::Test {
   FakeHost host;
   TSession session{&host};
   ScratchFolder scratch;
-  WorkingFolder cwd{FixtureFolder()};
+  FixtureCopy fixtures;
+  WorkingFolder cwd{fixtures.path};
   CRCPSP engine;
 };
 

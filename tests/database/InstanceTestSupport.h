@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -59,6 +60,44 @@ struct WorkingFolder {
 
 
 inline std::string FixtureFolder() { return FixturePath("database/fixtures"); }
+
+// Instance files the datasets and results of these fixtures name but that
+// live once among the readers' fixtures: the folder of database/fixtures
+// that names each, and the file.
+struct TSharedInstance {
+  const char* folder;
+  const char* file;
+};
+const TSharedInstance kSharedInstances[] = {{"upload", "small.mm"}, {"instances", "small.mm"}};
+
+// The path of a file of database/fixtures ("upload/small.mm"), wherever it
+// is kept.
+inline std::string DatabaseFixturePath(const std::string& relative) {
+  for (const TSharedInstance& shared : kSharedInstances)
+    if (relative == std::string(shared.folder) + "/" + shared.file) return InstanceFixturePath(shared.file);
+  return FixtureFolder() + "/" + relative;
+}
+
+// Copies the folder sub of database/fixtures (all of them when sub is
+// empty) into the existing folder to, with the shared instance files it
+// names, so that a test works on a copy and never in the source tree.
+inline void CopyFixtures(const std::string& to, const std::string& sub = "") {
+  namespace fs = std::filesystem;
+  const auto options = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
+  fs::copy(sub.empty() ? FixtureFolder() : FixtureFolder() + "/" + sub, to, options);
+  for (const TSharedInstance& shared : kSharedInstances) {
+    if (!sub.empty() && sub != shared.folder) continue;
+    const std::string folder = sub.empty() ? to + "/" + shared.folder : to;
+    fs::create_directories(folder);
+    fs::copy_file(InstanceFixturePath(shared.file), folder + "/" + shared.file, fs::copy_options::overwrite_existing);
+  }
+}
+
+// A copy of all of database/fixtures in a scratch folder, for the tests
+// that run beside the fixtures as a user runs the tool beside the instances.
+struct FixtureCopy : ScratchFolder {
+  FixtureCopy() { CopyFixtures(path); }
+};
 
 // A table from a text, as LoadCSVFile reads it with ";".
 inline void TableFromText(TCSVTable& table, const std::string& text) {

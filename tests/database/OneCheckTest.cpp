@@ -216,7 +216,7 @@ struct TFound {
 // QUARX reports, each on a freshly loaded instance.
 TFound Check(const ScratchFolder& scratch, const TRow& r) {
   TFound found;
-  const std::string path = FixturePath(std::string("database/fixtures/upload/") + r.file);
+  const std::string path = DatabaseFixturePath(std::string("upload/") + r.file);
   const std::string datasetFile = scratch / "set.csv";
   TCSVTable results;
   TableFromText(results, r.row + "\n");

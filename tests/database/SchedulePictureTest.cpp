@@ -40,7 +40,7 @@ class TRandom {
 
 std::unique_ptr<CRCPSP> Load(const std::string& file, int format) {
   std::unique_ptr<CRCPSP> engine(new CRCPSP());
-  FILE* f = std::fopen(FixturePath("database/fixtures/upload/" + file).c_str(), "r");
+  FILE* f = std::fopen(DatabaseFixturePath("upload/" + file).c_str(), "r");
   EXPECT_NE(f, nullptr) << file;
   if (f == nullptr) return engine;
   engine->SetParameter(0, format);
@@ -176,8 +176,7 @@ class SchedulePictureOfARow : public ::testing::Test {
   TCSVTable dataset, results;
 
   void SetUp() override {
-    std::filesystem::copy(FixturePath("database/fixtures/upload"), scratch.path,
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    CopyFixtures(scratch.path, "upload");
     here.reset(new WorkingFolder(scratch.path));
     TableFromText(dataset, "Format;rcp\nID;Ref1;Ref2;Ref3\n1;four.rcp;0;0;0;0;0;0;0;0;0;0;0\n"
                            "2;five.rcp;0;0;0;0;0;0;0;0;0;0;0\n");

@@ -77,7 +77,13 @@ TEST(Templates, DatasetTemplateIsAcceptedAndSplit) {
                                   "1;heuristic;0;0;0\n2;heuristic;0;0;0\n3;heuristic;0;0;0\n");
   ASSERT_EQ(host.boxes.size(), 2u);
   EXPECT_EQ(host.boxes[1].caption, "New results file");
-  EXPECT_EQ(host.boxes[1].text, ResultsCreatedText(results));
+  EXPECT_EQ(host.boxes[1].text,
+            "The results file " + results +
+                " is created, you need to open the file with Excel or with a plain text editor, to correct the data, "
+                "and then open the results file in Orvanel, to update the dataset. The type of solutions can be "
+                "'optimal', 'heuristic' or 'lower bound'. The solution should keep the separator ';', and should have "
+                "one starting time for each activity. If multimode instance, the starting times should be preceded by "
+                "activity modes of the non-dummy activities.");
   EXPECT_NE(host.boxes[1].text.find("'optimal', 'heuristic' or 'lower bound'"), std::string::npos);
 
   TCSVTable resultsTable;

@@ -206,7 +206,10 @@ TEST_F(UploadData, EachCorruptionIsCaughtAndVoidsTheUpload) {
     TBuiltSchedule wrongMode = mm.built;
     wrongMode.modes[0] = mm.modeCounts[0] + 1;
     cases.push_back({"a wrong mode", ResultRow(std::to_string(mmId), "heuristic", wrongMode),
-                     ModeOutOfRangeText(mmId, 1, mm.modeCounts[0] + 1, mm.modeCounts[0])});
+                     "\n=====================================\nInstance " + std::to_string(mmId) +
+                         "\nError in setting activity modes: activity 2 has no mode " +
+                         std::to_string(mm.modeCounts[0] + 1) + " (its modes are 1 to " +
+                         std::to_string(mm.modeCounts[0]) + ").\n"});
     std::string row = ResultRow(std::to_string(smId), "heuristic", sm.built);
     cases.push_back({"a missing field (single-mode)", row.substr(0, row.rfind(';')),
                      "Schedule of instance " + std::to_string(smId) + " does not have " + std::to_string(sm.n + 2) +

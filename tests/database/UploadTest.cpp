@@ -43,8 +43,7 @@ class Upload : public ::testing::Test {
   TUploadOutcome outcome;
 
   void SetUp() override {
-    std::filesystem::copy(FixturePath("database/fixtures/upload"), scratch.path,
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    CopyFixtures(scratch.path, "upload");
     here.reset(new WorkingFolder(scratch.path));
   }
   // Back to the fixtures alone, for the next case of a table.
@@ -55,8 +54,7 @@ class Upload : public ::testing::Test {
     host.records.clear();
     session.instanceFiles.Forget();
     for (const auto& entry : std::filesystem::directory_iterator(scratch.path)) std::filesystem::remove_all(entry);
-    std::filesystem::copy(FixturePath("database/fixtures/upload"), scratch.path,
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    CopyFixtures(scratch.path, "upload");
   }
   void TearDown() override {
     ClearCSVTable(dataset);

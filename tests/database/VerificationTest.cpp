@@ -42,8 +42,7 @@ class Verification : public ::testing::Test {
   TVerifyResult last;  // of the last call
 
   void SetUp() override {
-    std::filesystem::copy(FixturePath("database/fixtures/upload"), scratch.path,
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    CopyFixtures(scratch.path, "upload");
     here.reset(new WorkingFolder(scratch.path));
   }
   void TearDown() override {
@@ -190,7 +189,10 @@ TEST_F(Verification, ModeOutsideTheActivitysModesIsAFailedCheck) {
     EXPECT_FALSE(Verify("mm", "small.mm", std::string("1;heuristic;7;0;") + c.modes + ";0;0;2;2;7")) << c.modes;
     EXPECT_TRUE(failed);
     ASSERT_EQ(host.boxes.size(), 1u);
-    EXPECT_EQ(host.boxes[0].text, ModeOutOfRangeText(1, c.activity, c.mode, c.count));
+    EXPECT_EQ(host.boxes[0].text, "\n=====================================\nInstance 1\nError in setting activity "
+                                  "modes: activity " +
+                                      std::to_string(c.activity + 1) + " has no mode " + std::to_string(c.mode) +
+                                      " (its modes are 1 to " + std::to_string(c.count) + ").\n");
     EXPECT_NE(host.boxes[0].text.find(std::to_string(c.activity + 1) + " has no mode " + std::to_string(c.mode)),
               std::string::npos);
   }
@@ -266,7 +268,9 @@ TEST_F(Verification, MultiModeWithASatisfiabilityPartIsRefused) {
   EXPECT_FALSE(result.verified);
   EXPECT_TRUE(result.failed);
   ASSERT_EQ(host.boxes.size(), 1u);
-  EXPECT_EQ(host.boxes[0].text, MultiModeSatisfiabilityText(1));
+  EXPECT_EQ(host.boxes[0].text,
+            "\nSchedule of instance 1 cannot be verified: the instance is multi-mode and has a satisfiability part, "
+            "for which a results file has no solution layout.");
 }
 
 TEST_F(Verification, AnInstanceThatCannotBeLoadedDoesNotSetTheFlag) {

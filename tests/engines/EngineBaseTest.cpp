@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
+#include <sstream>
 
 #include "base/TEngine.h"
 
@@ -88,10 +90,9 @@ TEST(TEngine, StopTest) {
 TEST(TEngine, StopwatchAndInformation) {
   TinyEngine engine;
   engine.StartTimer();
-  volatile double sink = 0;
-  for (int i = 0; i < 3000000; i++) sink = sink + i * 0.5;
+  engine.startClock -= 250;  // as if 250 ms had passed
   std::int64_t ms = engine.MeasureTime();
-  EXPECT_GE(ms, 0);
+  EXPECT_GE(ms, 250);
   EXPECT_EQ(engine.Elapsed(), ms);
   EXPECT_STREQ(engine.Info(1), "Unknown");
   EXPECT_STREQ(engine.Info(3), "1900/01/01");
@@ -102,8 +103,11 @@ TEST(TEngine, StopwatchAndInformation) {
   EXPECT_EQ(engine.DetailLevel(), 10);
 }
 
-// The generator: the same seed gives the same sequence; the first numbers
-// of seed 1 follow from the 27-word recurrence computed by hand here.
+// The generator: the same seed gives the same sequence.  It is the
+// Mersenne Twister of the original 1998 code (its seeding x[i] = 69069
+// x[i-1], its twist and tempering) over 27 words with middle distance 7:
+// the standard library's own Mersenne Twister, given those parameters and
+// that seeded state, must draw the same numbers.
 TEST(TEngine, SharedRandomGenerator) {
   TinyEngine engine;
   engine.SetSeed(1);
@@ -113,22 +117,19 @@ TEST(TEngine, SharedRandomGenerator) {
   for (auto x : first) EXPECT_EQ(RandomNumber(), x);
   EXPECT_EQ(engine.seed, 1);
 
-  // Reference: the recurrence written out plainly.
-  std::uint32_t w[27];
-  w[0] = 1;
-  for (int i = 1; i < 27; i++) w[i] = w[i - 1] * 69069u;
-  auto y = [&](int a, int b) { return (w[a] & 0x80000000u) | (w[b] & 0x7FFFFFFFu); };
-  auto step = [&](std::uint32_t base, std::uint32_t v) { return base ^ (v >> 1) ^ ((v & 1) ? 0x9908B0DFu : 0u); };
-  for (int k = 0; k <= 19; k++) w[k] = step(w[k + 7], y(k, k + 1));
-  for (int k = 20; k <= 25; k++) w[k] = step(w[k - 20], y(k, k + 1));
-  w[26] = step(w[6], y(26, 0));
-  for (int p = 0; p < 5; p++) {
-    std::uint32_t x = w[p];
-    x ^= x >> 11;
-    x ^= (x << 7) & 0x9D2C5680u;
-    x ^= (x << 15) & 0xEFC60000u;
-    x ^= x >> 18;
-    EXPECT_EQ(first[p], x) << p;
+  using Reference = std::mersenne_twister_engine<std::uint32_t, 32, 27, 7, 31, 0x9908B0DFu, 11, 0xFFFFFFFFu, 7,
+                                                 0x9D2C5680u, 15, 0xEFC60000u, 18, 69069u>;
+  for (std::uint32_t seed : {1u, 7u, 4357u, 0x7FFFFFFFu}) {
+    std::stringstream state;  // the 27 words of the 1998 seeding
+    std::uint32_t word = seed;
+    for (int i = 0; i < 27; i++, word *= 69069u) state << word << ' ';
+    state << 27;  // the position, where a library's text form has it: a fresh block is due
+    Reference reference;
+    state >> reference;
+    ASSERT_FALSE(state.fail());
+    engine.SetSeed(static_cast<int>(seed));
+    for (int draw = 0; draw < 200; draw++)
+      ASSERT_EQ(RandomNumber(), reference()) << "seed " << seed << ", draw " << draw;
   }
 
   // 27 draws exhaust the block; the 28th comes from a regenerated one.

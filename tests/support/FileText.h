@@ -2,9 +2,11 @@
 #ifndef ORVANEL_FILETEXT_H
 #define ORVANEL_FILETEXT_H
 
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 inline std::string ReadAll(const std::string& path) {
@@ -25,6 +27,17 @@ inline std::vector<std::string> ReadLines(const std::string& path) {
 inline void WriteAll(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
   out << text;
+}
+
+// Moves the modification time of path seconds later than it is, as a save
+// that much later would: a test of a cache that watches the time sets it
+// instead of sleeping until the clock has moved on.
+inline bool SetModifiedLater(const std::string& path, int seconds) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return false;
+  timespec times[2] = {st.st_atim, st.st_mtim};
+  times[1].tv_sec += seconds;
+  return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
 }
 
 #endif

@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 
 inline std::string FixturePath(const std::string& relative) { return std::string(ORVANEL_TEST_FIXTURES) + "/" + relative; }
+// The small instance files of the readers' tests, kept once: the database
+// tests copy the ones their datasets name from here.
+inline std::string InstanceFixturePath(const std::string& name) { return FixturePath("engines/rcpsp/fixtures/" + name); }
 inline std::string SharedDataPath(const std::string& relative) { return std::string(ORVANEL_SHARED_DATA) + "/" + relative; }
 inline bool PathExists(const std::string& path) {
   struct stat st {};

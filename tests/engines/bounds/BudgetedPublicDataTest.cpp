@@ -3,7 +3,8 @@
 // bound (the optimum where known), never falls below the root bound, and
 // says "optimal" only of the best known upper bound.  Every fourth
 // instance of each set (every 24th under the sanitizers); the full sets
-// at 1 s are the figures report's job.  Also a bound above the best
+// at 1 s are the figures report's (bench/FiguresReport.cpp), which checks
+// the same soundness over them.  Also a bound above the best
 // published lower bound, proved again.
 #include <gtest/gtest.h>
 

@@ -30,9 +30,9 @@ TEST_F(RunBench, BoundTestRunsMoreThan99MillisecondsAndReportsItsRate) {
   e.Run();
   const std::int32_t spent = ProcessorClock() - before;
   const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_GT(spent, 99);
+  EXPECT_GT(spent, 99);  // its time rule: it runs at least 100 ms
+  // The rate itself is a figure of speed: bench/RunBoundTestBench.cpp.
   const int rate = e.Indicator(4);
-  EXPECT_GT(rate, 10);
   EXPECT_EQ(out, "\n " + std::to_string(rate) + " executions / second");
   EXPECT_EQ(e.lowerBound, 2);
   EXPECT_EQ(e.cascadeStatistics.seedCredit, 6);  // parameters D and E copied

@@ -1,11 +1,13 @@
-// Not a check: the figures of the budgeted bound (CRCPSP::BoundWithinBudget
-// with the type-9 cascade at the root) on the public sets, as a table per
-// set and budget: instances whose bound equals the best published lower
-// bound, those above it (named), the mean gap to the published lower bound
-// and to the best known upper bound, and the mean CPU time.  Run it by
-// hand, single-threaded and niced (the 1 s sweep takes over an hour):
-//   nice -n 19 engines_tests --gtest_also_run_disabled_tests
-//     --gtest_filter='*FiguresReport*'
+// The figures of the budgeted bound (CRCPSP::BoundWithinBudget with the
+// type-9 cascade at the root) on the public sets, as a table per set and
+// budget: instances whose bound equals the best published lower bound,
+// those above it (named), the mean gap to the published lower bound and to
+// the best known upper bound, and the mean CPU time.  A bound above a
+// published upper bound is a fault: the run names it and ends in error
+// (the test command checks the same on a sample, BudgetedPublicDataTest).
+// The 1 s sweep takes over an hour, so the report runs only when asked:
+//   ORVANEL_BENCH_REPORTS=1 nice -n 19 orvanel_bench
+//     --benchmark_filter=FiguresReport
 // Environment (all optional):
 //   ORVANEL_FIGURES_SETS     j30,j60,j120,patterson,mm (default: all;
 //                            mm stands for the multi-mode j10 .. j20)
@@ -14,16 +16,14 @@
 //   ORVANEL_FIGURES_ROWS     a file that gets one line per instance and
 //                            budget (set, file, budget, root, bound, lb,
 //                            ub, ms, bound ms)
-#include <gtest/gtest.h>
+#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "BoundsTestSupport.h"
 #include "PublishedBounds.h"
 #include "bounds/CpuBudget.h"
 #include "rcpsp/CRCPSP.h"
@@ -39,14 +39,24 @@ std::vector<std::string> Split(const char* text, const std::string& fallback) {
   return out;
 }
 
+bool LoadFile(CRCPSP& e, const std::string& path, int format) {
+  FILE* f = std::fopen(path.c_str(), "r");
+  if (f == nullptr) return false;
+  e.SetParameter(0, format);
+  const bool loaded = e.Load(f);
+  std::fclose(f);
+  return loaded;
+}
+
 struct TFigures {
   int instances = 0, withLower = 0, equal = 0, above = 0, withUpper = 0, aboveUpper = 0, optimal = 0;
   double gapLower = 0, gapUpper = 0, ms = 0, boundMs = 0;
   std::vector<std::string> aboveNames;
 };
 
-TEST(BoundsFiguresReport, DISABLED_BudgetedBoundTable) {
-  REQUIRE_SHARED_DATA("psplib-sm");
+// The whole table; answers the bounds found above a published upper bound.
+std::vector<std::string> BudgetedBoundTable() {
+  std::vector<std::string> unsound;
   const std::vector<std::string> sets = Split(std::getenv("ORVANEL_FIGURES_SETS"), "j30,j60,j120,patterson,mm");
   const std::vector<std::string> budgets = Split(std::getenv("ORVANEL_FIGURES_BUDGETS"), "0,0.1,1");
   const char* strideText = std::getenv("ORVANEL_FIGURES_STRIDE");
@@ -71,7 +81,7 @@ TEST(BoundsFiguresReport, DISABLED_BudgetedBoundTable) {
       for (std::size_t k = 0; k < instances.size(); k += stride) {
         const boundstest::TPublished& p = instances[k];
         CRCPSP e;
-        if (!boundstest::LoadFile(e, p.path, p.format)) continue;
+        if (!LoadFile(e, p.path, p.format)) continue;
         const long long before = TCpuBudget::NowNs();
         const TBudgetedBound result = e.BoundWithinBudget(9, seconds);
         const double ms = (TCpuBudget::NowNs() - before) / 1e6;
@@ -90,8 +100,11 @@ TEST(BoundsFiguresReport, DISABLED_BudgetedBoundTable) {
         if (p.upper > 0) {
           f.withUpper++;
           f.gapUpper += 100.0 * (p.upper - result.bound) / p.upper;
-          if (result.bound > p.upper) f.aboveUpper++;
-          EXPECT_LE(result.bound, p.upper) << p.name << " budget " << seconds;
+          if (result.bound > p.upper) {
+            f.aboveUpper++;
+            unsound.push_back(p.name + " budget " + budgetText + ": bound " + std::to_string(result.bound) +
+                              " above the published upper bound " + std::to_string(p.upper));
+          }
         }
         if (result.optimal) f.optimal++;
         if (rows != nullptr) {
@@ -113,6 +126,23 @@ TEST(BoundsFiguresReport, DISABLED_BudgetedBoundTable) {
     }
   }
   if (rows != nullptr) std::fclose(rows);
+  for (const std::string& line : unsound) std::printf("UNSOUND: %s\n", line.c_str());
+  return unsound;
 }
+
+void FiguresReport(benchmark::State& state) {
+  if (!PathExists(SharedDataPath("psplib-sm"))) {
+    state.SkipWithError("no public data");
+    return;
+  }
+  for (auto _ : state) {
+    const std::vector<std::string> unsound = BudgetedBoundTable();
+    if (!unsound.empty()) state.SkipWithError("a bound above a published upper bound");
+  }
+}
+
+const bool registered =
+    std::getenv("ORVANEL_BENCH_REPORTS") != nullptr &&
+    benchmark::RegisterBenchmark("FiguresReport", FiguresReport)->Iterations(1)->Unit(benchmark::kSecond) != nullptr;
 
 }  // namespace
