@@ -4,7 +4,14 @@
 // "root_bound: X", the lower-bound cascade of type T (0 to 9) at the
 // root; with --time-limit also "bound: X", the root bound raised within
 // that many CPU seconds (CRCPSP::BoundWithinBudget), and "bound_time: MS",
-// the CPU milliseconds at which that bound was proved.
+// the CPU milliseconds at which that bound was proved.  With --solve and
+// --time-limit it prints the best schedule found within that many CPU
+// seconds (solve/Solver.h): "makespan: M", "makespan_time: MS" (the CPU ms
+// at which it was found), "optimal: yes|no" (a lower bound equal to M was
+// proved in the same run), "lower_bound: LB" and "schedule: ..." (modes of
+// activities 1 .. N when multi-mode, then the starts of activities
+// 0 .. N+1, separated by ";" as in a results file); an instance without a
+// schedule prints "makespan: none" and "reason: ..." and exits 1.
 // Exit 0 printed; 1 the file does not load in the format (the reason
 // "FILE:LINE: ..." follows "cannot read FILE as FORMAT" on stderr); 2 bad
 // usage or a file that does not open.  An instance that loads but has no
@@ -18,6 +25,7 @@
 
 #include "Commands.h"
 #include "rcpsp/CRCPSP.h"
+#include "solve/Solver.h"
 
 namespace {
 struct TFormatName {
@@ -125,21 +133,32 @@ void AddInfoCommand(CLI::App& app) {
   static bool simplify = false;
   static int boundType = -1;
   static double timeLimit = -1;
+  static bool solve = false;
   command->add_option("FILE", file, "Instance file")->required();
   command->add_option("--format", format,
                       "psplib, patterson, binpacking, jobshop, dimacs, openshop, boctor, combined or 0 to 7 "
                       "(default: from the extension)");
   command->add_flag("--simplify", simplify, "Remove zero durations, redundant resources and useless modes first");
-  CLI::Option* typeOption =
-      command
+  command
           ->add_option("--bound-type", boundType, "Also print root_bound: the lower-bound cascade of this type (0 to 9)")
           ->check(CLI::Range(0, 9));
+  CLI::Option* limitOption =
+      command
+          ->add_option("--time-limit", timeLimit,
+                       "With --bound-type: also print bound and bound_time, the root bound raised within this many "
+                       "CPU seconds; with --solve: the CPU seconds of the solve")
+          ->check(CLI::Range(0.0, 1e6));
   command
-      ->add_option("--time-limit", timeLimit,
-                   "Also print bound and bound_time: the root bound raised within this many CPU seconds")
-      ->check(CLI::Range(0.0, 1e6))
-      ->needs(typeOption);
+      ->add_flag("--solve", solve,
+                 "Also print makespan, makespan_time, optimal, lower_bound and schedule: the best schedule found "
+                 "within --time-limit CPU seconds")
+      ->needs(limitOption);
   command->callback([]() {
+    if (timeLimit >= 0 && boundType < 0 && !solve) {
+      std::fprintf(stderr, "--time-limit needs --bound-type or --solve\n");
+      commandExit = kExitUsage;
+      return;
+    }
     int code = ChooseInstanceFormat(file, format, "--format");
     if (code < 0) {
       commandExit = kExitUsage;
@@ -161,6 +180,13 @@ void AddInfoCommand(CLI::App& app) {
     TBudgetedBound budgeted;
     const bool budget = boundType >= 0 && timeLimit >= 0;
     if (budget) budgeted = engine.BoundWithinBudget(boundType, timeLimit);
+    // The solve, like the bounds, on the instance as prepared.
+    TSolveResult result;
+    if (solve) {
+      TSolveOptions options;
+      options.seconds = timeLimit;
+      result = SolveInstance(engine, options);
+    }
     const int rootBound = budget ? budgeted.rootBound : boundType >= 0 ? engine.RootBound(boundType) : 0;
     engine.OrderStrength();
     engine.NetworkIndicators();
@@ -187,5 +213,22 @@ void AddInfoCommand(CLI::App& app) {
       std::printf("bound_time: %lld\n", static_cast<long long>(budgeted.boundTimeMs));
     }
     commandExit = kExitDone;
+    if (solve) {
+      if (!result.solved) {
+        std::printf("makespan: none\nreason: %s\n", result.reason.c_str());
+        commandExit = kExitFailed;
+        return;
+      }
+      std::printf("makespan: %d\n", result.makespan);
+      std::printf("makespan_time: %lld\n", static_cast<long long>(result.foundMs));
+      std::printf("optimal: %s\n", result.optimal ? "yes" : "no");
+      std::printf("lower_bound: %d\n", result.lowerBound);
+      std::string schedule;
+      const int last = static_cast<int>(result.starts.size()) - 1;
+      if (engine.multiMode)
+        for (int a = 1; a < last; a++) schedule += std::to_string(result.modes[a]) + ";";
+      for (int a = 0; a <= last; a++) schedule += std::to_string(result.starts[a]) + (a < last ? ";" : "");
+      std::printf("schedule: %s\n", schedule.c_str());
+    }
   });
 }

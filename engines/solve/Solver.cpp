@@ -1,0 +1,266 @@
+// SolveInstance: the genetic algorithm for schedules, then the clause
+// search between the proved bound and the best schedule (see Solver.h).
+#include "solve/Solver.h"
+
+#include <algorithm>
+
+#include "bounds/BoundModel.h"
+#include "bounds/ClauseSolver.h"
+#include "bounds/CpuBudget.h"
+#include "bounds/Propagator.h"
+#include "rcpsp/CRCPSP.h"
+#include "solve/GeneticSearch.h"
+
+const char* const kSolveMethodText =
+    "genetic algorithm over activity lists and modes (serial schedule generation, forward-backward improvement), "
+    "then lazy clause generation search over start times between the proved lower bound and the best schedule "
+    "(solution-guided), lower bound from the lower-bound cascade, window shaving and the same search";
+
+namespace {
+// Share of the budget the genetic algorithm has before the search starts,
+// and of each later turn it gets when the search stalls.
+const double kGeneticShare = 0.3, kGeneticTurn = 0.05;
+// Conflicts of the first trials (they grow by half after each trial left
+// open), and the shaving's share of what is left, as in the budgeted bound.
+const long long kFirstConflicts = 200;
+const double kShavingShare = 0.3, kLeastShavingShare = 0.02;
+const long long kShaveTrialsPerActivity = 1000;
+
+bool WindowsUnder(const TBoundData& data, long long T, int flags, TPropagator& p, const TClauseSolver* from = nullptr) {
+  const int last = data.n + 1;
+  p.E.assign(last + 1, 0);
+  p.L.assign(last + 1, static_cast<int>(T));
+  if (from != nullptr) {
+    for (int a = 0; a <= last; a++) {
+      p.E[a] = from->EarliestStart(a);
+      p.L[a] = static_cast<int>(std::min<long long>(from->LatestStart(a), T));
+    }
+  }
+  return p.Run(flags);
+}
+
+// The run: the model, the best schedule and the proved bound.
+class TSolveRun {
+ public:
+  TSolveRun(CRCPSP& instance, const TSolveOptions& options, TSolveResult& result)
+      : instance(instance), options(options), result(result) {}
+
+  void Run();
+
+ private:
+  CRCPSP& instance;
+  const TSolveOptions& options;
+  TSolveResult& result;
+  TCpuBudget budget;
+  TBoundModel model;
+  std::vector<int> bestModes;  // of the best schedule, in the model's numbering
+
+  // Takes a schedule (global modes of the model) when it is one and
+  // shorter than the best; answers whether it did.
+  bool Take(std::vector<int> starts, const std::vector<int>& modes, int method);
+  void Raise(long long bound) {
+    if (bound <= result.lowerBound) return;
+    result.lowerBound = static_cast<int>(std::min<long long>(bound, 2147483647LL));
+    result.boundMs = budget.ElapsedMs();
+  }
+  bool Closed() const { return result.solved && result.lowerBound >= result.makespan; }
+  bool Genetic(TGeneticSearch& genetic, double seconds);
+  void Chain();
+  void Search(TGeneticSearch& genetic);
+};
+
+bool TSolveRun::Take(std::vector<int> starts, const std::vector<int>& modes, int method) {
+  const int last = model.n + 1;
+  if (static_cast<int>(starts.size()) != last + 1) return false;
+  // The source starts at 0 and the sink at the last finish, as results
+  // files have them.
+  starts[0] = 0;
+  long long end = 0;
+  for (int a = 0; a < last; a++) end = std::max(end, static_cast<long long>(starts[a]) + model.duration[modes[a]]);
+  starts[last] = static_cast<int>(end);
+  const long long makespan = model.Check(starts, modes);
+  if (makespan < 0 || makespan != starts[last]) return false;
+  if (result.solved && makespan >= result.makespan) return false;
+  result.solved = true;
+  result.makespan = static_cast<int>(makespan);
+  result.foundMs = budget.ElapsedMs();
+  result.method = method;
+  result.starts = starts;
+  result.modes.assign(last + 1, 1);
+  for (int a = 0; a <= last; a++) result.modes[a] = model.modeNumber[modes[a]];
+  bestModes = modes;
+  return true;
+}
+
+bool TSolveRun::Genetic(TGeneticSearch& genetic, double seconds) {
+  if (!genetic.Usable()) return false;
+  TCpuBudget share;
+  share.Start(std::min(seconds, budget.SecondsLeft()));
+  share.StopWhen(options.stop);
+  const long long before = genetic.bestMakespan;
+  genetic.Run(share, result.lowerBound);
+  result.schedules = genetic.schedules;
+  if (genetic.bestMakespan < 0 || (before >= 0 && genetic.bestMakespan >= before)) return false;
+  return Take(genetic.bestStarts, genetic.bestModes, 0);
+}
+
+void TSolveRun::Chain() {
+  // One activity after the other in the network order, each in its mode
+  // of least consumption (then least duration): a schedule whenever those
+  // modes fit the stocks.
+  const int last = model.n + 1;
+  std::vector<int> modes(last + 1), starts(last + 1, 0);
+  auto consumed = [&](int g) {
+    long long total = 0;
+    for (int k = 0; k < model.nonrenewable; k++) total += model.Consumption(g, k);
+    return total;
+  };
+  for (int a = 0; a <= last; a++) {
+    int best = model.modeStart[a];
+    for (int g = best + 1; g < model.modeStart[a + 1]; g++)
+      if (consumed(g) < consumed(best) || (consumed(g) == consumed(best) && model.duration[g] < model.duration[best]))
+        best = g;
+    modes[a] = best;
+  }
+  long long t = 0;
+  for (int a = 0; a <= last; a++) {
+    starts[a] = static_cast<int>(t);
+    t += model.duration[modes[a]];
+  }
+  Take(starts, modes, 2);
+}
+
+void TSolveRun::Search(TGeneticSearch& genetic) {
+  const int last = model.n + 1;
+  TBoundData& data = instance.BoundData();
+  if (data.n != model.n) return;
+  long long ub = result.makespan;
+  const int strong = TPropagator::kTimetable | TPropagator::kPairs | TPropagator::kEnergy;
+  TPropagator root(data);
+  if (!WindowsUnder(data, ub - 1, strong, root)) {
+    Raise(ub);
+    return;
+  }
+  std::vector<int> lo(root.E), hi(root.L);
+  lo[last] = std::max(lo[last], result.lowerBound);
+  if (lo[last] > hi[last]) {
+    Raise(ub);
+    return;
+  }
+  TClauseSolver solver;
+  if (!solver.Setup(model, lo, hi)) return;
+  solver.hybridBranching = false;
+  long long upperLimit = kFirstConflicts, lowerLimit = kFirstConflicts;
+  double shavingShare = kShavingShare;
+  auto settle = [&]() { Raise(std::min(solver.SinkLowerBound(), static_cast<long long>(result.makespan))); };
+  auto found = [&](int method) {
+    // A schedule of the search, improved by the genetic algorithm's
+    // justification when it joins its population.
+    bool better = Take(solver.starts, solver.modes, method);
+    genetic.Offer(solver.starts, solver.modes);
+    if (genetic.bestMakespan >= 0 && genetic.bestMakespan < result.makespan)
+      better = Take(genetic.bestStarts, genetic.bestModes, method) || better;
+    return better;
+  };
+  while (!budget.Expired()) {
+    settle();
+    result.conflicts = solver.conflicts;
+    if (Closed()) return;
+    // a. Below the best schedule, around it first.
+    solver.SetPhase(result.starts, bestModes);
+    TClauseSolver::TAnswer answer = solver.Solve(result.makespan - 1, budget, upperLimit);
+    if (answer == TClauseSolver::kInfeasible) {
+      Raise(result.makespan);
+      return;
+    }
+    if (answer == TClauseSolver::kFeasible) {
+      found(1);
+      solver.LowerHorizon(result.makespan - 1);
+      continue;
+    }
+    upperLimit += upperLimit / 2;
+    if (budget.Expired()) break;
+    // b. At the bound.
+    settle();
+    if (Closed()) return;
+    const long long T = std::max<long long>(result.lowerBound, solver.SinkLowerBound());
+    answer = solver.Solve(T, budget, lowerLimit);
+    if (answer == TClauseSolver::kUnknown && !budget.Expired()) {
+      // Shaving with energetic reasoning from the search's own windows.
+      TCpuBudget share;
+      share.Start(budget.SecondsLeft() * shavingShare);
+      share.StopWhen(options.stop);
+      TPropagator probe(data);
+      probe.budget = &share;
+      probe.shaveTrials = kShaveTrialsPerActivity * (data.n + 1);
+      const bool open =
+          WindowsUnder(data, T, strong | TPropagator::kShave | TPropagator::kShaveEnergy, probe, &solver);
+      shavingShare = open ? std::max(kLeastShavingShare, shavingShare / 2) : std::min(kShavingShare, shavingShare * 2);
+      if (!open) {
+        Raise(T + 1);
+        solver.RaiseSink(T + 1);
+        continue;
+      }
+      solver.AddWindowsUnder(T, probe.E, probe.L);
+      answer = solver.Solve(T, budget, lowerLimit);
+      lowerLimit += lowerLimit / 2;
+    }
+    if (answer == TClauseSolver::kInfeasible) {
+      Raise(T + 1);
+      continue;
+    }
+    if (answer == TClauseSolver::kFeasible) {
+      found(1);
+      solver.LowerHorizon(result.makespan - 1);
+      continue;
+    }
+    // c. Both open: the genetic algorithm has a turn.
+    if (Genetic(genetic, options.seconds * kGeneticTurn)) solver.LowerHorizon(result.makespan - 1);
+  }
+  settle();
+  result.conflicts = solver.conflicts;
+}
+
+void TSolveRun::Run() {
+  budget.Start(options.seconds);
+  budget.StopWhen(options.stop);
+  if (instance.satEngine.Variables() > 0) {
+    result.reason = "the instance has a satisfiability part (optional activities): not solved";
+    return;
+  }
+  if (!model.Build(instance)) {
+    TVector<TInfeasibility> reasons;
+    instance.Infeasibilities(reasons);
+    if (instance.Activities() < 1)
+      result.reason = "the instance has no activities";
+    else if (reasons.count > 0)
+      result.reason = "no feasible schedule: " + instance.InfeasibilityText(reasons.items[0], instance.FileActivityNumber(0));
+    else if (model.horizon > TBoundModel::kMaxHorizon)
+      result.reason = "the sum of the durations is beyond the solver's limit";
+    else
+      result.reason = "no feasible schedule: no choice of modes fits the stocks of the non-renewable resources";
+    result.timeMs = budget.ElapsedMs();
+    return;
+  }
+  result.lowerBound = instance.BoundWithinBudget(9, 0).rootBound;
+  result.boundMs = budget.ElapsedMs();
+
+  TGeneticSearch genetic(model, options.seed);
+  if (genetic.Usable()) {
+    Genetic(genetic, options.seconds * kGeneticShare);
+  }
+  if (!result.solved) Chain();
+  if (result.solved && !Closed() && !budget.Expired()) Search(genetic);
+  if (!result.solved) result.reason = "no schedule found within the time limit";
+  if (result.solved) result.optimal = result.lowerBound >= result.makespan;
+  if (result.optimal) result.lowerBound = result.makespan;
+  result.timeMs = budget.ElapsedMs();
+}
+}  // namespace
+
+TSolveResult SolveInstance(CRCPSP& instance, const TSolveOptions& options) {
+  TSolveResult result;
+  TSolveRun run(instance, options, result);
+  run.Run();
+  return result;
+}
