@@ -197,8 +197,8 @@ int main(int argc, char** argv) {
     }
     const double g = i.best > 0 ? 100.0 * (r.makespan - i.best) / i.best : 0;
     gap += g;
-    std::printf("%-16s best %5d  makespan %5d  lower %5d%s  gap %5.2f%%  found %5lld ms  time %5lld ms\n",
-                i.name.c_str(), i.best, r.makespan, r.lowerBound, r.optimal ? " optimal" : "        ", g,
+    std::printf("%-16s %6lld sch best %5d  makespan %5d  lower %5d%s  gap %5.2f%%  found %5lld ms  time %5lld ms\n",
+                i.name.c_str(), r.schedules, i.best, r.makespan, r.lowerBound, r.optimal ? " optimal" : "        ", g,
                 static_cast<long long>(r.foundMs), static_cast<long long>(r.timeMs));
     std::fflush(stdout);
     if (rows != nullptr)

@@ -175,6 +175,8 @@ void TGeneticSearch::Consider(TMember& m) {
       bestModes = m.modes;
       improvements++;
       sinceImprovement = 0;
+      improvedAt = generation;
+      bestFoundNs = TCpuBudget::NowNs();
     }
   }
   for (const TMember& other : population)

@@ -48,6 +48,9 @@ class TGeneticSearch {
   long long bestMakespan = -1;
   long long schedules = 0;     // schedules decoded
   long long improvements = 0;  // times best got shorter
+  std::int64_t bestFoundNs = 0;  // thread CPU time (TCpuBudget::NowNs) when best was found
+  // Generations since best last got shorter.
+  long long Stalled() const { return generation - improvedAt; }
 
  private:
   struct TMember {
@@ -60,7 +63,7 @@ class TGeneticSearch {
   std::uint32_t random;
   int size = 0;  // members kept
   std::vector<TMember> population;
-  long long generation = 0, sinceImprovement = 0;
+  long long generation = 0, sinceImprovement = 0, improvedAt = 0;
   std::vector<char> taken;
   std::vector<long long> latestFinish;
 

@@ -3,6 +3,8 @@
 #include "solve/Solver.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "bounds/BoundModel.h"
 #include "bounds/ClauseSolver.h"
@@ -17,9 +19,11 @@ const char* const kSolveMethodText =
     "(solution-guided), lower bound from the lower-bound cascade, window shaving and the same search";
 
 namespace {
-// Share of the budget the genetic algorithm has before the search starts,
-// and of each later turn it gets when the search stalls.
-const double kGeneticShare = 0.3, kGeneticTurn = 0.05;
+// Share of the budget the genetic algorithm may have before the search
+// starts (it stops earlier after kStall generations without a shorter
+// schedule); later it gets as much time as each round of the search took.
+const double kGeneticShare = 0.3;
+const long long kStall = 30;
 // Conflicts of the first trials (they grow by half after each trial left
 // open), and the shaving's share of what is left, as in the budgeted bound.
 const long long kFirstConflicts = 200;
@@ -52,24 +56,25 @@ class TSolveRun {
   const TSolveOptions& options;
   TSolveResult& result;
   TCpuBudget budget;
+  std::int64_t startNs = 0;
   TBoundModel model;
   std::vector<int> bestModes;  // of the best schedule, in the model's numbering
 
   // Takes a schedule (global modes of the model) when it is one and
   // shorter than the best; answers whether it did.
-  bool Take(std::vector<int> starts, const std::vector<int>& modes, int method);
+  bool Take(std::vector<int> starts, const std::vector<int>& modes, int method, std::int64_t foundNs = -1);
   void Raise(long long bound) {
     if (bound <= result.lowerBound) return;
     result.lowerBound = static_cast<int>(std::min<long long>(bound, 2147483647LL));
     result.boundMs = budget.ElapsedMs();
   }
   bool Closed() const { return result.solved && result.lowerBound >= result.makespan; }
-  bool Genetic(TGeneticSearch& genetic, double seconds);
+  bool Genetic(TGeneticSearch& genetic, double seconds, bool untilStalled = false);
   void Chain();
   void Search(TGeneticSearch& genetic);
 };
 
-bool TSolveRun::Take(std::vector<int> starts, const std::vector<int>& modes, int method) {
+bool TSolveRun::Take(std::vector<int> starts, const std::vector<int>& modes, int method, std::int64_t foundNs) {
   const int last = model.n + 1;
   if (static_cast<int>(starts.size()) != last + 1) return false;
   // The source starts at 0 and the sink at the last finish, as results
@@ -83,7 +88,7 @@ bool TSolveRun::Take(std::vector<int> starts, const std::vector<int>& modes, int
   if (result.solved && makespan >= result.makespan) return false;
   result.solved = true;
   result.makespan = static_cast<int>(makespan);
-  result.foundMs = budget.ElapsedMs();
+  result.foundMs = foundNs >= 0 ? (foundNs - startNs) / 1000000 : budget.ElapsedMs();
   result.method = method;
   result.starts = starts;
   result.modes.assign(last + 1, 1);
@@ -92,16 +97,19 @@ bool TSolveRun::Take(std::vector<int> starts, const std::vector<int>& modes, int
   return true;
 }
 
-bool TSolveRun::Genetic(TGeneticSearch& genetic, double seconds) {
+bool TSolveRun::Genetic(TGeneticSearch& genetic, double seconds, bool untilStalled) {
   if (!genetic.Usable()) return false;
   TCpuBudget share;
   share.Start(std::min(seconds, budget.SecondsLeft()));
   share.StopWhen(options.stop);
   const long long before = genetic.bestMakespan;
-  genetic.Run(share, result.lowerBound);
+  do {
+    genetic.Run(share, result.lowerBound, untilStalled ? 5 : -1);
+  } while (untilStalled && !share.Expired() && genetic.Stalled() < kStall &&
+           !(genetic.bestMakespan >= 0 && genetic.bestMakespan <= result.lowerBound));
   result.schedules = genetic.schedules;
   if (genetic.bestMakespan < 0 || (before >= 0 && genetic.bestMakespan >= before)) return false;
-  return Take(genetic.bestStarts, genetic.bestModes, 0);
+  return Take(genetic.bestStarts, genetic.bestModes, 0, genetic.bestFoundNs);
 }
 
 void TSolveRun::Chain() {
@@ -159,16 +167,19 @@ void TSolveRun::Search(TGeneticSearch& genetic) {
     bool better = Take(solver.starts, solver.modes, method);
     genetic.Offer(solver.starts, solver.modes);
     if (genetic.bestMakespan >= 0 && genetic.bestMakespan < result.makespan)
-      better = Take(genetic.bestStarts, genetic.bestModes, method) || better;
+      better = Take(genetic.bestStarts, genetic.bestModes, method, genetic.bestFoundNs) || better;
     return better;
   };
   while (!budget.Expired()) {
+    const std::int64_t roundNs = TCpuBudget::NowNs();
     settle();
     result.conflicts = solver.conflicts;
     if (Closed()) return;
     // a. Below the best schedule, around it first.
     solver.SetPhase(result.starts, bestModes);
+    solver.activityBranching = std::getenv("ORV_AB") != nullptr;
     TClauseSolver::TAnswer answer = solver.Solve(result.makespan - 1, budget, upperLimit);
+    if (std::getenv("ORV_TRACE")) std::fprintf(stderr, "  up T=%d limit=%lld answer=%d conflicts=%lld ms=%lld\n", result.makespan - 1, upperLimit, (int)answer, solver.conflicts, (long long)budget.ElapsedMs());
     if (answer == TClauseSolver::kInfeasible) {
       Raise(result.makespan);
       return;
@@ -184,7 +195,9 @@ void TSolveRun::Search(TGeneticSearch& genetic) {
     settle();
     if (Closed()) return;
     const long long T = std::max<long long>(result.lowerBound, solver.SinkLowerBound());
+    solver.activityBranching = false;
     answer = solver.Solve(T, budget, lowerLimit);
+    if (std::getenv("ORV_TRACE")) std::fprintf(stderr, "  low T=%lld limit=%lld answer=%d conflicts=%lld ms=%lld\n", T, lowerLimit, (int)answer, solver.conflicts, (long long)budget.ElapsedMs());
     if (answer == TClauseSolver::kUnknown && !budget.Expired()) {
       // Shaving with energetic reasoning from the search's own windows.
       TCpuBudget share;
@@ -214,8 +227,8 @@ void TSolveRun::Search(TGeneticSearch& genetic) {
       solver.LowerHorizon(result.makespan - 1);
       continue;
     }
-    // c. Both open: the genetic algorithm has a turn.
-    if (Genetic(genetic, options.seconds * kGeneticTurn)) solver.LowerHorizon(result.makespan - 1);
+    // c. Both open: the genetic algorithm has as long a turn.
+    if (Genetic(genetic, (TCpuBudget::NowNs() - roundNs) / 1e9)) solver.LowerHorizon(result.makespan - 1);
   }
   settle();
   result.conflicts = solver.conflicts;
@@ -224,6 +237,7 @@ void TSolveRun::Search(TGeneticSearch& genetic) {
 void TSolveRun::Run() {
   budget.Start(options.seconds);
   budget.StopWhen(options.stop);
+  startNs = TCpuBudget::NowNs();
   if (instance.satEngine.Variables() > 0) {
     result.reason = "the instance has a satisfiability part (optional activities): not solved";
     return;
@@ -247,7 +261,8 @@ void TSolveRun::Run() {
 
   TGeneticSearch genetic(model, options.seed);
   if (genetic.Usable()) {
-    Genetic(genetic, options.seconds * kGeneticShare);
+    const char* share = std::getenv("ORV_GA");
+    Genetic(genetic, options.seconds * (share ? std::atof(share) : kGeneticShare), true);
   }
   if (!result.solved) Chain();
   if (result.solved && !Closed() && !budget.Expired()) Search(genetic);
