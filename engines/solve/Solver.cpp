@@ -24,9 +24,10 @@ namespace {
 // schedule); later it gets as much time as each round of the search took.
 const double kGeneticShare = 0.3;
 const long long kStall = 30;
-// Conflicts of the first trials (they grow by half after each trial left
-// open), and the shaving's share of what is left, as in the budgeted bound.
-const long long kFirstConflicts = 200;
+// Conflicts of the short search of each trial and of the first longer
+// one (doubled after each round that leaves the trial open), and the
+// shaving's share of what is left, as in the budgeted bound.
+const long long kShortSearch = 300, kFirstConflicts = 1000;
 const double kShavingShare = 0.3, kLeastShavingShare = 0.02;
 const long long kShaveTrialsPerActivity = 1000;
 
@@ -157,49 +158,25 @@ void TSolveRun::Search(TGeneticSearch& genetic) {
   }
   TClauseSolver solver;
   if (!solver.Setup(model, lo, hi)) return;
-  solver.hybridBranching = false;
-  long long upperLimit = kFirstConflicts, lowerLimit = kFirstConflicts;
+  long long limit = kFirstConflicts;
+  long long shaved = -1;  // the trial whose windows were shaved last
+  double turn = 1;        // the genetic algorithm's turn per round of the search
   double shavingShare = kShavingShare;
   auto settle = [&]() { Raise(std::min(solver.SinkLowerBound(), static_cast<long long>(result.makespan))); };
-  auto found = [&](int method) {
-    // A schedule of the search, improved by the genetic algorithm's
-    // justification when it joins its population.
-    bool better = Take(solver.starts, solver.modes, method);
-    genetic.Offer(solver.starts, solver.modes);
-    if (genetic.bestMakespan >= 0 && genetic.bestMakespan < result.makespan)
-      better = Take(genetic.bestStarts, genetic.bestModes, method, genetic.bestFoundNs) || better;
-    return better;
-  };
   while (!budget.Expired()) {
     const std::int64_t roundNs = TCpuBudget::NowNs();
     settle();
     result.conflicts = solver.conflicts;
     if (Closed()) return;
-    // a. Below the best schedule, around it first.
-    solver.SetPhase(result.starts, bestModes);
-    solver.activityBranching = std::getenv("ORV_AB") != nullptr;
-    TClauseSolver::TAnswer answer = solver.Solve(result.makespan - 1, budget, upperLimit);
-    if (std::getenv("ORV_TRACE")) std::fprintf(stderr, "  up T=%d limit=%lld answer=%d conflicts=%lld ms=%lld\n", result.makespan - 1, upperLimit, (int)answer, solver.conflicts, (long long)budget.ElapsedMs());
-    if (answer == TClauseSolver::kInfeasible) {
-      Raise(result.makespan);
-      return;
-    }
-    if (answer == TClauseSolver::kFeasible) {
-      found(1);
-      solver.LowerHorizon(result.makespan - 1);
-      continue;
-    }
-    upperLimit += upperLimit / 2;
-    if (budget.Expired()) break;
-    // b. At the bound.
-    settle();
-    if (Closed()) return;
+    // Trials from the bound upwards: a proof raises the bound, a schedule
+    // ending by the trial is optimal.  A short search settles the easy
+    // ones.
     const long long T = std::max<long long>(result.lowerBound, solver.SinkLowerBound());
-    solver.activityBranching = false;
-    answer = solver.Solve(T, budget, lowerLimit);
-    if (std::getenv("ORV_TRACE")) std::fprintf(stderr, "  low T=%lld limit=%lld answer=%d conflicts=%lld ms=%lld\n", T, lowerLimit, (int)answer, solver.conflicts, (long long)budget.ElapsedMs());
-    if (answer == TClauseSolver::kUnknown && !budget.Expired()) {
-      // Shaving with energetic reasoning from the search's own windows.
+    TClauseSolver::TAnswer answer = solver.Solve(T, budget, kShortSearch);
+    if (answer == TClauseSolver::kUnknown && T != shaved && !budget.Expired()) {
+      // Shaving with energetic reasoning from the search's own windows,
+      // once per trial.
+      shaved = T;
       TCpuBudget share;
       share.Start(budget.SecondsLeft() * shavingShare);
       share.StopWhen(options.stop);
@@ -215,20 +192,32 @@ void TSolveRun::Search(TGeneticSearch& genetic) {
         continue;
       }
       solver.AddWindowsUnder(T, probe.E, probe.L);
-      answer = solver.Solve(T, budget, lowerLimit);
-      lowerLimit += lowerLimit / 2;
     }
+    if (answer == TClauseSolver::kUnknown) answer = solver.Solve(T, budget, limit);
     if (answer == TClauseSolver::kInfeasible) {
       Raise(T + 1);
       continue;
     }
     if (answer == TClauseSolver::kFeasible) {
-      found(1);
-      solver.LowerHorizon(result.makespan - 1);
+      // A schedule ending by the bound: optimal (after the justification
+      // of the genetic algorithm, which never lengthens it).
+      Take(solver.starts, solver.modes, 1);
+      genetic.Offer(solver.starts, solver.modes);
+      if (genetic.bestMakespan >= 0 && genetic.bestMakespan < result.makespan)
+        Take(genetic.bestStarts, genetic.bestModes, 1, genetic.bestFoundNs);
       continue;
     }
-    // c. Both open: the genetic algorithm has as long a turn.
-    if (Genetic(genetic, (TCpuBudget::NowNs() - roundNs) / 1e9)) solver.LowerHorizon(result.makespan - 1);
+    // The trial stays open: the search gets twice the conflicts next
+    // time, and the genetic algorithm a turn as long as this round took
+    // (halved after each turn that finds nothing shorter, doubled back
+    // after one that does).
+    limit *= 2;
+    if (Genetic(genetic, turn * (TCpuBudget::NowNs() - roundNs) / 1e9)) {
+      solver.LowerHorizon(result.makespan - 1);
+      turn = std::min(1.0, turn * 2);
+    } else {
+      turn /= 2;
+    }
   }
   settle();
   result.conflicts = solver.conflicts;
