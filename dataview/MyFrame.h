@@ -14,6 +14,7 @@
 //   ResultsCommands.cpp   OnNewResults, OnResults, OnCheckSolution,
 //                         OnSolutionActivated
 //   SetCommands.cpp       OnGenerate, OnSubset
+//   SolveCommand.cpp      OnSolve
 //
 // A dataset (results file) counts as open when the file name held by the
 // model of view 0 (view 2) is longer than one character.  Every dialog
@@ -59,7 +60,8 @@ enum {
   ID_CHECK_SOLUTION = 6010,
   ID_NEW_DATASET = 6011,
   ID_NEW_RESULTS = 6012,
-  ID_AUDIT = 6013
+  ID_AUDIT = 6013,
+  ID_SOLVE = 6014
 };
 
 // Control ids of the four views: 51 + view number.
@@ -129,6 +131,9 @@ class MyFrame : public wxFrame {
   // The contradictions of the open dataset, in a box and the log
   // (AuditCommand.cpp).
   void OnAudit(wxCommandEvent& event);
+  // Schedules for every instance, written as a results file and offered
+  // for upload (SolveCommand.cpp).
+  void OnSolve(wxCommandEvent& event);
 
   // --- results commands (ResultsCommands.cpp) ---
   void OnNewResults(wxCommandEvent& event);
