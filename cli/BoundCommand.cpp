@@ -1,12 +1,13 @@
 // orvanel bound DATASET -o RESULTS [--type T] [--jobs N] [--time-limit S]
-//   [--force] [--instances-dir DIR] [--resources-dir DIR]
+//   [--shard K/N] [--force] [--instances-dir DIR] [--resources-dir DIR]
 // proves a lower bound for every instance of DATASET with the lower-bound
 // cascade's root bound of type T (default 9), or with --time-limit the
 // bound raised within S CPU seconds per instance, and writes a results file
 // with one "lower bound" row per instance, its CPU time (ms) in the Time
 // field, under a reference naming the program, its version and the type
 // (DatasetBounds.h).  --jobs N bounds N instances at once, on threads with
-// an engine each; the bounds are the same for every N.  A progress line
+// an engine each; the bounds are the same for every N.  --shard K/N bounds
+// only the instances whose position is K modulo N (ShardOption.h).  A progress line
 // on standard error shows the instances done and the time left, when it
 // is a terminal.  Record the file with "orvanel upload DATASET RESULTS".
 //
@@ -28,11 +29,12 @@
 #include "OrvanelVersion.h"
 #include "OutputFiles.h"
 #include "ResultsWriter.h"
+#include "ShardOption.h"
 #include "TerminalHost.h"
 
 namespace {
 struct TBoundCommandOptions {
-  std::string dataset, output, instancesDir, resourcesDir;
+  std::string dataset, output, instancesDir, resourcesDir, shard;
   int type = 9;
   int jobs = 1;
   double timeLimit = 0;
@@ -57,6 +59,12 @@ std::string Duration(double seconds) {
 }
 
 void Run(const TBoundCommandOptions& o) {
+  TBoundOptions options;
+  if (!o.shard.empty() && !ReadShard(o.shard, options.shard, options.shards)) {
+    RefuseShard(o.shard);
+    commandExit = kExitUsage;
+    return;
+  }
   if (OutputIsInput(o.output, o.dataset, "dataset")) {
     commandExit = kExitUsage;
     return;
@@ -77,7 +85,6 @@ void Run(const TBoundCommandOptions& o) {
     ClearCSVTable(dataset);
     return;
   }
-  TBoundOptions options;
   options.type = o.type;
   options.jobs = o.jobs;
   options.seconds = o.timeLimit;
@@ -153,6 +160,8 @@ void AddBoundCommand(CLI::App& app) {
   command->add_option("--time-limit", o.timeLimit,
                       "CPU seconds per instance to raise the root bound (default 0: the root bound alone)")
       ->check(CLI::Range(0.0, 1e6));
+  command->add_option("--shard", o.shard,
+                      "K/N: only the instances whose position in the dataset is K modulo N (K from 1 to N)");
   command->add_flag("-f,--force", o.force, "Replace the results file when it exists");
   command->add_option("--instances-dir", o.instancesDir, "Folder of the instance files")
       ->check(CLI::ExistingDirectory);

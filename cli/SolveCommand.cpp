@@ -33,6 +33,7 @@
 #include "OrvanelVersion.h"
 #include "OutputFiles.h"
 #include "ResultsWriter.h"
+#include "ShardOption.h"
 #include "TerminalHost.h"
 
 namespace {
@@ -48,22 +49,10 @@ std::string Clock(double seconds) {
   return s >= 3600 ? Format("%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60) : Format("%ld:%02ld", s / 60, s % 60);
 }
 
-// "K/N" with 1 <= K <= N: true with both.
-bool ReadShard(const std::string& text, int& k, int& n) {
-  const std::size_t slash = text.find('/');
-  if (slash == std::string::npos || slash == 0 || slash + 1 == text.size()) return false;
-  for (std::size_t i = 0; i < text.size(); i++)
-    if (i != slash && (text[i] < '0' || text[i] > '9')) return false;
-  if (slash > 6 || text.size() - slash - 1 > 6) return false;
-  k = std::stoi(text.substr(0, slash));
-  n = std::stoi(text.substr(slash + 1));
-  return n >= 1 && k >= 1 && k <= n;
-}
-
 void Run(const TSolveCommandOptions& o) {
   int shard = 1, shards = 1;
   if (!o.shard.empty() && !ReadShard(o.shard, shard, shards)) {
-    std::fprintf(stderr, "--shard %s: expected K/N with 1 <= K <= N, such as 2/8\n", o.shard.c_str());
+    RefuseShard(o.shard);
     commandExit = kExitUsage;
     return;
   }

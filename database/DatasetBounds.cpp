@@ -139,8 +139,11 @@ class TBoundPool {
 std::vector<TInstanceBound> BoundDataset(TSession& session, const std::string& datasetFile, TCSVTable& dataset,
                                          const TBoundOptions& options) {
   std::vector<TInstanceBound> results;
+  const int shards = options.shards < 1 ? 1 : options.shards;
+  int position = 0;
   for (int r = 0; r < dataset.count; r++) {
     if (!IsInstanceRow(dataset, r)) continue;
+    if (++position % shards != options.shard % shards) continue;
     TInstanceBound entry;
     entry.row = r;
     entry.id = ReadDecimal(CSVField(dataset, r, kColID));

@@ -199,6 +199,13 @@ TEST_F(SolveCommand, RefusesBadUsageAndNamesTheInstancesLeftOut) {
     EXPECT_FALSE(PathExists(run.Path("x.csv"))) << bad;
   }
   EXPECT_TRUE(Contains(run.Orvanel(head + " --shard 4/3").err, "--shard 4/3: expected K/N with 1 <= K <= N"));
+  // bound takes the same shards.
+  EXPECT_EQ(run.Orvanel("bound " + Path("example/dataset.csv") + " -o " + Path("x.csv") + " --shard 0/2").code, 2);
+  Outcome bound = run.Orvanel("bound " + Path("example/dataset.csv") + " -o " + Path("b.csv") + " --shard 2/3");
+  EXPECT_EQ(bound.code, 0) << bound.out << bound.err;
+  std::set<int> bounded;
+  for (const TRow& row : Rows(ReadAll(run.Path("b.csv")))) bounded.insert(row.id);
+  EXPECT_EQ(bounded, (std::set<int>{2, 5}));
   EXPECT_EQ(run.Orvanel("solve " + Path("example/dataset.csv") + " -o " + Path("example/dataset.csv")).code, 2);
   EXPECT_EQ(run.Orvanel("solve " + Path("none.csv") + " -o " + Path("x.csv")).code, 2);
   WriteAll(run.Path("x.csv"), "keep");
