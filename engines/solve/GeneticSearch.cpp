@@ -166,8 +166,30 @@ bool TGeneticSearch::Evaluate(TMember& m) {
   return true;
 }
 
+void TGeneticSearch::ImproveModes(TMember& m) {
+  TMember trial;
+  for (int attempt = 0; attempt < model.n; attempt++) {
+    const int i = 1 + Below(model.n);
+    const int modes = model.Modes(i);
+    if (modes < 2) continue;
+    const int g = model.modeStart[i] + Below(modes);
+    if (g == m.modes[i] || model.duration[g] >= model.duration[m.modes[i]]) continue;
+    trial.modes = m.modes;
+    trial.modes[i] = g;
+    if (Excess(trial.modes) > 0) continue;
+    trial.list = m.list;
+    if (!Evaluate(trial) || trial.makespan > m.makespan) continue;
+    std::swap(m, trial);
+  }
+}
+
 void TGeneticSearch::Consider(TMember& m) {
   if (m.makespan < 0) return;
+  if (MultiMode() && !population.empty()) {
+    long long least = population[0].makespan;
+    for (const TMember& other : population) least = std::min(least, other.makespan);
+    if (m.makespan <= least) ImproveModes(m);
+  }
   if (bestMakespan < 0 || m.makespan < bestMakespan) {
     if (model.Check(m.starts, m.modes) == m.makespan) {
       bestMakespan = m.makespan;

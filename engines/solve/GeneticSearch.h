@@ -85,6 +85,9 @@ class TGeneticSearch {
   bool Evaluate(TMember& m);
   void Consider(TMember& m);
   void Initialise(bool keepBest);
+  // Multi-mode: single mode changes to shorter modes within the stocks,
+  // each kept when the schedule of the same list gets no longer.
+  void ImproveModes(TMember& m);
   void Crossover(const TMember& mother, const TMember& father, TMember& child);
   void Mutate(TMember& child);
   int Tournament();

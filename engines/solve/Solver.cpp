@@ -3,8 +3,6 @@
 #include "solve/Solver.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 #include "bounds/BoundModel.h"
 #include "bounds/ClauseSolver.h"
@@ -250,8 +248,7 @@ void TSolveRun::Run() {
 
   TGeneticSearch genetic(model, options.seed);
   if (genetic.Usable()) {
-    const char* share = std::getenv("ORV_GA");
-    Genetic(genetic, options.seconds * (share ? std::atof(share) : kGeneticShare), true);
+    Genetic(genetic, options.seconds * kGeneticShare, true);
   }
   if (!result.solved) Chain();
   if (result.solved && !Closed() && !budget.Expired()) Search(genetic);
