@@ -18,7 +18,6 @@
 // or the file cannot be written; 2 bad usage or an unreadable dataset.
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <thread>
 
@@ -26,6 +25,7 @@
 #include "Commands.h"
 #include "DatasetBounds.h"
 #include "DatasetFile.h"
+#include "DatasetSolve.h"
 #include "OrvanelVersion.h"
 #include "OutputFiles.h"
 #include "ResultsWriter.h"
@@ -40,18 +40,6 @@ struct TBoundCommandOptions {
   double timeLimit = 0;
   bool force = false;
 };
-
-// The processor, as the system names it ("" when it does not say).
-std::string ProcessorName() {
-  std::ifstream in("/proc/cpuinfo");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.compare(0, 10, "model name") == 0) {
-      std::size_t colon = line.find(':');
-      if (colon != std::string::npos) return line.substr(line.find_first_not_of(" \t", colon + 1));
-    }
-  return "";
-}
 
 std::string Duration(double seconds) {
   const long s = static_cast<long>(seconds + 0.5);

@@ -139,9 +139,8 @@ void AddInfoCommand(CLI::App& app) {
                       "psplib, patterson, binpacking, jobshop, dimacs, openshop, boctor, combined or 0 to 7 "
                       "(default: from the extension)");
   command->add_flag("--simplify", simplify, "Remove zero durations, redundant resources and useless modes first");
-  command
-          ->add_option("--bound-type", boundType, "Also print root_bound: the lower-bound cascade of this type (0 to 9)")
-          ->check(CLI::Range(0, 9));
+  command->add_option("--bound-type", boundType, "Also print root_bound: the lower-bound cascade of this type (0 to 9)")
+      ->check(CLI::Range(0, 9));
   CLI::Option* limitOption =
       command
           ->add_option("--time-limit", timeLimit,
