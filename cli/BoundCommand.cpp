@@ -1,12 +1,13 @@
 // orvanel bound DATASET -o RESULTS [--type T] [--jobs N] [--time-limit S]
-//   [--force] [--instances-dir DIR] [--resources-dir DIR]
+//   [--shard K/N] [--force] [--instances-dir DIR] [--resources-dir DIR]
 // proves a lower bound for every instance of DATASET with the lower-bound
 // cascade's root bound of type T (default 9), or with --time-limit the
 // bound raised within S CPU seconds per instance, and writes a results file
 // with one "lower bound" row per instance, its CPU time (ms) in the Time
 // field, under a reference naming the program, its version and the type
 // (DatasetBounds.h).  --jobs N bounds N instances at once, on threads with
-// an engine each; the bounds are the same for every N.  A progress line
+// an engine each; the bounds are the same for every N.  --shard K/N bounds
+// only the instances whose position is K modulo N (ShardOption.h).  A progress line
 // on standard error shows the instances done and the time left, when it
 // is a terminal.  Record the file with "orvanel upload DATASET RESULTS".
 //
@@ -17,7 +18,6 @@
 // or the file cannot be written; 2 bad usage or an unreadable dataset.
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -26,17 +26,19 @@
 #include "OptionChecks.h"
 #include "DatasetBounds.h"
 #include "DatasetFile.h"
+#include "DatasetSolve.h"
 #include "DatasetOptions.h"
 #include "InputFiles.h"
 #include "OrvanelVersion.h"
 #include "OutputFiles.h"
 #include "SafeFile.h"
 #include "ResultsWriter.h"
+#include "ShardOption.h"
 #include "TerminalHost.h"
 
 namespace {
 struct TBoundCommandOptions {
-  std::string dataset, output;
+  std::string dataset, output, shard;
   TFolderOptions folders;
   int type = 9;
   int jobs = 1;
@@ -44,24 +46,17 @@ struct TBoundCommandOptions {
   bool force = false;
 };
 
-// The processor, as the system names it ("" when it does not say).
-std::string ProcessorName() {
-  std::ifstream in("/proc/cpuinfo");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.compare(0, 10, "model name") == 0) {
-      std::size_t colon = line.find(':');
-      if (colon != std::string::npos) return line.substr(line.find_first_not_of(" \t", colon + 1));
-    }
-  return "";
-}
-
 std::string Duration(double seconds) {
   const long s = static_cast<long>(seconds + 0.5);
   return s >= 3600 ? Format("%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60) : Format("%ld:%02ld", s / 60, s % 60);
 }
 
 int Run(const TBoundCommandOptions& o) {
+  TBoundOptions options;
+  if (!o.shard.empty() && !ReadShard(o.shard, options.shard, options.shards)) {
+    RefuseShard(o.shard);
+    return kExitUsage;
+  }
   if (OutputIsInput(o.output, o.dataset, "dataset")) return kExitUsage;
   if (ExistsWithoutForce(o.output, o.force)) return kExitFailed;
   // Hours of bounding must not end in a folder that is not there.
@@ -76,7 +71,6 @@ int Run(const TBoundCommandOptions& o) {
     ClearCSVTable(dataset);
     return refused;
   }
-  TBoundOptions options;
   options.type = o.type;
   options.jobs = o.jobs;
   options.seconds = o.timeLimit;
@@ -150,6 +144,8 @@ void AddBoundCommand(CLI::App& app, TCommandList& commands) {
   command->add_option("--time-limit", o->timeLimit,
                       "CPU seconds per instance to raise the root bound (default 0: the root bound alone)")
       ->check(SecondsCheck(1e6));
+  command->add_option("--shard", o->shard,
+                      "K/N: only the instances whose position in the dataset is K modulo N (K from 1 to N)");
   command->add_flag("-f,--force", o->force, "Replace the results file when it exists");
   AddFolderOptions(command, o->folders);
   commands.Add(command, [o] { return Run(*o); });

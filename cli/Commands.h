@@ -64,5 +64,6 @@ void AddImportTableCommand(CLI::App& app, TCommandList& commands);
 void AddExportCommand(CLI::App& app, TCommandList& commands);
 void AddAuditCommand(CLI::App& app, TCommandList& commands);
 void AddBoundCommand(CLI::App& app, TCommandList& commands);
+void AddSolveCommand(CLI::App& app, TCommandList& commands);
 
 #endif

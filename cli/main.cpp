@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
   AddExportCommand(app, commands);
   AddAuditCommand(app, commands);
   AddBoundCommand(app, commands);
+  AddSolveCommand(app, commands);
 
   try {
     app.parse(argc, argv);

@@ -2,14 +2,10 @@
 #include "DatasetBounds.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <ctime>
-#include <deque>
-#include <memory>
-#include <mutex>
-#include <thread>
 
 #include "DatasetFile.h"
+#include "EnginePool.h"
 #include "InstanceFiles.h"
 #include "rcpsp/CRCPSP.h"
 
@@ -23,125 +19,17 @@ long long ThreadCpuMicroseconds() {
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
-
-// Engines on loan between the loading thread and the workers.
-class TBoundPool {
- public:
-  TBoundPool(int engines, std::vector<TInstanceBound>& results, int type, double seconds)
-      : results(results), type(type), seconds(seconds) {
-    for (int k = 0; k < engines; k++) {
-      owned.emplace_back(new CRCPSP);
-      free.push_back(owned.back().get());
-    }
-  }
-
-  // A free engine; waits for one (and reports progress while waiting).
-  CRCPSP* Take(const std::function<void()>& report) {
-    std::unique_lock<std::mutex> lock(mutex);
-    while (free.empty()) {
-      changed.wait_for(lock, std::chrono::milliseconds(200));
-      lock.unlock();
-      report();
-      lock.lock();
-    }
-    CRCPSP* engine = free.front();
-    free.pop_front();
-    return engine;
-  }
-
-  void Give(CRCPSP* engine) {
-    std::lock_guard<std::mutex> lock(mutex);
-    free.push_back(engine);
-    changed.notify_all();
-  }
-
-  // Hands a loaded engine to the workers for result index.
-  void Submit(CRCPSP* engine, int index) {
-    std::lock_guard<std::mutex> lock(mutex);
-    jobs.push_back({engine, index});
-    changed.notify_all();
-  }
-
-  void Finish() {
-    std::lock_guard<std::mutex> lock(mutex);
-    finished = true;
-    changed.notify_all();
-  }
-
-  void Work() {
-    for (;;) {
-      TJob job;
-      {
-        std::unique_lock<std::mutex> lock(mutex);
-        changed.wait(lock, [&] { return !jobs.empty() || finished; });
-        if (jobs.empty()) return;
-        job = jobs.front();
-        jobs.pop_front();
-      }
-      const long long start = ThreadCpuMicroseconds();
-      int value = 0;
-      long long ms = 0;
-      if (seconds > 0) {
-        const TBudgetedBound budgeted = job.engine->BoundWithinBudget(type, seconds);
-        value = budgeted.bound;
-        ms = budgeted.boundTimeMs;
-      } else {
-        value = job.engine->RootBound(type);
-        ms = (ThreadCpuMicroseconds() - start + 500) / 1000;
-      }
-      TInstanceBound& result = results[job.index];  // this worker's alone
-      result.value = value;
-      result.cpuMs = ms;
-      result.bounded = true;
-      {
-        std::lock_guard<std::mutex> lock(mutex);
-        done++;
-        free.push_back(job.engine);
-        changed.notify_all();
-      }
-    }
-  }
-
-  int Done() {
-    std::lock_guard<std::mutex> lock(mutex);
-    return done;
-  }
-
-  // Waits until every submitted job is done (reporting progress).
-  void Drain(int submitted, const std::function<void()>& report) {
-    std::unique_lock<std::mutex> lock(mutex);
-    while (done < submitted) {
-      changed.wait_for(lock, std::chrono::milliseconds(200));
-      lock.unlock();
-      report();
-      lock.lock();
-    }
-  }
-
- private:
-  struct TJob {
-    CRCPSP* engine = nullptr;
-    int index = 0;
-  };
-  std::vector<TInstanceBound>& results;
-  const int type;
-  const double seconds;  // the budget per instance; 0 the root bound
-  std::vector<std::unique_ptr<CRCPSP>> owned;
-  std::deque<CRCPSP*> free;
-  std::deque<TJob> jobs;
-  std::mutex mutex;
-  std::condition_variable changed;
-  bool finished = false;
-  int done = 0;
-};
 }  // namespace
 
 std::vector<TInstanceBound> BoundDataset(TSession& session, const std::string& datasetFile, TCSVTable& dataset,
                                          const TBoundOptions& options) {
   std::vector<TInstanceBound> results;
+  const int shards = options.shards < 1 ? 1 : options.shards;
+  int position = 0;
   for (int r = 0; r < dataset.count; r++) {
     const TInstanceRecord record(dataset, r);
     if (!record.IsInstance()) continue;
+    if (++position % shards != options.shard % shards) continue;
     TInstanceBound entry;
     entry.row = r;
     entry.id = record.ID();
@@ -149,11 +37,25 @@ std::vector<TInstanceBound> BoundDataset(TSession& session, const std::string& d
     results.push_back(entry);
   }
   const int total = static_cast<int>(results.size());
-  const int jobs = options.jobs < 1 ? 1 : options.jobs;
-  // Two engines per worker: one bounded while the next one is loaded.
-  TBoundPool pool(2 * jobs, results, options.type, options.seconds);
-  std::vector<std::thread> workers;
-  for (int k = 0; k < jobs; k++) workers.emplace_back([&pool] { pool.Work(); });
+  const int type = options.type;
+  const double seconds = options.seconds;  // the budget per instance; 0 the root bound
+  TEnginePool pool(options.jobs, [&results, type, seconds](CRCPSP& engine, int index) {
+    const long long start = ThreadCpuMicroseconds();
+    int value = 0;
+    long long ms = 0;
+    if (seconds > 0) {
+      const TBudgetedBound budgeted = engine.BoundWithinBudget(type, seconds);
+      value = budgeted.bound;
+      ms = budgeted.boundTimeMs;
+    } else {
+      value = engine.RootBound(type);
+      ms = (ThreadCpuMicroseconds() - start + 500) / 1000;
+    }
+    TInstanceBound& result = results[index];  // this worker's alone
+    result.value = value;
+    result.cpuMs = ms;
+    result.bounded = true;
+  });
 
   const auto start = std::chrono::steady_clock::now();
   int unloaded = 0;  // rows finished without a bound
@@ -166,7 +68,6 @@ std::vector<TInstanceBound> BoundDataset(TSession& session, const std::string& d
     options.progress(done, total, left);
   };
 
-  int submitted = 0;
   for (int i = 0; i < total; i++) {
     TInstanceBound& entry = results[i];
     CRCPSP* engine = pool.Take(report);
@@ -182,7 +83,6 @@ std::vector<TInstanceBound> BoundDataset(TSession& session, const std::string& d
                      "them holds";
     } else {
       pool.Submit(engine, i);
-      submitted++;
       report();
       continue;
     }
@@ -190,9 +90,7 @@ std::vector<TInstanceBound> BoundDataset(TSession& session, const std::string& d
     pool.Give(engine);
     report();
   }
-  pool.Drain(submitted, report);
-  pool.Finish();
-  for (std::thread& worker : workers) worker.join();
+  pool.Drain(report);
   if (options.progress) options.progress(total, total, 0);
   return results;
 }

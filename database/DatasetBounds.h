@@ -56,6 +56,9 @@ struct TBoundOptions {
   // Above 0: CPU seconds per instance for CRCPSP::BoundWithinBudget (the
   // bound may then vary with the machine's speed); 0 the root bound alone.
   double seconds = 0;
+  // The shard K of N: only the instance rows whose position among them
+  // (1 for the first) is K modulo N (K from 1 to N).
+  int shard = 1, shards = 1;
   std::function<void(int done, int total, double secondsLeft)> progress;
 };
 

@@ -8,10 +8,12 @@
 //   # Stop criteria;<stop criteria>
 //   # Submission date;<submission date>
 //   ID;Type;Value;Time;Solution
-//   <ID>;<type>;<value>;<time>            one line per result
+//   <ID>;<type>;<value>;<time>[;<solution>...]   one line per result
 //
-// Results carry no schedule (upload them with "no Solutions" when they
-// hold upper bounds).  Time is the CPU time in milliseconds.
+// A result carries a schedule in its solution fields when the caller
+// gives one (solutions, parallel to the lines, in the layout of
+// Verification.h); results without one are uploaded with "no Solutions"
+// when they hold upper bounds.  Time is the CPU time in milliseconds.
 //
 // Contract:
 //  - Header texts are data: a ";" in them becomes "," and line breaks and
@@ -50,9 +52,10 @@ struct TResultLine {
 // at both ends dropped, "unknown" for an empty text).
 std::string HeaderFieldText(const std::string& text);
 
-bool WriteResults(FILE* file, const TResultsHeader& header, const std::vector<TResultLine>& lines);
+bool WriteResults(FILE* file, const TResultsHeader& header, const std::vector<TResultLine>& lines,
+                  const std::vector<std::vector<int>>* solutions = nullptr);
 bool WriteResultsFile(TSession& session, const std::string& path, const TResultsHeader& header,
-                      const std::vector<TResultLine>& lines);
+                      const std::vector<TResultLine>& lines, const std::vector<std::vector<int>>* solutions = nullptr);
 
 // Today's date as YYYY-MM-DD (local time), for submission dates.
 std::string TodayText();

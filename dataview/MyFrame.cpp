@@ -41,6 +41,7 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
   EVT_MENU(ID_SUBSET, MyFrame::OnSubset)
   EVT_MENU(ID_RESET, MyFrame::OnReset)
   EVT_MENU(ID_AUDIT, MyFrame::OnAudit)
+  EVT_MENU(ID_SOLVE, MyFrame::OnSolve)
   EVT_MENU(ID_CHECK_SOLUTION, MyFrame::OnCheckSolution)
   EVT_MENU(ID_NEW_RESULTS, MyFrame::OnNewResults)
   EVT_MENU(ID_NEW_DATASET, MyFrame::OnNewDataset)
@@ -54,6 +55,7 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
   EVT_BUTTON(ID_SUBSET, MyFrame::OnSubset)
   EVT_BUTTON(ID_RESET, MyFrame::OnReset)
   EVT_BUTTON(ID_AUDIT, MyFrame::OnAudit)
+  EVT_BUTTON(ID_SOLVE, MyFrame::OnSolve)
   EVT_BUTTON(ID_CHECK_SOLUTION, MyFrame::OnCheckSolution)
   EVT_BUTTON(ID_NEW_RESULTS, MyFrame::OnNewResults)
   EVT_BUTTON(ID_NEW_DATASET, MyFrame::OnNewDataset)
@@ -87,7 +89,10 @@ const TButtonSpec datasetButtons[] = {
     {ID_RESET, "Reset", "resetIcon",
      "Recompute every derived column of the open dataset from its instance files; the optima and the record sets "
      "go"},
-    {ID_AUDIT, "Audit", "checkIcon", "List every contradiction of the open dataset, without changing it"}};
+    {ID_AUDIT, "Audit", "checkIcon", "List every contradiction of the open dataset, without changing it"},
+    {ID_SOLVE, "Solve...", "generateIcon",
+     "Search a schedule of every instance within the time you give, write them to a results file and offer to "
+     "upload it"}};
 const TButtonSpec resultsButtons[] = {
     {ID_NEW_RESULTS, "New...", "newDocIcon",
      "Write the template of a results file with one line per instance of the open dataset"},
@@ -241,6 +246,7 @@ void MyFrame::BuildMenus() {
   datasetMenu->Append(ID_SUBSET, "Generate &Subset...");
   datasetMenu->Append(ID_RESET, "&Reset dataset...");
   datasetMenu->Append(ID_AUDIT, "&Audit dataset");
+  datasetMenu->Append(ID_SOLVE, "S&olve instances...");
   datasetMenu->AppendCheckItem(ID_NOT_SIMPLIFY, "&not Simplify");
 
   wxMenu* fileMenu = new wxMenu;

@@ -15,6 +15,7 @@
 //                         OnSolutionActivated
 //   SetCommands.cpp       OnGenerate, OnSubset
 //   RecentCommands.cpp    the Recent files submenus
+//   SolveCommand.cpp      OnSolve
 // and helpers of their own: OpenFilesStatus (title, status bar),
 // ViewCommands (sorting, copying, context menus), RecentFiles,
 // WindowPlace and Settings (what is kept between runs), SolutionPicture.
@@ -73,7 +74,8 @@ enum {
   ID_CHECK_SOLUTION = 6010,
   ID_NEW_DATASET = 6011,
   ID_NEW_RESULTS = 6012,
-  ID_AUDIT = 6013
+  ID_AUDIT = 6013,
+  ID_SOLVE = 6014
 };
 
 // Control ids of the four views: 51 + view number.
@@ -158,6 +160,9 @@ class MyFrame : public wxFrame {
   // The contradictions of the open dataset, in a box and the log
   // (AuditCommand.cpp).
   void OnAudit(wxCommandEvent& event);
+  // Schedules for every instance, written as a results file and offered
+  // for upload (SolveCommand.cpp).
+  void OnSolve(wxCommandEvent& event);
 
   // --- results commands (ResultsCommands.cpp) ---
   void OnNewResults(wxCommandEvent& event);

@@ -461,6 +461,26 @@ void TClauseSolver::RaiseSink(long long T) {
   if (!AddClause({Ge(last, T)}, false, 0) || !Propagate()) inconsistent = true;
 }
 
+void TClauseSolver::LowerHorizon(long long T) {
+  if (inconsistent) return;
+  Backtrack(0);
+  if (!AddClause({Le(last, T)}, false, 0) || !Propagate()) inconsistent = true;
+}
+
+void TClauseSolver::SetPhase(const std::vector<int>& s, const std::vector<int>& m) {
+  if (static_cast<int>(s.size()) != last + 1 || static_cast<int>(m.size()) != last + 1) return;
+  for (int x = 0; x < variables; x++) {
+    if (kind[x] == 0) {
+      phase[x] = s[owner[x]] <= value[x] ? 1 : 0;
+    } else if (kind[x] == 1) {
+      phase[x] = m[owner[x]] == value[x] ? 1 : 0;
+    } else {
+      const int i = pairFirst[owner[x]];
+      phase[x] = static_cast<long long>(s[i]) + model->duration[m[i]] <= s[pairSecond[owner[x]]] ? 1 : 0;
+    }
+  }
+}
+
 // --- conflict analysis --------------------------------------------------
 
 void TClauseSolver::Reason(int x, std::vector<int>& out) const {

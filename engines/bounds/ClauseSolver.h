@@ -79,6 +79,15 @@ class TClauseSolver {
   TAnswer Solve(long long T, TCpuBudget& budget, long long conflictLimit = -1);
   // Records that no schedule ends before T (proved elsewhere).
   void RaiseSink(long long T);
+  // Restricts the search to schedules ending by T for good (a schedule
+  // ending at T + 1 is known): every later answer, and SinkLowerBound,
+  // then speak of those schedules only; an answer kInfeasible shows the
+  // known schedule optimal.
+  void LowerHorizon(long long T);
+  // The value each decision tries first: that of the given schedule
+  // (start and global mode per activity), so that the search looks near
+  // it first (solution-guided search).
+  void SetPhase(const std::vector<int>& starts, const std::vector<int>& modes);
   long long SinkLowerBound() const;
   // The start window of activity a at level 0 (after Solve and the
   // additions, which leave the solver there): every schedule ending by

@@ -23,7 +23,8 @@ void TCpuBudget::Start(double seconds) {
 }
 
 bool TCpuBudget::Expired() {
-  if (!expired && NowNs() - startNs >= limitNs) expired = true;
+  if (!expired && (NowNs() - startNs >= limitNs || (stop != nullptr && stop->load(std::memory_order_relaxed))))
+    expired = true;
   return expired;
 }
 

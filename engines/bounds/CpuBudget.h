@@ -9,9 +9,12 @@
 //    Poll(), which reads it only every kPollStride calls.
 //  - Once expired, a budget stays expired (until Start).
 //  - ElapsedMs() is the CPU time since Start in milliseconds.
+//  - StopWhen(flag): the budget also counts as run out once the flag is
+//    set (another thread's request to stop; null: none).
 #ifndef ORVANEL_CPUBUDGET_H
 #define ORVANEL_CPUBUDGET_H
 
+#include <atomic>
 #include <cstdint>
 
 class TCpuBudget {
@@ -19,6 +22,7 @@ class TCpuBudget {
   static constexpr int kPollStride = 32;
 
   void Start(double seconds);
+  void StopWhen(const std::atomic<bool>* flag) { stop = flag; }
   bool Expired();
   bool Poll() {
     if (expired) return true;
@@ -39,6 +43,7 @@ class TCpuBudget {
   std::int64_t limitNs = 0;
   int polls = 0;
   bool expired = true;
+  const std::atomic<bool>* stop = nullptr;
 };
 
 #endif

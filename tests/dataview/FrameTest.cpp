@@ -81,6 +81,7 @@ TEST_F(GuiTest, MenusWithTheirLabelsIdsAndKinds) {
       {&MyFrame::datasetMenu, 6004, "Generate &Subset...", wxITEM_NORMAL},
       {&MyFrame::datasetMenu, 6005, "&Reset dataset...", wxITEM_NORMAL},
       {&MyFrame::datasetMenu, 6013, "&Audit dataset", wxITEM_NORMAL},
+      {&MyFrame::datasetMenu, 6014, "S&olve instances...", wxITEM_NORMAL},
       {&MyFrame::datasetMenu, 6009, "&not Simplify", wxITEM_CHECK},
       {&MyFrame::resultsMenu, 6012, "&New file...", wxITEM_NORMAL},
       {&MyFrame::resultsMenu, 6001, "&Open file...", wxITEM_NORMAL},
@@ -106,7 +107,7 @@ TEST_F(GuiTest, MenusWithTheirLabelsIdsAndKinds) {
       EXPECT_FALSE(item->IsChecked());
     }
   }
-  EXPECT_EQ(frame->datasetMenu->GetMenuItemCount(), 8u);
+  EXPECT_EQ(frame->datasetMenu->GetMenuItemCount(), 9u);
   EXPECT_EQ(frame->resultsMenu->GetMenuItemCount(), 7u);
   for (wxMenu* menu : {frame->datasetMenu, frame->resultsMenu}) {
     wxMenuItem* recent = menu->FindItemByPosition(2);
