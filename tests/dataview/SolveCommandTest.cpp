@@ -58,11 +58,11 @@ class SolveCommandTest : public GuiTest {
     int id = 0;
     for (const char* name : kInstances) {
       const std::string instance = folder.File(name);
-      WriteFileText(instance, ReadFileText(std::string(ORVANEL_SOURCE_DIR) + "/examples/instances/" + name));
+      WriteAll(instance, ReadAll(std::string(ORVANEL_SOURCE_DIR) + "/examples/instances/" + name));
       text += std::to_string(++id) + ";" + instance + ";0;0;0;0;0;0;0;0;0;0;0\n";
     }
     const std::string path = folder.File("set.csv");
-    WriteFileText(path, text);
+    WriteAll(path, text);
     return path;
   }
   void UseProgress(int cancelAt, const std::string& screenshot) {
@@ -121,7 +121,7 @@ TEST_F(SolveCommandTest, SolvesWritesTheResultsAndUploadsThem) {
   // The results file holds a schedule per instance; the upload verified
   // them and the dataset page shows the new upper bounds, the known
   // optima where the solve proved them.
-  const std::string text = ReadFileText(results);
+  const std::string text = ReadAll(results);
   EXPECT_NE(text.find("ID;Type;Value;Time;Solution\n"), std::string::npos) << text;
   EXPECT_EQ(frame->DatasetName(), dataset);
   ASSERT_EQ(ShownRows(1), 4);
@@ -133,7 +133,7 @@ TEST_F(SolveCommandTest, SolvesWritesTheResultsAndUploadsThem) {
       EXPECT_EQ(Cell(1, row, 10), std::to_string(kOptima[row])) << row;
     }
   }
-  EXPECT_NE(ReadFileText(dataset).find("solve: genetic algorithm"), std::string::npos);
+  EXPECT_NE(ReadAll(dataset).find("solve: genetic algorithm"), std::string::npos);
   EXPECT_EQ(busyDialog, nullptr);
   Screenshot(frame, "orvanel-main-window-solve.png");
 }
@@ -141,7 +141,7 @@ TEST_F(SolveCommandTest, SolvesWritesTheResultsAndUploadsThem) {
 TEST_F(SolveCommandTest, CancelLeavesEverythingAsItWas) {
   const std::string dataset = Dataset();
   OpenDataset(dataset);
-  const std::string before = ReadFileText(dataset);
+  const std::string before = ReadAll(dataset);
   UseProgress(1, "");
   const std::string results = folder.File("cancelled.csv");
   prompts->asked.clear();
@@ -155,7 +155,7 @@ TEST_F(SolveCommandTest, CancelLeavesEverythingAsItWas) {
   EXPECT_EQ(prompts->messages[0].text,
             "Solve cancelled: no results file was written and the dataset is unchanged.");
   EXPECT_FALSE(Exists(results));
-  EXPECT_EQ(ReadFileText(dataset), before);
+  EXPECT_EQ(ReadAll(dataset), before);
   EXPECT_TRUE(uploadCalls.empty());
   EXPECT_EQ(ShownRows(1), 4);
   EXPECT_EQ(Cell(1, 0, 7), "0");
