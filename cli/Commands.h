@@ -24,6 +24,7 @@ void AddImportTableCommand(CLI::App& app);
 void AddExportCommand(CLI::App& app);
 void AddAuditCommand(CLI::App& app);
 void AddBoundCommand(CLI::App& app);
+void AddReportCommand(CLI::App& app);
 
 // --wait SECONDS on a command that locks a dataset (the session's
 // lockWaitSeconds; DatasetLock.h): how long it waits for another process

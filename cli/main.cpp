@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
   AddExportCommand(app);
   AddAuditCommand(app);
   AddBoundCommand(app);
+  AddReportCommand(app);
 
   try {
     app.parse(argc, argv);

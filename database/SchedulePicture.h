@@ -55,4 +55,10 @@ int ResultRowInstance(const TCSVTable& dataset, const TCSVTable& results, int re
 bool BuildSchedulePicture(TSession& session, const std::string& datasetFile, TCSVTable& dataset,
                           const TCSVTable& results, int resultsRow, TSchedulePicture& picture);
 
+// The picture's chart drawn as SVG at about 1000 pixels of time axis, its
+// rows as high as the activities allow, the violations listed under it:
+// a document of its own (check --svg), or an element for an HTML page
+// (ScheduleChartSvgElement, ScheduleDrawing.h).
+std::string SchedulePictureSvg(const TSchedulePicture& picture, bool standalone);
+
 #endif

@@ -14,4 +14,9 @@ int Utf8SequenceLength(const unsigned char* p);
 // text with every byte that begins no valid UTF-8 sequence read as Latin-1.
 std::string Utf8Text(const std::string& text);
 
+// Utf8Text for the text or an attribute value of HTML, XML or SVG: "&",
+// "<", ">", '"' and "'" as entities, control characters (none is allowed
+// in XML 1.0 but tab and line breaks) as blanks.
+std::string MarkupText(const std::string& text);
+
 #endif
