@@ -6,10 +6,15 @@
 #include "TextEncoding.h"
 
 namespace {
-// A text inside a table cell: UTF-8, "|" and "\" escaped, no line break.
+// A text of the file: UTF-8, "|" and "\" escaped, "<", ">" and "&" as
+// entities (a README shows HTML), no line break.
 std::string CellText(const std::string& raw) {
   std::string out;
   for (char c : Utf8Text(raw)) {
+    if (c == '<' || c == '>' || c == '&') {
+      out += c == '<' ? "&lt;" : c == '>' ? "&gt;" : "&amp;";
+      continue;
+    }
     if (c == '|' || c == '\\') out += '\\';
     out += c == '\n' || c == '\r' || c == '\t' ? ' ' : c;
   }

@@ -36,6 +36,7 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
   EVT_MENU(ID_SUBSET, MyFrame::OnSubset)
   EVT_MENU(ID_RESET, MyFrame::OnReset)
   EVT_MENU(ID_AUDIT, MyFrame::OnAudit)
+  EVT_MENU(ID_REPORT, MyFrame::OnReport)
   EVT_MENU(ID_CHECK_SOLUTION, MyFrame::OnCheckSolution)
   EVT_MENU(ID_NEW_RESULTS, MyFrame::OnNewResults)
   EVT_MENU(ID_NEW_DATASET, MyFrame::OnNewDataset)
@@ -49,6 +50,7 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
   EVT_BUTTON(ID_SUBSET, MyFrame::OnSubset)
   EVT_BUTTON(ID_RESET, MyFrame::OnReset)
   EVT_BUTTON(ID_AUDIT, MyFrame::OnAudit)
+  EVT_BUTTON(ID_REPORT, MyFrame::OnReport)
   EVT_BUTTON(ID_CHECK_SOLUTION, MyFrame::OnCheckSolution)
   EVT_BUTTON(ID_NEW_RESULTS, MyFrame::OnNewResults)
   EVT_BUTTON(ID_NEW_DATASET, MyFrame::OnNewDataset)
@@ -71,7 +73,8 @@ const TButtonSpec datasetButtons[] = {{ID_NEW_DATASET, "New...", "newDocIcon"},
                                       {ID_GENERATE, "Generate...", "generateIcon"},
                                       {ID_SUBSET, "Subset...", "subsetIcon"},
                                       {ID_RESET, "Reset", "resetIcon"},
-                                      {ID_AUDIT, "Audit", "checkIcon"}};
+                                      {ID_AUDIT, "Audit", "checkIcon"},
+                                      {ID_REPORT, "Report...", "reportIcon"}};
 const TButtonSpec resultsButtons[] = {{ID_NEW_RESULTS, "New...", "newDocIcon"},
                                       {ID_OPEN_RESULTS, "Open...", "openDocIcon"},
                                       {ID_CHECK_SOLUTION, "Check Solution...", "checkIcon"}};
@@ -154,6 +157,7 @@ void MyFrame::BuildMenus() {
   datasetMenu->Append(ID_SUBSET, "Generate &Subset...");
   datasetMenu->Append(ID_RESET, "&Reset dataset...");
   datasetMenu->Append(ID_AUDIT, "&Audit dataset");
+  datasetMenu->Append(ID_REPORT, "Re&port...");
   datasetMenu->AppendCheckItem(ID_NOT_SIMPLIFY, "&not Simplify");
 
   wxMenu* fileMenu = new wxMenu;

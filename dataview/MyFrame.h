@@ -11,6 +11,7 @@
 //                         not Simplify)
 //   DatasetCommands.cpp   OnNewDataset, OnDataset, OnReset
 //   AuditCommand.cpp      OnAudit
+//   ReportCommand.cpp     OnReport
 //   ResultsCommands.cpp   OnNewResults, OnResults, OnCheckSolution,
 //                         OnSolutionActivated
 //   SetCommands.cpp       OnGenerate, OnSubset
@@ -59,7 +60,8 @@ enum {
   ID_CHECK_SOLUTION = 6010,
   ID_NEW_DATASET = 6011,
   ID_NEW_RESULTS = 6012,
-  ID_AUDIT = 6013
+  ID_AUDIT = 6013,
+  ID_REPORT = 6014
 };
 
 // Control ids of the four views: 51 + view number.
@@ -129,6 +131,9 @@ class MyFrame : public wxFrame {
   // The contradictions of the open dataset, in a box and the log
   // (AuditCommand.cpp).
   void OnAudit(wxCommandEvent& event);
+  // The open dataset published as a web page in a chosen folder, shown in
+  // the browser (ReportCommand.cpp).
+  void OnReport(wxCommandEvent& event);
 
   // --- results commands (ResultsCommands.cpp) ---
   void OnNewResults(wxCommandEvent& event);
