@@ -41,15 +41,15 @@ inline std::string DecodeEntities(const std::string& text) {
 }
 
 // Everything on the page that would make a browser fetch or leave: an
-// address with a scheme ("http:", "javascript:", ...), a protocol-relative
-// "//" link, a src attribute, a style's url() or @import, a <link>.  The
-// page's own links ("#summary", "schedules/instance-3.html",
-// "../index.html") are allowed.
+// address ("http://...", anywhere), a link with a scheme ("javascript:",
+// "mailto:") or from the root ("/x", "//host"), a src attribute, a
+// style's url() or @import, a <link>, <img>, <base>.  The page's own links
+// ("#summary", "schedules/instance-3.html", "../index.html") are allowed.
 inline std::vector<std::string> OutsideReferences(const std::string& html) {
   std::vector<std::string> found;
   auto snippet = [&html](std::size_t at) { return html.substr(at, 60); };
-  for (const char* needle : {"http:", "https:", "ftp:", "file:", "data:", "javascript:", "url(", "@import", "<link",
-                             " src=", "<img", "<iframe", "<object", "<embed", "xlink:href"})
+  for (const char* needle : {"://", "url(", "@import", "<link", " src=", "srcset=", "<img", "<iframe", "<object",
+                             "<embed", "xlink:href", "<base"})
     for (std::size_t at = html.find(needle); at != std::string::npos; at = html.find(needle, at + 1))
       found.push_back(snippet(at));
   for (std::size_t at = html.find("href=\""); at != std::string::npos; at = html.find("href=\"", at + 1)) {
@@ -75,14 +75,14 @@ inline std::vector<std::string> SvgElements(const std::string& html) {
 
 // The texts of the cells of the rows of a table: row by row, each cell's
 // text without its tags, entities decoded.  The table is the first one
-// after marker in html.
+// after marker in html; part names its part ("<tbody>", "<tfoot>").
 inline std::vector<std::vector<std::string>> TableRows(const std::string& html, const std::string& marker,
                                                        const char* part = "<tbody>") {
   std::vector<std::vector<std::string>> rows;
   std::size_t at = html.find(marker);
   if (at == std::string::npos) return rows;
   at = html.find(part, at);
-  const std::size_t end = html.find("</table>", at);
+  const std::size_t end = html.find("</" + std::string(part + 1), at);
   if (at == std::string::npos || end == std::string::npos) return rows;
   const std::string body = html.substr(at, end - at);
   for (std::size_t row = body.find("<tr"); row != std::string::npos; row = body.find("<tr", row + 1)) {
