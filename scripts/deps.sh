@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   libwxgtk3.2-dev xvfb xauth xdotool imagemagick
   minisat
+  chromium
 )
 
 missing=()

@@ -78,6 +78,7 @@ TEST_F(GuiTest, MenusWithTheirLabelsIdsAndKinds) {
       {&MyFrame::datasetMenu, 6004, "Generate &Subset...", wxITEM_NORMAL},
       {&MyFrame::datasetMenu, 6005, "&Reset dataset...", wxITEM_NORMAL},
       {&MyFrame::datasetMenu, 6013, "&Audit dataset", wxITEM_NORMAL},
+      {&MyFrame::datasetMenu, 6014, "Re&port...", wxITEM_NORMAL},
       {&MyFrame::datasetMenu, 6009, "&not Simplify", wxITEM_CHECK},
       {&MyFrame::resultsMenu, 6012, "&New file...", wxITEM_NORMAL},
       {&MyFrame::resultsMenu, 6001, "&Open file...", wxITEM_NORMAL},
@@ -100,7 +101,7 @@ TEST_F(GuiTest, MenusWithTheirLabelsIdsAndKinds) {
       EXPECT_FALSE(item->IsChecked());
     }
   }
-  EXPECT_EQ(frame->datasetMenu->GetMenuItemCount(), 7u);
+  EXPECT_EQ(frame->datasetMenu->GetMenuItemCount(), 8u);
   EXPECT_EQ(frame->resultsMenu->GetMenuItemCount(), 6u);
 }
 
@@ -113,7 +114,7 @@ TEST_F(GuiTest, ButtonsAndCheckBoxesOfThePages) {
   const TControl controls[] = {
       {6011, 0, "New...", false},  {6000, 0, "Open...", false},     {6003, 0, "Generate...", false},
       {6004, 0, "Subset...", false}, {6005, 0, "Reset", false},      {6013, 0, "Audit", false},
-      {6009, 0, "not Simplify", true},
+      {6014, 0, "Report...", false}, {6009, 0, "not Simplify", true},
       {6012, 1, "New...", false},  {6001, 1, "Open...", false},     {6010, 1, "Check Solution...", false},
       {6006, 1, "PSPLIB", true},   {6007, 1, "QUARX", true},        {6008, 1, "no Solutions", true},
   };
@@ -229,10 +230,10 @@ TEST_F(GuiTest, ExitClosesTheWindowWithoutAsking) {
   EXPECT_EQ(mainFrame, nullptr);
 }
 
-TEST(Icons, NineIconsDrawnAtAnySize) {
+TEST(Icons, TenIconsDrawnAtAnySize) {
   if (!GuiAvailable()) GTEST_SKIP() << "no X display";
   const char* names[] = {"aaaaaaaa",  "newDocIcon", "openDocIcon", "generateIcon", "subsetIcon",
-                         "resetIcon", "checkIcon",  "datasetIcon", "resultsIcon"};
+                         "resetIcon", "checkIcon",  "datasetIcon", "resultsIcon", "reportIcon"};
   for (const char* name : names) {
     for (int size : {16, 32, 100}) {
       wxBitmap bitmap = OrvanelBitmap(name, size);
