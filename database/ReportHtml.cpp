@@ -34,10 +34,10 @@ a { color: #005a8c; }
 .tile.open { border-left: 6px solid var(--open); }
 .pair { display: flex; flex-wrap: wrap; gap: 20px 28px; align-items: flex-start; }
 .pair > div { flex: 1 1 auto; min-width: 0; max-width: 100%; }
-.pair > figure { flex: 1 1 320px; max-width: 540px; }
+.pair > figure { flex: 1 1 300px; min-width: 0; max-width: 540px; }
 .scroll { overflow-x: auto; max-width: 100%; }
 table { border-collapse: collapse; font-variant-numeric: tabular-nums; margin: 4px 0; }
-th, td { padding: 4px 9px; border-bottom: 1px solid var(--line); text-align: left; vertical-align: top; }
+th, td { padding: 3px 9px; border-bottom: 1px solid var(--line); text-align: left; vertical-align: top; }
 thead th { background: var(--band); border-bottom: 2px solid var(--line); white-space: nowrap; }
 tfoot td { font-weight: bold; border-top: 2px solid var(--line); }
 .n { text-align: right; white-space: nowrap; }

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -119,6 +120,28 @@ TEST_F(ReportCommand, TheExampleAsShippedAndAfterTheExampleJob) {
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_FALSE(PathExists(run.Path("report/schedules/instance-99.html")));
   EXPECT_TRUE(PathExists(run.Path("report/schedules/instance-6.html")));
+}
+
+// examples/report holds what the example job writes (scripts/example.sh),
+// but for the day it was made and the program's version.
+TEST_F(ReportCommand, TheSampleInExamplesIsWhatTheExampleJobWrites) {
+  UploadExample();
+  const Outcome r = run.Orvanel("report " + Path("example/dataset.csv") + " -o " + Path("example/report") +
+                                " --schedules --markdown " + Path("example/report/report.md") + " --force");
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto undated = [](const std::string& text) {
+    std::string kept, line;
+    std::istringstream in(text);
+    while (std::getline(in, line))
+      if (!Contains(line, "by orvanel ")) kept += line + "\n";
+    return kept;
+  };
+  std::vector<std::string> files = {"index.html", "report.md"};
+  for (int id = 1; id <= 6; id++) files.push_back("schedules/instance-" + std::to_string(id) + ".html");
+  for (const std::string& file : files)
+    EXPECT_EQ(undated(ReadAll(run.Path("example/report/" + file))),
+              undated(ReadAll(std::string(ORVANEL_SOURCE_DIR) + "/examples/report/" + file)))
+        << file << ": run scripts/example.sh and copy build-example/example/report to examples/report";
 }
 
 TEST_F(ReportCommand, RefusalsAndUsage) {
