@@ -39,7 +39,8 @@ void Run(const TReportCommandOptions& o) {
   request.schedules = o.schedules;
   request.generator = std::string("orvanel ") + ORVANEL_VERSION_TEXT;
   if (o.folder.empty() && o.markdown.empty()) {
-    std::fprintf(stderr, "report: give the folder of the page (-o FOLDER), a Markdown file (--markdown FILE), or both\n");
+    std::fprintf(stderr,
+                 "report: give the folder of the page (-o FOLDER), a Markdown file (--markdown FILE), or both\n");
     commandExit = kExitUsage;
     return;
   }

@@ -11,7 +11,8 @@
 #include "DatasetFile.h"
 #include "RoundSteps.h"
 
-const char* const kGroupingKeys = "parameter, RS, RF, NC, CNC, OS, none, or an indicator column (\"# Act\" to \"# Modes\")";
+const char* const kGroupingKeys =
+    "parameter, RS, RF, NC, CNC, OS, none, or an indicator column (\"# Act\" to \"# Modes\")";
 const char* const kNoParameterClass = "no parameter in the name";
 const char* const kNotComputedClass = "not computed";
 

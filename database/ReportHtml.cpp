@@ -10,7 +10,8 @@
 namespace {
 // Styles of every page; no "<" or "&" (the page is also well-formed XML).
 const char* const kStyle = R"(
-:root { --closed: #0072b2; --open: #e69f00; --other: #b0b0b0; --ink: #222; --muted: #5f6368; --line: #dde1e6; --band: #f5f7f9; }
+:root { --closed: #0072b2; --open: #e69f00; --other: #b0b0b0; --ink: #222; --muted: #5f6368;
+  --line: #dde1e6; --band: #f5f7f9; }
 * { box-sizing: border-box; }
 body { margin: 0; color: var(--ink); background: #fff;
   font: 15px/1.45 system-ui, -apple-system, "Segoe UI", Roboto, "DejaVu Sans", "Helvetica Neue", Arial, sans-serif; }
@@ -27,7 +28,8 @@ nav { margin: 10px 0 8px; display: flex; flex-wrap: wrap; gap: 4px 16px; }
 nav a { white-space: nowrap; }
 a { color: #005a8c; }
 .tiles { display: flex; flex-wrap: wrap; gap: 12px; margin: 12px 0 16px; }
-.tile { flex: 1 1 150px; border: 1px solid var(--line); border-radius: 8px; padding: 10px 14px; background: var(--band); }
+.tile { flex: 1 1 150px; border: 1px solid var(--line); border-radius: 8px; padding: 10px 14px;
+  background: var(--band); }
 .tile span { display: block; color: var(--muted); font-size: 0.9em; }
 .tile b { display: block; font-size: 1.7em; line-height: 1.2; font-variant-numeric: tabular-nums; }
 .tile.closed { border-left: 6px solid var(--closed); }
@@ -43,7 +45,8 @@ tfoot td { font-weight: bold; border-top: 2px solid var(--line); }
 .n { text-align: right; white-space: nowrap; }
 table.figures th { font-weight: normal; }
 table.open td:nth-child(2) { white-space: nowrap; }
-th button { font: inherit; font-weight: bold; color: inherit; background: none; border: 0; padding: 0; cursor: pointer; text-align: inherit; }
+th button { font: inherit; font-weight: bold; color: inherit; background: none; border: 0; padding: 0;
+  cursor: pointer; text-align: inherit; }
 th[aria-sort="ascending"] button::after { content: " \25B2"; }
 th[aria-sort="descending"] button::after { content: " \25BC"; }
 figure { margin: 8px 0; }
@@ -52,7 +55,8 @@ svg.plot text { font-family: inherit; }
 svg.chart { display: block; max-width: 100%; height: auto; }
 .swatch { display: inline-block; width: 0.8em; height: 0.8em; vertical-align: baseline; margin-right: 3px; }
 ul.pages { columns: 6 7em; padding-left: 1.2em; }
-footer { margin-top: 40px; padding-top: 10px; padding-bottom: 24px; border-top: 1px solid var(--line); font-size: 0.9em; }
+footer { margin-top: 40px; padding-top: 10px; padding-bottom: 24px; border-top: 1px solid var(--line);
+  font-size: 0.9em; }
 @media (max-width: 600px) {
   body { font-size: 14px; }
   th, td { padding: 3px 6px; }
@@ -186,7 +190,8 @@ std::string Classes(const TReportContent& c) {
   std::vector<TClassBar> bars;
   for (const TReportClass& rc : c.classes)
     bars.push_back({rc.label, rc.statistics.closed, rc.statistics.open, rc.statistics.Other()});
-  const std::string classTitle = g.kind == TGrouping::kParameter ? "parameter" : g.kind == TGrouping::kNone ? "" : g.name;
+  const std::string classTitle =
+      g.kind == TGrouping::kParameter ? "parameter" : g.kind == TGrouping::kNone ? "" : g.name;
   out += "<div class=\"pair\">\n<div>" + Table(ClassTable(c), "sortable classes") + "</div>\n";
   out += "<figure>" + ClassBarsSvg(bars, "Closed and open instances per class", classTitle) +
          "<figcaption>Closed and open instances per class.</figcaption></figure>\n</div>\n";
@@ -209,7 +214,8 @@ std::string OpenInstances(const TReportContent& c, const TReportPageOptions& o) 
   const double width = c.gaps.empty() ? 0 : c.gaps[0].to - c.gaps[0].from;
   out += "<figure>" + GapHistogramSvg(c.gaps, "Relative gaps of the open instances") +
          "<figcaption>Relative gaps (UB &#8722; LB) / LB of the " + std::to_string(c.open.size()) +
-         " open instances, in bins of " + M(TrimmedNumber(width, StepDecimals(width))) + "%.</figcaption></figure>\n</div>\n";
+         " open instances, in bins of " + M(TrimmedNumber(width, StepDecimals(width))) +
+         "%.</figcaption></figure>\n</div>\n";
   out += "<p class=\"note\">Largest gap first. Ref: the reference that holds the bound, or the bound the tool "
          "computed (CPM: the critical path; Capacity LB: the resource capacity bound; Sum PT: the sum of processing "
          "times).</p>\n</section>\n";
@@ -301,7 +307,8 @@ std::string SchedulePageHtml(const TReportContent& c, const TSchedulePage& page,
   std::string out = Head(title);
   out += "<body>\n<header>\n<h1>" + M(Format("Instance %d", page.id)) + " <small>" + M(page.file) + "</small></h1>\n";
   out += "<p class=\"meta\">" + M(c.title) + "; dataset " + M(c.datasetName) + "</p>\n";
-  out += "<nav><a href=\"../index.html\">Report</a><a href=\"../index.html#open\">Open instances</a></nav>\n</header>\n";
+  out += "<nav><a href=\"../index.html\">Report</a><a href=\"../index.html#open\">Open instances</a></nav>\n"
+         "</header>\n";
   out += "<main>\n<section>\n<h2>Best known solution</h2>\n";
   out += "<p>" + M(page.solution) + "; the schedule checked against the instance file: " + M(page.verdict) + ".</p>\n";
   out += "<p>Bounds in the dataset: " + M(page.bounds) + ".</p>\n";

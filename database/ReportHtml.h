@@ -51,6 +51,7 @@ struct TSchedulePage {
   std::string verdict;         // "feasible" or "2 violations"
   std::string svg;             // the chart, an inline <svg> element
 };
-std::string SchedulePageHtml(const TReportContent& content, const TSchedulePage& page, const TReportPageOptions& options);
+std::string SchedulePageHtml(const TReportContent& content, const TSchedulePage& page,
+                             const TReportPageOptions& options);
 
 #endif

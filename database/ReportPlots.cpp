@@ -53,6 +53,18 @@ std::string Line(double x1, double y1, double x2, double y2, const char* colour)
          colour + "\" stroke-width=\"1\"/>\n";
 }
 
+// The grid lines of a vertical value axis from base up plotHeight, with
+// their values left of them.
+std::string ValueGrid(const TAxis& axis, double left, double plotWidth, double base, double plotHeight) {
+  std::string out;
+  for (double v = 0; v <= axis.top + axis.step * 1e-9; v += axis.step) {
+    const double y = base - plotHeight * v / axis.top;
+    out += Line(left, y, left + plotWidth, y, kGrid);
+    out += Text(left - 6, y + 4, TrimmedNumber(v, axis.decimals), "end");
+  }
+  return out;
+}
+
 std::string Rect(double x, double y, double w, double h, const char* colour, const std::string& tip,
                  const char* cls) {
   if (w <= 0 || h <= 0) return std::string();
@@ -131,10 +143,7 @@ std::string GapHistogramSvg(const std::vector<THistogramBin>& bins, const std::s
   const double pitch = bins.empty() ? plotWidth : plotWidth / static_cast<double>(bins.size());
 
   std::string out = Open(width, height, title, "gap-histogram");
-  for (double v = 0; v <= axis.top + axis.step * 1e-9; v += axis.step) {
-    out += Line(left, Y(v), left + plotWidth, Y(v), kGrid);
-    out += Text(left - 6, Y(v) + 4, TrimmedNumber(v, axis.decimals), "end");
-  }
+  out += ValueGrid(axis, left, plotWidth, base, plotHeight);
   const int every = bins.size() > 12 ? static_cast<int>((bins.size() + 11) / 12) : 1;
   const int decimals = bins.empty() ? 0 : StepDecimals(bins[0].to - bins[0].from);
   for (std::size_t i = 0; i < bins.size(); i++) {
@@ -169,10 +178,7 @@ std::string StepLineSvg(const std::vector<TLinePoint>& points, const std::string
 
   std::string out = Open(width, height, title, "progress");
   out += Text(left, 12, valueName, "start", " font-weight=\"bold\"");
-  for (double v = 0; v <= axis.top + axis.step * 1e-9; v += axis.step) {
-    out += Line(left, Y(v), left + plotWidth, Y(v), kGrid);
-    out += Text(left - 6, Y(v) + 4, TrimmedNumber(v, axis.decimals), "end");
-  }
+  out += ValueGrid(axis, left, plotWidth, base, plotHeight);
   if (points.size() > 1) {
     out += "<polyline fill=\"none\" stroke=\"" + std::string(kClosedColour) + "\" stroke-width=\"2\" points=\"";
     for (std::size_t i = 0; i < points.size(); i++) out += (i ? " " : "") + N(X(i)) + "," + N(Y(points[i].value));

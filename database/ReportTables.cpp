@@ -83,7 +83,8 @@ TReportTable SummaryTable(const TReportContent& content) {
 TReportTable ClassTable(const TReportContent& content) {
   TReportTable table;
   const TGrouping& g = content.grouping;
-  const std::string name = g.kind == TGrouping::kParameter ? "Parameter" : g.kind == TGrouping::kNone ? "Class" : g.name;
+  const std::string name =
+      g.kind == TGrouping::kParameter ? "Parameter" : g.kind == TGrouping::kNone ? "Class" : g.name;
   bool other = content.summary.Other() > 0;
   table.columns = {name, "Instances", "Closed", "Open"};
   if (other) table.columns.push_back("Other");

@@ -25,7 +25,6 @@ std::string TrimmedNumber(double value, int decimals) {
 int StepDecimals(double step) {
   if (!(step > 0)) return 0;
   int decimals = 0;
-  while (decimals < 6 && std::fabs(step * std::pow(10.0, decimals) - std::round(step * std::pow(10.0, decimals))) > 1e-6)
-    decimals++;
+  for (double scaled = step; decimals < 6 && std::fabs(scaled - std::round(scaled)) > 1e-6; scaled *= 10) decimals++;
   return decimals;
 }

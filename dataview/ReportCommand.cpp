@@ -76,8 +76,8 @@ void MyFrame::OnReport(wxCommandEvent&) {
     session.CloseBusyDialog();
     if (outcome.verdict == TReportOutcome::kInputInOutput) {
       // Another folder is asked for.
-      Prompts().Message(this, kReportCaption, FromEightBit("The report cannot be written there: " + outcome.message + "."),
-                        "reportIcon");
+      Prompts().Message(this, kReportCaption,
+                        FromEightBit("The report cannot be written there: " + outcome.message + "."), "reportIcon");
       start = folder;
       continue;
     }

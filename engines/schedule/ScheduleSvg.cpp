@@ -100,17 +100,15 @@ class TSvgPainter : public TChartPainter {
            (bold ? " font-weight=\"bold\"" : "") + ">" + Escape(text) + "</text>\n";
   }
 };
-}  // namespace
 
-namespace {
 // standalone: a document of its own (declaration, namespace); otherwise an
 // element for an HTML page, which gives both, with the class "chart".
 std::string ChartSvg(const TScheduleChart& chart, const TChartLayout& layout, bool standalone) {
   TSvgPainter painter;
   if (standalone) painter.out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  painter.out += std::string("<svg ") + (standalone ? "xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"" : "class=\"chart\"") +
-                 " width=\"" + Num(layout.width) + "\" height=\"" + Num(layout.height) + "\" viewBox=\"0 0 " +
-                 Num(layout.width) + " " + Num(layout.height) + "\" font-family=\"sans-serif\">\n";
+  const char* kind = standalone ? "xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"" : "class=\"chart\"";
+  painter.out += std::string("<svg ") + kind + " width=\"" + Num(layout.width) + "\" height=\"" + Num(layout.height) +
+                 "\" viewBox=\"0 0 " + Num(layout.width) + " " + Num(layout.height) + "\" font-family=\"sans-serif\">\n";
   painter.out += "<title>" + Escape(chart.title) + "</title>\n";
   DrawScheduleChart(chart, layout, painter, 0, 0, layout.width, layout.height);
   painter.out += "</svg>\n";
