@@ -8,7 +8,6 @@
 #include "SafeFile.h"
 #include "SchedulePicture.h"
 #include "Session.h"
-#include "schedule/ScheduleDrawing.h"
 
 bool PictureOutputAllowed(const TPictureOptions& options, const std::vector<std::string>& inputs) {
   if (options.svg.empty()) return true;
@@ -64,10 +63,7 @@ int EmitCheckPicture(TSession& session, const std::string& datasetFile, TCSVTabl
   const TSchedulePicture& picture = *checked;
   int exit = 0;
   if (!options.svg.empty()) {
-    const int activities = picture.chart.activities;
-    const TChartLayout layout = LayoutScheduleChart(picture.chart, FittingScale(picture.chart, 1000),
-                                                    activities > 150 ? 6 : activities > 60 ? 9 : 14, true);
-    const std::string svg = ScheduleChartSvg(picture.chart, layout);
+    const std::string svg = SchedulePictureSvg(picture, true);
     const bool written = WriteFileSafely(session, options.svg, [&svg](FILE* file) {
       return std::fwrite(svg.data(), 1, svg.size(), file) == svg.size();
     });

@@ -65,5 +65,6 @@ void AddExportCommand(CLI::App& app, TCommandList& commands);
 void AddAuditCommand(CLI::App& app, TCommandList& commands);
 void AddBoundCommand(CLI::App& app, TCommandList& commands);
 void AddSolveCommand(CLI::App& app, TCommandList& commands);
+void AddReportCommand(CLI::App& app, TCommandList& commands);
 
 #endif

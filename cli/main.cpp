@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
   AddAuditCommand(app, commands);
   AddBoundCommand(app, commands);
   AddSolveCommand(app, commands);
+  AddReportCommand(app, commands);
 
   try {
     app.parse(argc, argv);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "DatasetFile.h"
+#include "RecordSets.h"
+#include "TextEncoding.h"
 
 namespace {
 
@@ -35,38 +37,6 @@ const TBoundName kBounds[] = {
 
 bool SameText(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
 
-// Field 1 onwards of a header row, as one text (a ";" that split it back).
-std::string HeaderValue(const TCSVTable& table, int row) {
-  std::string value;
-  for (int k = 1; k < CSVFieldCount(table, row); k++) {
-    if (k > 1) value += ";";
-    value += CSVField(table, row, k);
-  }
-  return value;
-}
-
-// A record set's first row: "ID" and a positive number, nothing else.
-bool RecordSetRow(const TCSVTable& table, int row, int& number) {
-  if (CSVFieldCount(table, row) != 2 || !SameText(CSVField(table, row, 0), "ID")) return false;
-  std::string text;
-  if (!NumberText(CSVField(table, row, 1), text) || text.find('.') != std::string::npos || text[0] == '-') return false;
-  number = ReadDecimal(CSVField(table, row, 1));
-  return number > 0;
-}
-
-// Length of the valid UTF-8 sequence at p (0 when it is not one).
-int Utf8Length(const unsigned char* p) {
-  int n = p[0] >= 0xF0 && p[0] <= 0xF4 ? 4 : p[0] >= 0xE0 ? 3 : p[0] >= 0xC2 && p[0] <= 0xDF ? 2 : 0;
-  if (n == 0) return 0;
-  for (int k = 1; k < n; k++)
-    if ((p[k] & 0xC0) != 0x80) return 0;
-  if (n == 3 && p[0] == 0xE0 && p[1] < 0xA0) return 0;  // overlong
-  if (n == 3 && p[0] == 0xED && p[1] >= 0xA0) return 0; // surrogates
-  if (n == 4 && p[0] == 0xF0 && p[1] < 0x90) return 0;  // overlong
-  if (n == 4 && p[0] == 0xF4 && p[1] >= 0x90) return 0; // beyond U+10FFFF
-  return n;
-}
-
 // ", \"<name>\": " of an indicator column (no ", " before the first), made
 // once: a large export writes each of them once per row.
 const std::string& IndicatorKey(int column) {
@@ -84,8 +54,7 @@ const std::string& IndicatorKey(int column) {
 
 class TWriter {
  public:
-  TWriter(const TCSVTable& table, std::string& out, FILE* file, TExportOutcome& outcome)
-      : table(table), out(out), file(file), outcome(outcome) {}
+  TWriter(std::string& out, FILE* file, TExportOutcome& outcome) : out(out), file(file), outcome(outcome) {}
 
   // Streamed to a file: the text so far goes out once it is large (and at
   // the end), so that a large export never holds its whole text.
@@ -186,27 +155,22 @@ class TWriter {
     out += "}}";
   }
 
-  // The record set whose "ID" row is row; answers the row after its last.
-  int JsonRecordSet(int row, int number) {
+  void JsonRecordSet(const TRecordSet& set) {
     std::string values[kRecordKeyCount];
     bool given[kRecordKeyCount] = {};
-    std::vector<std::pair<std::string, std::string>> other;
-    int r = row + 1;
-    int next = 0;
-    for (; r < table.count && CSVFieldCount(table, r) < 4 && !RecordSetRow(table, r, next); r++) {
-      if (CSVFieldCount(table, r) == 0) continue;
-      const char* key = CSVField(table, r, 0);
+    std::vector<const std::pair<std::string, std::string>*> other;
+    for (const auto& field : set.fields) {
       int k = 0;
-      while (k < kRecordKeyCount && !SameText(key, kRecordKeys[k].key)) k++;
+      while (k < kRecordKeyCount && !SameText(field.first.c_str(), kRecordKeys[k].key)) k++;
       if (k < kRecordKeyCount && !given[k]) {
         given[k] = true;
-        values[k] = HeaderValue(table, r);
+        values[k] = field.second;
       } else {
-        other.push_back({key, HeaderValue(table, r)});
+        other.push_back(&field);
       }
     }
     out += "    {\"number\": ";
-    out += std::to_string(number);
+    out += std::to_string(set.number);
     for (int k = 0; k < kRecordKeyCount; k++) {
       out += ", ";
       JsonText(kRecordKeys[k].name, given[k] ? &values[k] : nullptr);
@@ -214,13 +178,12 @@ class TWriter {
     out += ", \"other\": [";
     for (std::size_t i = 0; i < other.size(); i++) {
       out += i ? ", [" : "[";
-      AppendJsonString(out, other[i].first.c_str());
+      AppendJsonString(out, other[i]->first.c_str());
       out += ", ";
-      AppendJsonString(out, other[i].second.c_str());
+      AppendJsonString(out, other[i]->second.c_str());
       out += "]";
     }
     out += "]}";
-    return r;
   }
 
   void CsvText(const char* text) {
@@ -279,20 +242,14 @@ class TWriter {
   }
 
  private:
-  const TCSVTable& table;
   std::string& out;
   FILE* file;
   TExportOutcome& outcome;
 };
 
-// A header row of the dataset's head ("Title;...") by its key.
+// A row of the dataset's head ("Title;...") by its key; null when none.
 const std::string* HeadValue(const TCSVTable& table, const char* key, std::string& value) {
-  for (int r = 0; r < table.count && CSVFieldCount(table, r) < 4; r++)
-    if (CSVFieldCount(table, r) >= 2 && SameText(CSVField(table, r, 0), key)) {
-      value = HeaderValue(table, r);
-      return &value;
-    }
-  return nullptr;
+  return DatasetHeadValue(table, key, value) ? &value : nullptr;
 }
 }  // namespace
 
@@ -350,7 +307,7 @@ void AppendJsonString(std::string& out, const char* text) {
     } else if (c < 0x80) {
       out += static_cast<char>(c);
     } else {
-      int n = Utf8Length(p);
+      int n = Utf8SequenceLength(p);
       if (n > 0) {
         out.append(reinterpret_cast<const char*>(p), n);
         p += n;
@@ -368,7 +325,7 @@ void AppendJsonString(std::string& out, const char* text) {
 namespace {
 TExportOutcome WriteJson(const TCSVTable& dataset, const std::string& name, std::string& out, FILE* file) {
   TExportOutcome outcome;
-  TWriter writer(dataset, out, file, outcome);
+  TWriter writer(out, file, outcome);
   std::string title, description, format;
   out += "{";
   writer.JsonText("dataset", &name);
@@ -387,14 +344,9 @@ TExportOutcome WriteJson(const TCSVTable& dataset, const std::string& name, std:
     writer.Flush(false);
   }
   out += outcome.instances ? "\n  ],\n  \"record_sets\": [" : "],\n  \"record_sets\": [";
-  for (int r = 0; r < dataset.count;) {
-    int number = 0;
-    if (!RecordSetRow(dataset, r, number)) {
-      r++;
-      continue;
-    }
+  for (const TRecordSet& set : ReadRecordSets(dataset)) {
     out += outcome.recordSets++ ? ",\n" : "\n";
-    r = writer.JsonRecordSet(r, number);
+    writer.JsonRecordSet(set);
   }
   out += outcome.recordSets ? "\n  ]}\n" : "]}\n";
   writer.Flush(true);
@@ -403,7 +355,7 @@ TExportOutcome WriteJson(const TCSVTable& dataset, const std::string& name, std:
 
 TExportOutcome WriteCsv(const TCSVTable& dataset, std::string& out, FILE* file) {
   TExportOutcome outcome;
-  TWriter writer(dataset, out, file, outcome);
+  TWriter writer(out, file, outcome);
   out += "ID,File,Resource file,Resource block,CPM";
   for (const TBoundName& bound : kBounds) {
     for (const char* part : {" value", " time", " ref"}) {

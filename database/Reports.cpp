@@ -1,40 +1,15 @@
 // The statistics of a dataset and the performance report of an upload.
 #include "Reports.h"
 
-#include <vector>
-
 #include "DatasetChecks.h"
-#include "DatasetFile.h"
 #include "Session.h"
+#include "SetStatistics.h"
 
 namespace {
-// A percentage as the report shows it: the number with its percent sign,
-// or "n/a" when the divisor is 0.
-std::string Percent(double numerator, double divisor) {
-  if (divisor == 0) return "n/a";
-  return Format("%.2f%%", 100.0 * numerator / divisor);
-}
+std::string Percent(double numerator, double divisor) { return StatisticsPercent(numerator, divisor); }
 
 // The value of list at i, -1 (missing) beyond its end.
 int At(const TVector<int>& list, int i) { return i < list.count ? list.items[i] : -1; }
-
-struct TReferenceCount {
-  int reference;
-  int counts[3];  // lower bounds, upper bounds, optimal solutions
-};
-
-void CountReference(std::vector<TReferenceCount>& references, int reference, int which) {
-  if (reference <= 0) return;  // "CPM", "Sum PT", ... read as 0: no reference
-  for (TReferenceCount& r : references) {
-    if (r.reference == reference) {
-      r.counts[which]++;
-      return;
-    }
-  }
-  TReferenceCount fresh{reference, {0, 0, 0}};
-  fresh.counts[which] = 1;
-  references.push_back(fresh);
-}
 
 void Show(TSession& session, const char* function, const std::string& text) {
   if (text.empty()) return;
@@ -43,81 +18,22 @@ void Show(TSession& session, const char* function, const std::string& text) {
 }  // namespace
 
 std::string SetStatisticsText(const TCSVTable& dataset) {
-  int n = 0, solved = 0, closed = 0, open = 0;
-  std::vector<int> unknown, contradictions;  // IDs
-  long long sumLB = 0, sumUB = 0, timeLB = 0, timeUB = 0, timeOPT = 0;
-  int maxLB = 0, maxUB = 0, maxOPT = 0;
-  double deviationLB = 0, deviationUB = 0;
-  std::vector<TReferenceCount> references;
-  for (int r = 0; r < dataset.count; r++) {
-    const TInstanceRecord record(dataset, r);
-    if (!record.IsInstance()) continue;
-    n++;
-    const TBoundFields lower = record.Bound(kLowerBound), upper = record.Bound(kUpperBound),
-                       optimum = record.Bound(kOptimum);
-    const int lb = lower.Value(), ub = upper.Value(), opt = optimum.Value();
-    const int cpm = record.CriticalPath().Integer();  // 0 when the row has no CPM column
-    if (lb > 0) {
-      sumLB += lb;
-      int t = lower.Time();
-      timeLB += t;
-      if (t > maxLB) maxLB = t;
-      CountReference(references, lower.ReferenceNumber(), 0);
-      if (cpm > 0) deviationLB += static_cast<double>(lb - static_cast<long long>(cpm)) / cpm;
-    }
-    if (ub > 0) {
-      sumUB += ub;
-      int t = upper.Time();
-      timeUB += t;
-      if (t > maxUB) maxUB = t;
-      CountReference(references, upper.ReferenceNumber(), 1);
-      if (cpm > 0) deviationUB += static_cast<double>(ub - static_cast<long long>(cpm)) / cpm;
-    }
-    // Open, closed and solved need both bounds; LB above UB is a
-    // contradiction, none of them.
-    const TBoundState state = BoundStateOf(record);
-    switch (state) {
-      case kBoundsUnknown: unknown.push_back(record.ID()); break;
-      case kBoundsContradict: contradictions.push_back(record.ID()); break;
-      case kBoundsOpen: open++; break;
-      case kBoundsClosed: closed++; break;
-    }
-    if (opt > 0) {
-      if (state == kBoundsOpen || state == kBoundsClosed) solved++;
-      int t = optimum.Time();
-      timeOPT += t;
-      if (t > maxOPT) maxOPT = t;
-      CountReference(references, optimum.ReferenceNumber(), 2);
-    }
-  }
+  const TSetStatistics statistics = ComputeSetStatistics(dataset);
+  const int n = statistics.instances;
   // Rows no figure counts are named, never passed over in silence.
   const std::string leftOut = LeftOutRowsText(LeftOutRows(dataset));
   if (n == 0) return leftOut.empty() ? std::string() : "Set statistics:\nNumber of instances:\t0\n- " + leftOut;
-
-  std::string text = Format("Set statistics:\nNumber of instances:\t%d", n);
-  if (!leftOut.empty()) text += "\n- " + leftOut;
-  text += Format("\n- Solved (exact proc.):\t%d (%s)", solved, Percent(solved, n).c_str());
-  text += Format("\n- Closed (LB=UB):\t\t%d (%s)", closed, Percent(closed, n).c_str());
-  text += Format("\n- Open (LB<UB):\t\t%d (%s)", open, Percent(open, n).c_str());
-  if (!unknown.empty())
-    text += Format("\n- Bounds not known (LB or UB):\t%d (%s): instances %s", static_cast<int>(unknown.size()),
-                   Percent(static_cast<double>(unknown.size()), n).c_str(), InstanceIdList(unknown).c_str());
-  if (!contradictions.empty())
-    text += Format("\n- Contradictions (LB>UB):\t%d (%s): instances %s", static_cast<int>(contradictions.size()),
-                   Percent(static_cast<double>(contradictions.size()), n).c_str(), InstanceIdList(contradictions).c_str());
-  text += Format("\nAverage deviation over CPM:\n- Lower bound:\t\t%s\n- Upper bound:\t\t%s",
-                 Percent(deviationLB, n).c_str(), Percent(deviationUB, n).c_str());
-  text += Format("\nSum of lower bounds:\t%lld", sumLB);
-  text += Format("\nSum of upper bounds:\t%lld", sumUB);
-  text += Format("\nOpen time units:\t\t%lld (%s)", sumUB - sumLB,
-                 Percent(static_cast<double>(sumUB - sumLB), static_cast<double>(sumLB)).c_str());
-  text += Format("\nAvg CPU lower bounds:\t%.3fs (max %.3fs)", timeLB / (1000.0 * n), maxLB / 1000.0);
-  text += Format("\nAvg CPU upper bounds:\t%.3fs (max %.3fs)", timeUB / (1000.0 * n), maxUB / 1000.0);
-  text += Format("\nAvg CPU optimal sol.:\t%.3fs (max %.3fs)", timeOPT / (1000.0 * n), maxOPT / 1000.0);
+  std::string text = "Set statistics:";
+  bool first = true;
+  for (const TStatisticsFigure& figure : StatisticsFigures(statistics)) {
+    text += figure.line + figure.value;
+    if (first && !leftOut.empty()) text += "\n- " + leftOut;  // under the number of instances
+    first = false;
+  }
   text += "\n";
   static const char* const kCounterLines[3] = {"\n- Lower bounds:\t\t%d (%s)", "\n- Upper bounds:\t\t%d (%s)",
                                                "\n- Optimal solutions:\t\t%d (%s)"};
-  for (const TReferenceCount& r : references) {
+  for (const TReferenceCount& r : statistics.references) {
     text += Format("\nReference %d:", r.reference);
     for (int k = 0; k < 3; k++)
       if (r.counts[k] > 0) text += Format(kCounterLines[k], r.counts[k], Percent(r.counts[k], n).c_str());

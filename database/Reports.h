@@ -1,16 +1,18 @@
 // Statistics of a dataset and the performance report of an upload.
 //
-// SetStatistics(dataset): counts over the instance rows (IsInstanceRow of
-// DatasetFile.h) closed (LB = UB), open (LB < UB) and solved (OPT above 0)
-// instances, average deviations of the bounds over CPM, sums of bounds,
-// open time units, CPU times (milliseconds in the file, seconds in the
-// text) and the bounds each reference number (an integer above 0 in a ref
-// column) contributed, references in the order first counted.  Only a row
-// with both bounds known (LB and UB above 0) can be open, closed or
-// solved: rows without them are counted on a line of their own ("Bounds
-// not known"), rows with LB above UB on another ("Contradictions"), each
-// with the first ten instance IDs; both lines are left out when they
-// count nothing.  Nothing is shown for a dataset without instance rows.
+// SetStatistics(dataset): the figures of SetStatistics.h as text (the
+// report page shows the same ones): counts over the instance rows
+// (IsInstanceRow of DatasetFile.h) of closed (LB = UB), open (LB < UB)
+// and solved (OPT above 0) instances, average deviations of the bounds
+// over CPM, sums of bounds, open time units, CPU times (milliseconds in
+// the file, seconds in the text) and the bounds each reference number (an
+// integer above 0 in a ref column) contributed, references in the order
+// first counted.  Only a row with both bounds known (LB and UB above 0)
+// can be open, closed or solved: rows without them are counted on a line
+// of their own ("Bounds not known"), rows with LB above UB on another
+// ("Contradictions"), each with the first ten instance IDs; both lines are
+// left out when they count nothing.  Nothing is shown for a dataset
+// without instance rows.
 //
 // ReportPerformance(L, U, RL, RU, CP): lists indexed by dataset row, -1 for
 // a missing value (a list shorter than L reads -1 beyond its end): the

@@ -11,6 +11,7 @@
 #include "Upload.h"
 #include "Verification.h"
 #include "rcpsp/CRCPSP.h"
+#include "schedule/ScheduleDrawing.h"
 
 bool CarriesSolution(const TCSVTable& results, int g) {
   if (g < 0 || g >= results.count || CSVFieldCount(results, g) <= kResSolution) return false;
@@ -86,4 +87,11 @@ TSchedulePicture PictureOfCheck(const CRCPSP& engine, const TVerifyResult& check
       engine, picture.check,
       Format("Instance %d (%s), results row %d: %s", picture.instance, picture.ref1.c_str(), g + 1, verdict.c_str()));
   return picture;
+}
+
+std::string SchedulePictureSvg(const TSchedulePicture& picture, bool standalone) {
+  const int activities = picture.chart.activities;
+  const TChartLayout layout = LayoutScheduleChart(picture.chart, FittingScale(picture.chart, 1000),
+                                                  activities > 150 ? 6 : activities > 60 ? 9 : 14, true);
+  return standalone ? ScheduleChartSvg(picture.chart, layout) : ScheduleChartSvgElement(picture.chart, layout);
 }

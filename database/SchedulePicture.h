@@ -63,4 +63,10 @@ bool BuildSchedulePicture(TSession& session, const std::string& datasetFile, TCS
 // it loaded) of instance id's results row g.
 TSchedulePicture PictureOfCheck(const CRCPSP& engine, const TVerifyResult& check, int id, int g);
 
+// The picture's chart drawn as SVG at about 1000 pixels of time axis, its
+// rows as high as the activities allow, the violations listed under it:
+// a document of its own (check --svg), or an element for an HTML page
+// (ScheduleChartSvgElement, ScheduleDrawing.h).
+std::string SchedulePictureSvg(const TSchedulePicture& picture, bool standalone);
+
 #endif

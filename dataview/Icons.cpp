@@ -1,4 +1,4 @@
-// Artwork of the nine icons.  Each is drawn on a 100 x 100 canvas scaled
+// Artwork of the ten icons.  Each is drawn on a 100 x 100 canvas scaled
 // to the size asked for: a flat style with dark outlines and a small,
 // shared palette, so the buttons and tabs look of one piece.
 #include "Icons.h"
@@ -206,6 +206,15 @@ void DrawResults(wxGraphicsContext& gc) {
   Stroke(gc, axes, ink, 6);
 }
 
+// A report: a page with a bar chart on it.
+void DrawReport(wxGraphicsContext& gc) {
+  Page(gc, 14, 6, 66, 88, paper);
+  Box(gc, 26, 56, 10, 26, 1, blue, 3);
+  Box(gc, 42, 40, 10, 42, 1, orange, 3);
+  Box(gc, 58, 48, 10, 34, 1, blue, 3);
+  TextLines(gc, 24, 22, 28, 2, 10);
+}
+
 typedef void (*TDraw)(wxGraphicsContext&);
 struct TIconArt {
   const char* name;
@@ -215,6 +224,7 @@ const TIconArt iconArt[] = {
     {"aaaaaaaa", DrawApplication},   {"newDocIcon", DrawNewDocument}, {"openDocIcon", DrawOpenDocument},
     {"generateIcon", DrawGenerate},  {"subsetIcon", DrawSubset},      {"resetIcon", DrawReset},
     {"checkIcon", DrawCheck},        {"datasetIcon", DrawDataset},    {"resultsIcon", DrawResults},
+    {"reportIcon", DrawReport},
 };
 
 TDraw FindArt(const wxString& name) {

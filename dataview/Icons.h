@@ -2,7 +2,8 @@
 //
 // Names: "aaaaaaaa" (the window), "newDocIcon", "openDocIcon",
 // "generateIcon", "subsetIcon", "resetIcon", "checkIcon", "datasetIcon",
-// "resultsIcon".  An unknown name gives an invalid bitmap or icon.
+// "resultsIcon", "reportIcon".  An unknown name gives an invalid bitmap or
+// icon.
 // Bitmaps are size x size pixels with a transparent background.
 #ifndef ORVANEL_ICONS_H
 #define ORVANEL_ICONS_H

@@ -42,6 +42,7 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
   EVT_MENU(ID_RESET, MyFrame::OnReset)
   EVT_MENU(ID_AUDIT, MyFrame::OnAudit)
   EVT_MENU(ID_SOLVE, MyFrame::OnSolve)
+  EVT_MENU(ID_REPORT, MyFrame::OnReport)
   EVT_MENU(ID_CHECK_SOLUTION, MyFrame::OnCheckSolution)
   EVT_MENU(ID_NEW_RESULTS, MyFrame::OnNewResults)
   EVT_MENU(ID_NEW_DATASET, MyFrame::OnNewDataset)
@@ -56,6 +57,7 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
   EVT_BUTTON(ID_RESET, MyFrame::OnReset)
   EVT_BUTTON(ID_AUDIT, MyFrame::OnAudit)
   EVT_BUTTON(ID_SOLVE, MyFrame::OnSolve)
+  EVT_BUTTON(ID_REPORT, MyFrame::OnReport)
   EVT_BUTTON(ID_CHECK_SOLUTION, MyFrame::OnCheckSolution)
   EVT_BUTTON(ID_NEW_RESULTS, MyFrame::OnNewResults)
   EVT_BUTTON(ID_NEW_DATASET, MyFrame::OnNewDataset)
@@ -92,7 +94,9 @@ const TButtonSpec datasetButtons[] = {
     {ID_AUDIT, "Audit", "checkIcon", "List every contradiction of the open dataset, without changing it"},
     {ID_SOLVE, "Solve...", "generateIcon",
      "Search a schedule of every instance within the time you give, write them to a results file and offer to "
-     "upload it"}};
+     "upload it"},
+    {ID_REPORT, "Report...", "reportIcon",
+     "Publish the open dataset as a web page (tables and plots) in a folder you choose, and open it in the browser"}};
 const TButtonSpec resultsButtons[] = {
     {ID_NEW_RESULTS, "New...", "newDocIcon",
      "Write the template of a results file with one line per instance of the open dataset"},
@@ -247,6 +251,7 @@ void MyFrame::BuildMenus() {
   datasetMenu->Append(ID_RESET, "&Reset dataset...");
   datasetMenu->Append(ID_AUDIT, "&Audit dataset");
   datasetMenu->Append(ID_SOLVE, "S&olve instances...");
+  datasetMenu->Append(ID_REPORT, "Re&port...");
   datasetMenu->AppendCheckItem(ID_NOT_SIMPLIFY, "&not Simplify");
 
   wxMenu* fileMenu = new wxMenu;

@@ -11,6 +11,7 @@
 //                         not Simplify)
 //   DatasetCommands.cpp   OnNewDataset, OnDataset, OnReset
 //   AuditCommand.cpp      OnAudit
+//   ReportCommand.cpp     OnReport
 //   ResultsCommands.cpp   OnNewResults, OnResults, OnCheckSolution,
 //                         OnSolutionActivated
 //   SetCommands.cpp       OnGenerate, OnSubset
@@ -75,7 +76,8 @@ enum {
   ID_NEW_DATASET = 6011,
   ID_NEW_RESULTS = 6012,
   ID_AUDIT = 6013,
-  ID_SOLVE = 6014
+  ID_SOLVE = 6014,
+  ID_REPORT = 6015
 };
 
 // Control ids of the four views: 51 + view number.
@@ -163,6 +165,9 @@ class MyFrame : public wxFrame {
   // Schedules for every instance, written as a results file and offered
   // for upload (SolveCommand.cpp).
   void OnSolve(wxCommandEvent& event);
+  // The open dataset published as a web page in a chosen folder, shown in
+  // the browser (ReportCommand.cpp).
+  void OnReport(wxCommandEvent& event);
 
   // --- results commands (ResultsCommands.cpp) ---
   void OnNewResults(wxCommandEvent& event);

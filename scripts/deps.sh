@@ -9,6 +9,7 @@ packages=(
   libwxgtk3.2-dev xvfb xauth xdotool imagemagick
   minisat python3 libxml2-utils
   munge slurmctld slurmd slurm-client
+  chromium
 )
 
 missing=()

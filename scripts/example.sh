@@ -38,6 +38,11 @@ echo
 # Check the result for contradictions, and write it for other programs.
 "$tool" audit dataset.csv
 "$tool" export dataset.csv --csv dataset-export.csv
+# Publish it: a web page of its figures, classes, open instances and
+# references, with the picture of every best known solution, and the same
+# tables as Markdown (examples/report/ holds what this writes).
+"$tool" report dataset.csv -o report --schedules --markdown report/report.md --force
+echo "Open $work/report/index.html in a browser to see the report."
 
 [ "${1:-}" = --cli ] && exit 0
 echo

@@ -89,5 +89,8 @@ double ChartTextWidth(const std::string& text, double size);
 
 // The whole chart as an SVG document (UTF-8, no outside references).
 std::string ScheduleChartSvg(const TScheduleChart& chart, const TChartLayout& layout);
+// The same drawing as an <svg> element (class "chart") to put inside an
+// HTML page: no XML declaration and no namespace, which the page gives.
+std::string ScheduleChartSvgElement(const TScheduleChart& chart, const TChartLayout& layout);
 
 #endif

@@ -100,16 +100,26 @@ class TSvgPainter : public TChartPainter {
            (bold ? " font-weight=\"bold\"" : "") + ">" + Escape(text) + "</text>\n";
   }
 };
-}  // namespace
 
-std::string ScheduleChartSvg(const TScheduleChart& chart, const TChartLayout& layout) {
+// standalone: a document of its own (declaration, namespace); otherwise an
+// element for an HTML page, which gives both, with the class "chart".
+std::string ChartSvg(const TScheduleChart& chart, const TChartLayout& layout, bool standalone) {
   TSvgPainter painter;
-  painter.out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  painter.out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + Num(layout.width) +
-                 "\" height=\"" + Num(layout.height) + "\" viewBox=\"0 0 " + Num(layout.width) + " " +
-                 Num(layout.height) + "\" font-family=\"sans-serif\">\n";
+  if (standalone) painter.out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  const char* kind = standalone ? "xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"" : "class=\"chart\"";
+  painter.out += std::string("<svg ") + kind + " width=\"" + Num(layout.width) + "\" height=\"" + Num(layout.height) +
+                 "\" viewBox=\"0 0 " + Num(layout.width) + " " + Num(layout.height) + "\" font-family=\"sans-serif\">\n";
   painter.out += "<title>" + Escape(chart.title) + "</title>\n";
   DrawScheduleChart(chart, layout, painter, 0, 0, layout.width, layout.height);
   painter.out += "</svg>\n";
   return painter.out;
+}
+}  // namespace
+
+std::string ScheduleChartSvg(const TScheduleChart& chart, const TChartLayout& layout) {
+  return ChartSvg(chart, layout, true);
+}
+
+std::string ScheduleChartSvgElement(const TScheduleChart& chart, const TChartLayout& layout) {
+  return ChartSvg(chart, layout, false);
 }

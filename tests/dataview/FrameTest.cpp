@@ -82,6 +82,7 @@ TEST_F(GuiTest, MenusWithTheirLabelsIdsAndKinds) {
       {&MyFrame::datasetMenu, 6005, "&Reset dataset...", wxITEM_NORMAL},
       {&MyFrame::datasetMenu, 6013, "&Audit dataset", wxITEM_NORMAL},
       {&MyFrame::datasetMenu, 6014, "S&olve instances...", wxITEM_NORMAL},
+      {&MyFrame::datasetMenu, 6015, "Re&port...", wxITEM_NORMAL},
       {&MyFrame::datasetMenu, 6009, "&not Simplify", wxITEM_CHECK},
       {&MyFrame::resultsMenu, 6012, "&New file...", wxITEM_NORMAL},
       {&MyFrame::resultsMenu, 6001, "&Open file...", wxITEM_NORMAL},
@@ -107,7 +108,7 @@ TEST_F(GuiTest, MenusWithTheirLabelsIdsAndKinds) {
       EXPECT_FALSE(item->IsChecked());
     }
   }
-  EXPECT_EQ(frame->datasetMenu->GetMenuItemCount(), 9u);
+  EXPECT_EQ(frame->datasetMenu->GetMenuItemCount(), 10u);
   EXPECT_EQ(frame->resultsMenu->GetMenuItemCount(), 7u);
   for (wxMenu* menu : {frame->datasetMenu, frame->resultsMenu}) {
     wxMenuItem* recent = menu->FindItemByPosition(2);
@@ -126,7 +127,7 @@ TEST_F(GuiTest, ButtonsAndCheckBoxesOfThePages) {
   const TControl controls[] = {
       {6011, 0, "New...", false},  {6000, 0, "Open...", false},     {6003, 0, "Generate...", false},
       {6004, 0, "Subset...", false}, {6005, 0, "Reset", false},      {6013, 0, "Audit", false},
-      {6009, 0, "not Simplify", true},
+      {6014, 0, "Report...", false}, {6009, 0, "not Simplify", true},
       {6012, 1, "New...", false},  {6001, 1, "Open...", false},     {6010, 1, "Check Solution...", false},
       {6006, 1, "PSPLIB", true},   {6007, 1, "QUARX", true},        {6008, 1, "no Solutions", true},
   };
@@ -245,10 +246,10 @@ TEST_F(GuiTest, ExitClosesTheWindowWithoutAsking) {
   EXPECT_EQ(mainFrame, nullptr);
 }
 
-TEST(Icons, NineIconsDrawnAtAnySize) {
+TEST(Icons, TenIconsDrawnAtAnySize) {
   ASSERT_TRUE(GuiAvailable()) << "no X display: the desktop tests run in one (the test command starts Xvfb)";
   const char* names[] = {"aaaaaaaa",  "newDocIcon", "openDocIcon", "generateIcon", "subsetIcon",
-                         "resetIcon", "checkIcon",  "datasetIcon", "resultsIcon"};
+                         "resetIcon", "checkIcon",  "datasetIcon", "resultsIcon", "reportIcon"};
   for (const char* name : names) {
     for (int size : {16, 32, 100}) {
       wxBitmap bitmap = OrvanelBitmap(name, size);
