@@ -15,21 +15,24 @@
 // named; the rest is written); 2 bad usage (no output, an unknown key), an
 // output that holds or is an input, or an unreadable dataset.
 #include <cstdio>
+#include <memory>
 #include <string>
 
-#include "CommandFiles.h"
 #include "Commands.h"
+#include "DatasetOptions.h"
 #include "DatasetReport.h"
+#include "InputFiles.h"
 #include "OrvanelVersion.h"
 #include "TerminalHost.h"
 
 namespace {
 struct TReportCommandOptions {
-  std::string dataset, folder, markdown, groupBy = "parameter", title, instancesDir, resourcesDir;
+  std::string dataset, folder, markdown, groupBy = "parameter", title;
+  TFolderOptions folders;
   bool force = false, schedules = false;
 };
 
-void Run(const TReportCommandOptions& o) {
+int Run(const TReportCommandOptions& o) {
   TReportRequest request;
   request.dataset = o.dataset;
   request.folder = o.folder;
@@ -41,40 +44,33 @@ void Run(const TReportCommandOptions& o) {
   if (o.folder.empty() && o.markdown.empty()) {
     std::fprintf(stderr,
                  "report: give the folder of the page (-o FOLDER), a Markdown file (--markdown FILE), or both\n");
-    commandExit = kExitUsage;
-    return;
+    return kExitUsage;
   }
   if (o.schedules && o.folder.empty()) {
     std::fprintf(stderr, "report: --schedules writes pages beside the report: give -o FOLDER\n");
-    commandExit = kExitUsage;
-    return;
+    return kExitUsage;
   }
   if (!ReadGrouping(o.groupBy, request.grouping)) {
     std::fprintf(stderr, "report: --group-by %s: expected %s\n", o.groupBy.c_str(), kGroupingKeys);
-    commandExit = kExitUsage;
-    return;
+    return kExitUsage;
   }
   TTerminalSession terminal;
   TSession& session = terminal.session;
-  UseInstanceFolders(terminal, o.dataset, o.instancesDir, o.resourcesDir,
-                     " Give the folder of its file with --instances-dir.",
-                     " Give the folder of its resource file with --resources-dir.");
+  UseFolders(terminal, o.dataset, o.folders, TMissingInstance::kGiveFolder);
   TCSVTable dataset;
-  if (!ReadDatasetForCommand(session, o.dataset, dataset)) {
+  if (int refused = ReadDatasetShared(session, o.dataset, dataset, "ReadDataset")) {
     ClearCSVTable(dataset);
-    return;
+    return refused;
   }
   const TReportOutcome outcome = WriteDatasetReport(session, dataset, request);
   ClearCSVTable(dataset);
   switch (outcome.verdict) {
     case TReportOutcome::kInputInOutput:
       std::fprintf(stderr, "refused: %s\n", outcome.message.c_str());
-      commandExit = kExitUsage;
-      return;
+      return kExitUsage;
     case TReportOutcome::kExists:
       std::fprintf(stderr, "%s\n", outcome.message.c_str());
-      commandExit = kExitFailed;
-      return;
+      return kExitFailed;
     case TReportOutcome::kNotWritten:
     case TReportOutcome::kWritten:
       break;
@@ -87,28 +83,24 @@ void Run(const TReportCommandOptions& o) {
   }
   if (outcome.verdict == TReportOutcome::kNotWritten) {
     std::fprintf(stderr, "%s\n", outcome.message.c_str());
-    commandExit = kExitFailed;
-    return;
+    return kExitFailed;
   }
   if (!o.markdown.empty()) std::printf("Markdown tables written to %s\n", o.markdown.c_str());
-  commandExit = outcome.problems.empty() ? kExitDone : kExitFailed;
+  return outcome.problems.empty() ? kExitDone : kExitFailed;
 }
 }  // namespace
 
-void AddReportCommand(CLI::App& app) {
-  static TReportCommandOptions o;
+void AddReportCommand(CLI::App& app, TCommandList& commands) {
+  auto o = std::make_shared<TReportCommandOptions>();
   auto* command = app.add_subcommand("report", "Publish a dataset as a self-contained web page (and Markdown tables)");
-  command->add_option("DATASET", o.dataset, "Dataset file")->required();
-  command->add_option("-o,--output", o.folder, "Folder of the report: FOLDER/index.html");
-  command->add_option("--markdown", o.markdown, "Markdown file of the summary, class and open-instance tables");
-  command->add_option("--group-by", o.groupBy,
+  command->add_option("DATASET", o->dataset, "Dataset file")->required();
+  command->add_option("-o,--output", o->folder, "Folder of the report: FOLDER/index.html");
+  command->add_option("--markdown", o->markdown, "Markdown file of the summary, class and open-instance tables");
+  command->add_option("--group-by", o->groupBy,
                       "Classes: parameter (default), RS, RF, NC, CNC, OS, none, or an indicator column");
-  command->add_option("--title", o.title, "Title of the page (default: the dataset's Title)");
-  command->add_flag("--force", o.force, "Replace an existing report or Markdown file");
-  command->add_flag("--schedules", o.schedules, "A page with the picture of each best known solution");
-  command->add_option("--instances-dir", o.instancesDir, "Folder of the instance files (for --schedules)")
-      ->check(CLI::ExistingDirectory);
-  command->add_option("--resources-dir", o.resourcesDir, "Folder of the resource files (for --schedules)")
-      ->check(CLI::ExistingDirectory);
-  command->callback([]() { Run(o); });
+  command->add_option("--title", o->title, "Title of the page (default: the dataset's Title)");
+  command->add_flag("--force", o->force, "Replace an existing report or Markdown file");
+  command->add_flag("--schedules", o->schedules, "A page with the picture of each best known solution");
+  AddFolderOptions(command, o->folders);
+  commands.Add(command, [o] { return Run(*o); });
 }
