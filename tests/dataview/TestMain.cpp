@@ -104,7 +104,9 @@ void Screenshot(wxWindow* window, const std::string& name) {
   window->Raise();
   window->Refresh();
   window->Update();
-  DrainEvents();
+  // The X server maps, unmaps and paints after the calls return: a picture
+  // taken at once can show the windows that were just hidden.
+  Settle(150);
   const wxRect r = window->GetScreenRect();
   const std::string command = "import -window root -crop " + std::to_string(r.width) + "x" + std::to_string(r.height) +
                               "+" + std::to_string(std::max(0, r.x)) + "+" + std::to_string(std::max(0, r.y)) +
