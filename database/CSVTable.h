@@ -57,6 +57,19 @@ bool LoadCSVFile(TSession& session, TCSVTable& table, FILE* file, const char* se
 bool SaveCSVFile(TSession& session, TCSVTable& table, FILE* file);
 void ClearCSVTable(TCSVTable& table);
 
+// Frees a table's texts when the scope that filled it ends, whichever way
+// it ends.
+class TCSVTableScope {
+ public:
+  explicit TCSVTableScope(TCSVTable& table) : table(table) {}
+  ~TCSVTableScope() { ClearCSVTable(table); }
+  TCSVTableScope(const TCSVTableScope&) = delete;
+  TCSVTableScope& operator=(const TCSVTableScope&) = delete;
+
+ private:
+  TCSVTable& table;
+};
+
 // A field text allocated as the table expects (null when out of memory).
 char* CSVFieldCopy(const char* text);
 // Replaces the text of field column of row (growing the row as needed) by
