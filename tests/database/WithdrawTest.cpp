@@ -298,3 +298,22 @@ TEST_F(Withdraw, UploadKeepsEveryUsableRowInTheHistory) {
   EXPECT_TRUE(UploadResults(session, "h.csv", "same.csv", true, kUploadAll, false, false, nullptr, nullptr, &outcome));
   EXPECT_EQ(ReadText("h.history.csv"), text);
 }
+
+TEST_F(Withdraw, TheAuditNamesAMissingBlockAndAnUnreadableHistory) {
+  Make("m", {kResultsA, kResultsB});
+  // A crash between the dataset's save and the history's: block 2 lost.
+  TResultHistory history;
+  std::string why;
+  ASSERT_EQ(ReadHistory("m.history.csv", history, why), kHistoryRead) << why;
+  history.KeepReferences({1});
+  WriteText("m.history.csv", HistoryText(history));
+  TAuditReport report = Audit("m");
+  EXPECT_EQ(report.count[kHistoryMissing], 1) << report.Text("m");
+  EXPECT_EQ(report.count[kHistoryMismatch], 0) << report.Text("m");
+  EXPECT_NE(report.Text("m").find("record set 2 (line "), std::string::npos) << report.Text("m");
+  WriteText("m.history.csv", "# Orvanel bound history;1\nReference;1\n1;53;5;maybe;heuristic;53;5\n");
+  report = Audit("m");
+  EXPECT_EQ(report.count[kHistoryUnreadable], 1) << report.Text("m");
+  EXPECT_NE(report.Text("m").find("m.history.csv:3: expected verified, unverified or none"), std::string::npos)
+      << report.Text("m");
+}
