@@ -48,8 +48,9 @@ int Run(const TWithdrawCommandOptions& o) {
 
 void AddWithdrawCommand(CLI::App& app, TCommandList& commands) {
   auto o = std::make_shared<TWithdrawCommandOptions>();
-  auto* command = app.add_subcommand("withdraw", "Take a reference back: its instances get the bounds they had "
-                                                 "without it");
+  auto* command = app.add_subcommand("withdraw",
+                                     "Take a reference back: its instances get the bounds they had "
+                                     "without it");
   command->add_option("DATASET", o->dataset, "Dataset file")->required();
   command->add_option("REF", o->reference, "Reference number (record set) to withdraw")
       ->required()

@@ -137,8 +137,10 @@ THistoryRead ReadHistory(const std::string& path, TResultHistory& history, std::
     THistoryRow row;
     if (!ReadCount(fields[0], row.instance) || row.instance < 1)
       return refuse(line, "expected an instance ID above 0, not \"" + fields[0] + "\"");
-    if (!ReadCount(fields[1], row.value)) return refuse(line, "expected a value of 0 or above, not \"" + fields[1] + "\"");
-    if (!ReadCount(fields[2], row.time)) return refuse(line, "expected a time of 0 or above, not \"" + fields[2] + "\"");
+    if (!ReadCount(fields[1], row.value))
+      return refuse(line, "expected a value of 0 or above, not \"" + fields[1] + "\"");
+    if (!ReadCount(fields[2], row.time))
+      return refuse(line, "expected a time of 0 or above, not \"" + fields[2] + "\"");
     if (fields[3] == "verified")
       row.check = kCheckVerified;
     else if (fields[3] == "unverified")

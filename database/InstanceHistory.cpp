@@ -77,8 +77,8 @@ bool ReadInstanceHistory(const TCSVTable& dataset, const std::string& datasetFil
 }
 
 std::string InstanceHistoryText(const TInstanceHistory& history) {
-  std::string text = "Instance " + std::to_string(history.instance) + " (" + history.file + ") of " +
-                     history.dataset + ": " + std::to_string(history.entries.size()) + " bounds recorded\n";
+  std::string text = "Instance " + std::to_string(history.instance) + " (" + history.file + ") of " + history.dataset +
+                     ": " + std::to_string(history.entries.size()) + " bounds recorded\n";
   for (const TInstanceHistoryEntry& entry : history.entries) {
     const THistoryRow& row = entry.row;
     text += "  reference " + std::to_string(entry.reference) + "  " + (row.submitted.empty() ? "" : row.submitted[0]) +
@@ -96,8 +96,9 @@ std::string InstanceHistoryText(const TInstanceHistory& history) {
   for (TBoundKind kind : {kLowerBound, kUpperBound, kOptimum}) {
     const TBound& now = history.now[kind];
     text += std::string(" ") + BoundKindName(kind) + " ";
-    text += now.value.empty() || now.value == "0" ? "none" : now.value + " (reference " + now.reference + ", time " +
-                                                                    now.time + ")";
+    text += now.value.empty() || now.value == "0"
+                ? "none"
+                : now.value + " (reference " + now.reference + ", time " + now.time + ")";
     text += kind == kOptimum ? "\n" : ";";
   }
   if (!history.historyThere)
@@ -128,9 +129,9 @@ std::string InstanceHistoryJson(const TInstanceHistory& history) {
     out += i == 0 ? "\n  " : ",\n  ";
     out += "{\"reference\": " + std::to_string(entry.reference) + ", \"type\": ";
     JsonText(out, row.submitted.empty() ? "" : row.submitted[0]);
-    out += ", \"value\": " + std::to_string(row.value) + ", \"time\": " + std::to_string(row.time) +
-           ", \"check\": \"" + HistoryCheckWord(row.check) + "\", \"withdrawn\": " +
-           (entry.withdrawn ? "true" : "false") + ", \"authors\": ";
+    out += ", \"value\": " + std::to_string(row.value) + ", \"time\": " + std::to_string(row.time) + ", \"check\": \"" +
+           HistoryCheckWord(row.check) + "\", \"withdrawn\": " + (entry.withdrawn ? "true" : "false") +
+           ", \"authors\": ";
     JsonText(out, entry.authors);
     out += ", \"source\": ";
     JsonText(out, entry.source);

@@ -30,7 +30,7 @@ struct TInstanceHistoryEntry {
   THistoryRow row;
   bool withdrawn = false;
   std::string authors, source, date, withdrawal;  // of the record set
-  bool stands[kBoundKinds] = {};                   // the dataset's bound of that kind
+  bool stands[kBoundKinds] = {};                  // the dataset's bound of that kind
 };
 
 struct TInstanceHistory {

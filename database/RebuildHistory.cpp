@@ -117,8 +117,8 @@ TRebuildOutcome RebuildHistory(TSession& session, const std::string& datasetFile
       block.reference = match->number;
       outcome.rowsKept += static_cast<int>(block.rows.size());
       outcome.blocksAdded++;
-      text += "\n" + name + ": reference " + std::to_string(match->number) + ", " +
-              std::to_string(block.rows.size()) + " rows" +
+      text += "\n" + name + ": reference " + std::to_string(match->number) + ", " + std::to_string(block.rows.size()) +
+              " rows" +
               (skipped > 0 ? ", " + std::to_string(skipped) + " rows the upload would not read left out" : "");
       history.Put(std::move(block));
     }

@@ -49,8 +49,10 @@ void CopyTableChanged(const TCSVTable& from, int insertAt, const std::vector<std
 std::string Flat(const std::string& text) {
   std::string flat = text;
   for (char& c : flat)
-    if (c == ';') c = ',';
-    else if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    if (c == ';')
+      c = ',';
+    else if (c == '\n' || c == '\r' || c == '\t')
+      c = ' ';
   return flat;
 }
 
@@ -250,10 +252,9 @@ bool TWithdrawal::Run(const std::string& reason, TDatasetLock& lock) {
   if (set == nullptr)
     return Refuse("\nReference " + Number(reference) + " is not a record set of " + datasetFile + ".");
   if (RecordSetWithdrawn(*set))
-    return Refuse("\nReference " + Number(reference) + " was withdrawn already (" +
-                  *set->Field(kRecordWithdrawnKey) + ").");
-  if (Flat(reason).find_first_not_of(' ') == std::string::npos)
-    return Refuse("\nA withdrawal needs its reason.");
+    return Refuse("\nReference " + Number(reference) + " was withdrawn already (" + *set->Field(kRecordWithdrawnKey) +
+                  ").");
+  if (Flat(reason).find_first_not_of(' ') == std::string::npos) return Refuse("\nA withdrawal needs its reason.");
   historyFile = HistoryFileName(datasetFile);
   std::string why;
   const THistoryRead read = ReadHistory(historyFile, history, why);
@@ -287,9 +288,10 @@ bool TWithdrawal::Run(const std::string& reason, TDatasetLock& lock) {
     text += Format("\n instance %d: %s ", c.instance, BoundKindName(c.kind)) + BoundText(c.before) + " -> " +
             BoundText(c.after);
   if (!outcome.noEarlierValue.empty()) {
-    text += Format("\n %d instances took a computed bound, no earlier value recorded (upload the older results "
-                   "again, or rebuild the history): ",
-                   static_cast<int>(outcome.noEarlierValue.size()));
+    text += Format(
+        "\n %d instances took a computed bound, no earlier value recorded (upload the older results "
+        "again, or rebuild the history): ",
+        static_cast<int>(outcome.noEarlierValue.size()));
     for (std::size_t i = 0; i < outcome.noEarlierValue.size(); i++)
       text += (i > 0 ? ", " : "") + Number(outcome.noEarlierValue[i]);
   }
@@ -369,6 +371,6 @@ TWithdrawOutcome WithdrawReference(TSession& session, const std::string& dataset
     TWithdrawal run(session, datasetFile, reference, options, outcome);
     run.Run(reason, lock);
   }
-  session.ShowMessage(kFunction, outcome.message);
+  if (options.show) session.ShowMessage(kFunction, outcome.message);
   return outcome;
 }

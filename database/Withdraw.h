@@ -52,6 +52,9 @@ class TSession;
 struct TWithdrawOptions {
   bool dryRun = false;
   bool verify = true;  // unverified schedules that become the best are verified
+  // The message goes through the session's ShowMessage; false only
+  // answers it (a preview before a confirmation).
+  bool show = true;
 };
 
 struct TBoundChange {

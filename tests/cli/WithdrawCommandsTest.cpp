@@ -94,7 +94,8 @@ TEST_F(WithdrawCommands, WithdrawWithoutEarlierHistoryFallsBackAndSaysSo) {
   EXPECT_EQ(run.code, 0) << run.out << run.err;
   EXPECT_TRUE(Contains(run.out, "instance 2: upper bound 87 (2) -> 176 (Sum PT)")) << run.out;
   EXPECT_TRUE(Contains(run.out, "no earlier value recorded")) << run.out;
-  EXPECT_TRUE(Contains(ReadAll(Dataset()), "\n2;instances/j305_3.sm;0;0;76;1;0;176;Sum PT;0;0;0;0;")) << ReadAll(Dataset());
+  EXPECT_TRUE(Contains(ReadAll(Dataset()), "\n2;instances/j305_3.sm;0;0;76;1;0;176;Sum PT;0;0;0;0;"))
+      << ReadAll(Dataset());
   EXPECT_TRUE(Contains(ReadAll(Dataset()), "\n# Withdrawn;")) << ReadAll(Dataset());
   EXPECT_FALSE(Contains(ReadAll(Path("example/dataset_BKS.csv")), "\n2;heuristic;87;"));
   const Outcome listed = Orvanel("history " + Quote(Dataset()) + " 2");
@@ -105,8 +106,9 @@ TEST_F(WithdrawCommands, WithdrawWithoutEarlierHistoryFallsBackAndSaysSo) {
   EXPECT_TRUE(Contains(again.out, "was withdrawn already")) << again.out;
   const Outcome json = Orvanel("export " + Quote(Dataset()));
   EXPECT_EQ(json.code, 0) << json.err;
-  EXPECT_TRUE(Contains(json.out, "\"history\": [{\"reference\": 2, \"type\": \"heuristic\", \"value\": 87, \"time\": "
-                                 "0, \"check\": \"verified\", \"withdrawn\": true}]"))
+  EXPECT_TRUE(Contains(json.out,
+                       "\"history\": [{\"reference\": 2, \"type\": \"heuristic\", \"value\": 87, \"time\": "
+                       "0, \"check\": \"verified\", \"withdrawn\": true}]"))
       << json.out;
 }
 

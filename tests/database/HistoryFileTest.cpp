@@ -26,15 +26,17 @@ TEST(HistoryFile, RoundTrip) {
   ScratchFolder scratch;
   TResultHistory history;
   history.Put({2, {Row(3, 62, 5, kCheckNone, {"lower bound", "61,9999999", "5.5"})}});
-  history.Put({1, {Row(1, 43, 0, kCheckVerified, {"optimal", "43", "0", "0", "8", "43"}),
-                   Row(2, 87, 12, kCheckUnverified, {"Heuristic", "87.0", "12", "0", "87"})}});
+  history.Put({1,
+               {Row(1, 43, 0, kCheckVerified, {"optimal", "43", "0", "0", "8", "43"}),
+                Row(2, 87, 12, kCheckUnverified, {"Heuristic", "87.0", "12", "0", "87"})}});
   const std::string path = scratch.path + "/set.history.csv";
   FakeHost host;
   TSession session(&host);
   ASSERT_TRUE(WriteHistory(session, path, history));
-  EXPECT_EQ(ReadText(path), std::string(kHead) +
-                                "Reference;1\n1;43;0;verified;optimal;43;0;0;8;43\n2;87;12;unverified;Heuristic;87.0;12;0;87\n"
-                                "Reference;2\n3;62;5;none;lower bound;61,9999999;5.5\n");
+  EXPECT_EQ(ReadText(path),
+            std::string(kHead) +
+                "Reference;1\n1;43;0;verified;optimal;43;0;0;8;43\n2;87;12;unverified;Heuristic;87.0;12;0;87\n"
+                "Reference;2\n3;62;5;none;lower bound;61,9999999;5.5\n");
   TResultHistory back;
   std::string why;
   ASSERT_EQ(ReadHistory(path, back, why), kHistoryRead) << why;

@@ -45,7 +45,8 @@ std::string Header(const std::string& who, const std::string& year) {
          "\n# Submission date;unknown\nID;Type;Value;Time;Solution\n";
 }
 
-const std::string kResultsA = Header("A", "2001") + Upper(1, 10, 5) + Upper(2, 10, 5) + Upper(3, 10, 5) + Upper(4, 10, 5);
+const std::string kResultsA =
+    Header("A", "2001") + Upper(1, 10, 5) + Upper(2, 10, 5) + Upper(3, 10, 5) + Upper(4, 10, 5);
 const std::string kResultsB = Header("B", "2002") + Upper(2, 0, 7) + Upper(3, 0, 7) + "1;lower bound;42;7\n" +
                               "5;lower bound;80;7\n4;lower bound;90;7\n";
 // Not better than B when uploaded: 75 and 90 stand once B is gone.
@@ -69,17 +70,18 @@ class Withdraw : public ::testing::Test {
   // A fresh dataset of the six example instances, reset to the computed
   // bounds, then each results file uploaded in turn.
   void Make(const std::string& name, const std::vector<std::string>& uploads) {
-    const std::string text = "Title;withdraw\nFormat;sm\nID;Ref1;Ref2;Ref3\n1;instances/j301_1.sm;0;0\n2;instances/j305_3.sm;0;0\n"
-           "3;instances/j3013_2.sm;0;0\n4;instances/j3025_1.sm;0;0\n5;instances/j3037_4.sm;0;0\n"
-           "6;instances/j3046_5.sm;0;0\n";
+    const std::string text =
+        "Title;withdraw\nFormat;sm\nID;Ref1;Ref2;Ref3\n1;instances/j301_1.sm;0;0\n2;instances/j305_3.sm;0;0\n"
+        "3;instances/j3013_2.sm;0;0\n4;instances/j3025_1.sm;0;0\n5;instances/j3037_4.sm;0;0\n"
+        "6;instances/j3046_5.sm;0;0\n";
     WriteText(name + ".csv", text);
     InitiateLBUB(session, name + ".csv", true);
     for (std::size_t i = 0; i < uploads.size(); i++) {
       const std::string results = name + "-results" + std::to_string(i) + ".csv";
       WriteText(results, uploads[i]);
       TUploadOutcome outcome;
-      ASSERT_TRUE(UploadResults(session, name + ".csv", results, true, kUploadAll, false, false, nullptr, nullptr,
-                                &outcome))
+      ASSERT_TRUE(
+          UploadResults(session, name + ".csv", results, true, kUploadAll, false, false, nullptr, nullptr, &outcome))
           << outcome.message;
       ASSERT_GT(outcome.reference, 0) << outcome.message;
     }
