@@ -127,8 +127,9 @@ TEST_F(GuiTest, ButtonsAndCheckBoxesOfThePages) {
   const TControl controls[] = {
       {6011, 0, "New...", false},  {6000, 0, "Open...", false},     {6003, 0, "Generate...", false},
       {6004, 0, "Subset...", false}, {6005, 0, "Reset", false},      {6013, 0, "Audit", false},
-      {6014, 0, "Report...", false}, {6009, 0, "not Simplify", true},
+      {6014, 0, "Solve...", false}, {6015, 0, "Report...", false}, {6009, 0, "not Simplify", true},
       {6012, 1, "New...", false},  {6001, 1, "Open...", false},     {6010, 1, "Check Solution...", false},
+      {6016, 1, "Withdraw reference...", false},
       {6006, 1, "PSPLIB", true},   {6007, 1, "QUARX", true},        {6008, 1, "no Solutions", true},
   };
   for (const TControl& c : controls) {

@@ -61,7 +61,7 @@ TEST_F(ReportCommandTest, NeedsAnOpenDataset) {
 TEST_F(ReportCommandTest, WritesThePageAndShowsItInTheBrowser) {
   const std::string dataset = CopyExample();
   OpenDataset(dataset);
-  const std::string before = ReadFileText(dataset);
+  const std::string before = ReadAll(dataset);
   const std::string site = Folder("site");
   prompts->asked.clear();
   prompts->messages.clear();
@@ -81,18 +81,18 @@ TEST_F(ReportCommandTest, WritesThePageAndShowsItInTheBrowser) {
   EXPECT_FALSE(wxFileExists(NameOfPath(folder.File("index.html"))));
 
   const std::string page = site + "/index.html";
-  const std::string html = ReadFileText(page);
+  const std::string html = ReadAll(page);
   EXPECT_NE(html.find("<h1>PSPLIB j30 sample</h1>"), std::string::npos);
   EXPECT_NE(html.find("6 instances, 1 record set"), std::string::npos);
   ASSERT_EQ(launched.size(), 1u);
   EXPECT_EQ(launched[0], "file://" + NameOfPath(page));
   EXPECT_NE(LogText().find("Report written to " + page), std::string::npos) << LogText();
-  EXPECT_EQ(ReadFileText(dataset), before);
+  EXPECT_EQ(ReadAll(dataset), before);
   EXPECT_EQ(busyDialog, nullptr);
   Screenshot(frame, "orvanel-main-window-report.png");
 
   // Again into the same folder: replaced only when the person says so.
-  WriteFileText(page, "an older report\n");
+  WriteAll(page, "an older report\n");
   prompts->asked.clear();
   prompts->Answer("folder", NameOfPath(site));
   prompts->Answer("yesno", "no");
@@ -100,12 +100,12 @@ TEST_F(ReportCommandTest, WritesThePageAndShowsItInTheBrowser) {
   ASSERT_EQ(prompts->asked.size(), 2u);
   EXPECT_EQ(prompts->asked[1].kind, "yesno");
   EXPECT_EQ(prompts->asked[1].message, NameOfPath("The folder " + site + " holds a report (index.html). Replace it?"));
-  EXPECT_EQ(ReadFileText(page), "an older report\n");
+  EXPECT_EQ(ReadAll(page), "an older report\n");
   EXPECT_EQ(launched.size(), 1u);
   prompts->Answer("folder", NameOfPath(site));
   prompts->Answer("yesno", "yes");
   Menu(ID_REPORT);
-  EXPECT_NE(ReadFileText(page).find("<h1>PSPLIB j30 sample</h1>"), std::string::npos);
+  EXPECT_NE(ReadAll(page).find("<h1>PSPLIB j30 sample</h1>"), std::string::npos);
   EXPECT_EQ(launched.size(), 2u);
 
   // Cancelled at the folder prompt: nothing happens.
@@ -118,7 +118,7 @@ TEST_F(ReportCommandTest, WritesThePageAndShowsItInTheBrowser) {
 TEST_F(ReportCommandTest, SchedulePagesOfTheBestKnownSolutions) {
   const std::string dataset = CopyExample();
   // The bundled results as best known solutions: one schedule per instance.
-  WriteFileText(folder.File("dataset_BKS.csv"), ReadFileText(folder.File("results.csv")));
+  WriteAll(folder.File("dataset_BKS.csv"), ReadAll(folder.File("results.csv")));
   OpenDataset(dataset);
   const std::string site = Folder("site");
   prompts->asked.clear();
@@ -131,7 +131,7 @@ TEST_F(ReportCommandTest, SchedulePagesOfTheBestKnownSolutions) {
   EXPECT_TRUE(prompts->messages.empty()) << prompts->messages[0].text;
   for (int id = 1; id <= 6; id++) {
     const std::string page = site + "/schedules/instance-" + std::to_string(id) + ".html";
-    EXPECT_NE(ReadFileText(page).find("<svg class=\"chart\""), std::string::npos) << page;
+    EXPECT_NE(ReadAll(page).find("<svg class=\"chart\""), std::string::npos) << page;
   }
   EXPECT_NE(LogText().find("with 6 schedule pages"), std::string::npos) << LogText();
   EXPECT_EQ(launched.size(), 1u);
