@@ -241,10 +241,10 @@ void MyFrame::BuildMenus() {
   resultsMenu->Append(ID_NEW_RESULTS, "&New file...");
   resultsMenu->Append(ID_OPEN_RESULTS, "&Open file...");
   resultsMenu->Append(ID_CHECK_SOLUTION, "&Check solution...");
-  resultsMenu->Append(ID_WITHDRAW, "&Withdraw reference...");
   resultsMenu->AppendCheckItem(ID_PSPLIB, "&PSPLIB");
   resultsMenu->AppendCheckItem(ID_QUARX, "&QUARX");
   resultsMenu->AppendCheckItem(ID_NO_SOLUTIONS, "&no Solutions");
+  resultsMenu->Append(ID_WITHDRAW, "&Withdraw reference...");
 
   recentFiles.reset(new MyRecentFiles);
   resultsMenu->Insert(2, wxID_ANY, "Recent files", recentFiles->MakeMenu(kRecentResults));
@@ -257,10 +257,10 @@ void MyFrame::BuildMenus() {
   datasetMenu->Append(ID_SUBSET, "Generate &Subset...");
   datasetMenu->Append(ID_RESET, "&Reset dataset...");
   datasetMenu->Append(ID_AUDIT, "&Audit dataset");
-  datasetMenu->Append(ID_HISTORY, "Instance &history...");
   datasetMenu->Append(ID_SOLVE, "S&olve instances...");
   datasetMenu->Append(ID_REPORT, "Re&port...");
   datasetMenu->AppendCheckItem(ID_NOT_SIMPLIFY, "&not Simplify");
+  datasetMenu->Append(ID_HISTORY, "Instance &history...");
 
   wxMenu* fileMenu = new wxMenu;
   fileMenu->AppendSubMenu(datasetMenu, "&Dataset");

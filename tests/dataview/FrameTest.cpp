@@ -84,12 +84,14 @@ TEST_F(GuiTest, MenusWithTheirLabelsIdsAndKinds) {
       {&MyFrame::datasetMenu, 6014, "S&olve instances...", wxITEM_NORMAL},
       {&MyFrame::datasetMenu, 6015, "Re&port...", wxITEM_NORMAL},
       {&MyFrame::datasetMenu, 6009, "&not Simplify", wxITEM_CHECK},
+      {&MyFrame::datasetMenu, 6017, "Instance &history...", wxITEM_NORMAL},
       {&MyFrame::resultsMenu, 6012, "&New file...", wxITEM_NORMAL},
       {&MyFrame::resultsMenu, 6001, "&Open file...", wxITEM_NORMAL},
       {&MyFrame::resultsMenu, 6010, "&Check solution...", wxITEM_NORMAL},
       {&MyFrame::resultsMenu, 6006, "&PSPLIB", wxITEM_CHECK},
       {&MyFrame::resultsMenu, 6007, "&QUARX", wxITEM_CHECK},
       {&MyFrame::resultsMenu, 6008, "&no Solutions", wxITEM_CHECK},
+      {&MyFrame::resultsMenu, 6016, "&Withdraw reference...", wxITEM_NORMAL},
   };
   // The design's items in the design's order; the "Recent files"
   // submenu (beyond the design) after "Open file..." is passed over here.
@@ -108,8 +110,8 @@ TEST_F(GuiTest, MenusWithTheirLabelsIdsAndKinds) {
       EXPECT_FALSE(item->IsChecked());
     }
   }
-  EXPECT_EQ(frame->datasetMenu->GetMenuItemCount(), 10u);
-  EXPECT_EQ(frame->resultsMenu->GetMenuItemCount(), 7u);
+  EXPECT_EQ(frame->datasetMenu->GetMenuItemCount(), 11u);
+  EXPECT_EQ(frame->resultsMenu->GetMenuItemCount(), 8u);
   for (wxMenu* menu : {frame->datasetMenu, frame->resultsMenu}) {
     wxMenuItem* recent = menu->FindItemByPosition(2);
     EXPECT_EQ(recent->GetItemLabel(), "Recent files");
