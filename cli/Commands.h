@@ -66,5 +66,8 @@ void AddAuditCommand(CLI::App& app, TCommandList& commands);
 void AddBoundCommand(CLI::App& app, TCommandList& commands);
 void AddSolveCommand(CLI::App& app, TCommandList& commands);
 void AddReportCommand(CLI::App& app, TCommandList& commands);
+void AddWithdrawCommand(CLI::App& app, TCommandList& commands);
+void AddHistoryCommand(CLI::App& app, TCommandList& commands);
+void AddRebuildHistoryCommand(CLI::App& app, TCommandList& commands);
 
 #endif

@@ -3,7 +3,9 @@
 // on standard output ("-" as FILE is standard output too).  FILE is
 // written through a temporary file and replaces an earlier export; it may
 // not be the dataset itself.  Fields that are no number (written as null)
-// are counted on stderr with the first of them.
+// are counted on stderr with the first of them.  The JSON gives each
+// instance its history when the dataset has one (HistoryFile.h); a history
+// that does not read is refused (exit 1, "FILE:LINE: ..." on stderr).
 // Exit 0 written; 1 the dataset was refused or FILE cannot be written;
 // 2 bad usage or an unreadable dataset.
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include "DatasetFile.h"
 #include "InputFiles.h"
 #include "OutputFiles.h"
+#include "HistoryFile.h"
 #include "SafeFile.h"
 #include "TerminalHost.h"
 
@@ -41,9 +44,19 @@ int Run(const TExportOptions& o) {
     ClearCSVTable(dataset);
     return refused;
   }
+  // The JSON carries each instance's history when the dataset has one.
+  TResultHistory history;
+  std::string why;
+  const THistoryRead historyRead = csv ? kHistoryAbsent : ReadHistory(HistoryFileName(o.dataset), history, why);
+  if (historyRead == kHistoryRefused) {
+    std::fprintf(stderr, "%s\n", why.c_str());
+    ClearCSVTable(dataset);
+    return kExitFailed;
+  }
   TExportOutcome outcome;
   auto write = [&](FILE* file) {
-    outcome = csv ? ExportCsv(dataset, file) : ExportJson(dataset, BaseName(o.dataset), file);
+    outcome = csv ? ExportCsv(dataset, file)
+                  : ExportJson(dataset, BaseName(o.dataset), file, historyRead == kHistoryRead ? &history : nullptr);
     return outcome.written;
   };
   bool written;

@@ -30,6 +30,9 @@ int main(int argc, char** argv) {
   AddBoundCommand(app, commands);
   AddSolveCommand(app, commands);
   AddReportCommand(app, commands);
+  AddWithdrawCommand(app, commands);
+  AddHistoryCommand(app, commands);
+  AddRebuildHistoryCommand(app, commands);
 
   try {
     app.parse(argc, argv);

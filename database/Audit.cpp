@@ -12,6 +12,8 @@
 #include "DatasetFile.h"
 #include "DerivedColumns.h"
 #include "InstanceFiles.h"
+#include "HistoryFile.h"
+#include "RecordSets.h"
 #include "Session.h"
 #include "Upload.h"
 #include "rcpsp/CRCPSP.h"
@@ -30,7 +32,10 @@ const char* const kAuditKindNames[kAuditKinds] = {
     "derived column differs from a fresh computation",
     "row that is no instance row",
     "number that is no whole number",
-    "upper bound without its row in the best-known solutions"};
+    "upper bound without its row in the best-known solutions",
+    "record set without its block in the history",
+    "bound that is not the best of the history",
+    "history file that does not read"};
 
 namespace {
 const char* const kFunction = "AuditDataset";
@@ -87,6 +92,7 @@ class TAuditor {
     UnusedRecordSets();
     RowsAndNumbers();
     BestKnownSchedules();
+    AgainstHistory();
   }
 
  private:
@@ -291,9 +297,66 @@ class TAuditor {
     }
   }
 
+  void AgainstHistory() {
+    const std::string name = HistoryFileName(datasetFile);
+    TResultHistory history;
+    std::string why;
+    const THistoryRead read = ReadHistory(name, history, why);
+    if (read == kHistoryAbsent) return;
+    if (read == kHistoryRefused) {
+      TAuditFinding finding;
+      finding.kind = kHistoryUnreadable;
+      finding.text = why;
+      report.findings.push_back(finding);
+      report.count[kHistoryUnreadable]++;
+      return;
+    }
+    std::set<int> standing, withdrawn;
+    for (const TRecordSet& set : ReadRecordSets(table)) {
+      if (RecordSetWithdrawn(set)) {
+        withdrawn.insert(set.number);
+        continue;
+      }
+      standing.insert(set.number);
+      if (history.Block(set.number) == nullptr)
+        Add(kHistoryMissing, set.number, set.row, name + " has no block of it", true);
+    }
+    for (int r = 0; r < table.count; r++) {
+      const TInstanceRecord record(table, r);
+      if (!record.IsInstance()) continue;
+      for (const TBoundName& kind : kBounds) {
+        const TBoundFields bound = record.Bound(kind.kind);
+        const int ref = bound.ReferenceNumber();
+        if (ref > 0 && withdrawn.count(ref) > 0) {
+          Add(kHistoryMismatch, record.ID(), r, Figure(record, kind) + ": the record set is withdrawn");
+          continue;
+        }
+        if (ref > 0 && history.Block(ref) == nullptr) continue;  // named as missing above
+        int bestRef = 0;
+        const THistoryRow* best = history.Best(standing, record.ID(), kind.kind, bestRef);
+        std::string expected;
+        if (ref > 0) {
+          if (best == nullptr)
+            expected = "the history holds no such bound";
+          else if (best->value != bound.Value() || bestRef != ref || best->time != bound.Time())
+            expected = Format("the history's best is %d (reference %d, time %d)", best->value, bestRef, best->time);
+        } else if (best != nullptr) {
+          const bool beats = kind.kind == kLowerBound   ? best->value > bound.Value()
+                             : kind.kind == kUpperBound ? !bound.Known() || best->value < bound.Value()
+                                                        : !bound.Known();
+          if (beats) expected = Format("the history holds %d (reference %d)", best->value, bestRef);
+        }
+        if (!expected.empty()) Add(kHistoryMismatch, record.ID(), r, Figure(record, kind) + ": " + expected);
+      }
+    }
+  }
+
   void UnusedRecordSets() {
+    std::set<int> withdrawn;
+    for (const TRecordSet& set : ReadRecordSets(table))
+      if (RecordSetWithdrawn(set)) withdrawn.insert(set.number);
     for (const auto& entry : recordSets)
-      if (referenced.count(entry.first) == 0)
+      if (referenced.count(entry.first) == 0 && withdrawn.count(entry.first) == 0)
         Add(kUnusedRecordSet, entry.first, entry.second[0], "no bound of the dataset refers to it", true);
   }
 

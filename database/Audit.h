@@ -39,6 +39,15 @@
 //    its schedule, or without one after an upload without verification).
 //    A dataset without that file (its bounds entered by hand or from a
 //    table) is not checked for it.
+//  - against the history beside the dataset (HistoryFile.h), when there is
+//    one: kHistoryMissing, a record set that stands but has no block in it
+//    (uploaded before the history was kept, or a crash between the two
+//    saves); kHistoryMismatch, a bound that is not the best value of its
+//    kind among the history's blocks of the record sets that stand, with
+//    its reference and time (a dataset edited by hand), a bound credited to
+//    a withdrawn record set, or a computed bound that a value of the
+//    history beats; kHistoryUnreadable, a history file that does not read
+//    ("FILE:LINE: ...").  A withdrawn record set is no unused one.
 // A bound is known when its value is above 0.  The trivial bound is the
 // fresh one when the instance loads, else the "CPM" column.
 //
@@ -83,6 +92,9 @@ enum TAuditKind {
   kRowLeftOut,
   kNotWholeNumber,
   kScheduleMissing,
+  kHistoryMissing,
+  kHistoryMismatch,
+  kHistoryUnreadable,
   kAuditKinds
 };
 

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <strings.h>
 #include <vector>
 
 #include "DatasetFile.h"
+#include "HistoryFile.h"
 #include "RecordSets.h"
 #include "TextEncoding.h"
 
@@ -152,8 +154,31 @@ class TWriter {
       out += IndicatorKey(k);
       JsonNumber(record.Column(k), record.Row());
     }
-    out += "}}";
+    out += "}";
+    if (history != nullptr) JsonHistory(record.ID());
+    out += "}";
   }
+
+  // The history's rows of instance id, oldest first.
+  void JsonHistory(int id) {
+    out += ", \"history\": [";
+    bool first = true;
+    for (const THistoryBlock& block : history->blocks)
+      for (const THistoryRow& row : block.rows) {
+        if (row.instance != id) continue;
+        out += first ? "" : ", ";
+        first = false;
+        out += "{\"reference\": " + std::to_string(block.reference) + ", \"type\": ";
+        AppendJsonString(out, row.submitted.empty() ? "" : row.submitted[0].c_str());
+        out += ", \"value\": " + std::to_string(row.value) + ", \"time\": " + std::to_string(row.time) +
+               ", \"check\": \"" + HistoryCheckWord(row.check) + "\", \"withdrawn\": " +
+               (withdrawn.count(block.reference) > 0 ? "true" : "false") + "}";
+      }
+    out += "]";
+  }
+
+  const TResultHistory* history = nullptr;
+  std::set<int> withdrawn;  // record sets taken back
 
   void JsonRecordSet(const TRecordSet& set) {
     std::string values[kRecordKeyCount];
@@ -323,9 +348,14 @@ void AppendJsonString(std::string& out, const char* text) {
 }
 
 namespace {
-TExportOutcome WriteJson(const TCSVTable& dataset, const std::string& name, std::string& out, FILE* file) {
+TExportOutcome WriteJson(const TCSVTable& dataset, const std::string& name, std::string& out, FILE* file,
+                         const TResultHistory* history) {
   TExportOutcome outcome;
   TWriter writer(out, file, outcome);
+  writer.history = history;
+  if (history != nullptr)
+    for (const TRecordSet& set : ReadRecordSets(dataset))
+      if (RecordSetWithdrawn(set)) writer.withdrawn.insert(set.number);
   std::string title, description, format;
   out += "{";
   writer.JsonText("dataset", &name);
@@ -381,15 +411,17 @@ TExportOutcome WriteCsv(const TCSVTable& dataset, std::string& out, FILE* file) 
 }
 }  // namespace
 
-TExportOutcome ExportJson(const TCSVTable& dataset, const std::string& name, std::string& out) {
-  return WriteJson(dataset, name, out, nullptr);
+TExportOutcome ExportJson(const TCSVTable& dataset, const std::string& name, std::string& out,
+                          const TResultHistory* history) {
+  return WriteJson(dataset, name, out, nullptr, history);
 }
 
 TExportOutcome ExportCsv(const TCSVTable& dataset, std::string& out) { return WriteCsv(dataset, out, nullptr); }
 
-TExportOutcome ExportJson(const TCSVTable& dataset, const std::string& name, FILE* file) {
+TExportOutcome ExportJson(const TCSVTable& dataset, const std::string& name, FILE* file,
+                          const TResultHistory* history) {
   std::string buffer;
-  return WriteJson(dataset, name, buffer, file);
+  return WriteJson(dataset, name, buffer, file, history);
 }
 
 TExportOutcome ExportCsv(const TCSVTable& dataset, FILE* file) {

@@ -58,13 +58,20 @@ struct TExportOutcome {
   bool written = true;  // streamed to a file: every write succeeded
 };
 
+struct TResultHistory;
+
 // Appends the export of dataset to out.  name is the dataset's name as
-// written in the JSON ("dataset").
-TExportOutcome ExportJson(const TCSVTable& dataset, const std::string& name, std::string& out);
+// written in the JSON ("dataset").  With a history (HistoryFile.h), each
+// instance gains "history": its rows oldest first, [{"reference": 1,
+// "type": "heuristic", "value": 79, "time": 5, "check": "verified",
+// "withdrawn": false}, ...].
+TExportOutcome ExportJson(const TCSVTable& dataset, const std::string& name, std::string& out,
+                          const TResultHistory* history = nullptr);
 TExportOutcome ExportCsv(const TCSVTable& dataset, std::string& out);
 // The same, written to an open file as it is made (a large dataset's
 // export is never held whole in memory).
-TExportOutcome ExportJson(const TCSVTable& dataset, const std::string& name, FILE* file);
+TExportOutcome ExportJson(const TCSVTable& dataset, const std::string& name, FILE* file,
+                          const TResultHistory* history = nullptr);
 TExportOutcome ExportCsv(const TCSVTable& dataset, FILE* file);
 
 // The JSON text of a string (quotes included), as described above.

@@ -10,6 +10,9 @@ const char* const kRecordAuthorKey = "# Author(s)";
 const char* const kRecordReferenceKey = "# Reference";
 const char* const kRecordDateKey = "# Date";
 const char* const kRecordSubmissionKey = "# Submission date";
+const char* const kRecordWithdrawnKey = "# Withdrawn";
+
+bool RecordSetWithdrawn(const TRecordSet& set) { return set.Field(kRecordWithdrawnKey) != nullptr; }
 
 const std::string* TRecordSet::Field(const char* key) const {
   for (const auto& field : fields)

@@ -36,6 +36,10 @@ extern const char* const kRecordAuthorKey;      // "# Author(s)"
 extern const char* const kRecordReferenceKey;   // "# Reference"
 extern const char* const kRecordDateKey;        // "# Date"
 extern const char* const kRecordSubmissionKey;  // "# Submission date"
+// A record set taken back (Withdraw.h): "# Withdrawn;<when>;<why>".  Its
+// number is never given again and its bounds count nowhere.
+extern const char* const kRecordWithdrawnKey;   // "# Withdrawn"
+bool RecordSetWithdrawn(const TRecordSet& set);
 
 // Whether row is the first row of a record set; number is then its number.
 bool IsRecordSetRow(const TCSVTable& table, int row, int& number);

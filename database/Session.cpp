@@ -114,3 +114,12 @@ TCancelScope::TCancelScope(TSession& session) : session(session) {
 TCancelScope::~TCancelScope() {
   if (--session.cancelScopes == 0) session.cancelled.store(false);
 }
+
+std::string TSession::RecordTimeText() const {
+  const std::time_t when = recordTime != 0 ? recordTime : std::time(nullptr);
+  std::tm parts{};
+  gmtime_r(&when, &parts);
+  char text[40];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &parts);
+  return text;
+}

@@ -60,6 +60,7 @@
 #define ORVANEL_SESSION_H
 
 #include <atomic>
+#include <ctime>
 #include <string>
 
 #include "CSVTable.h"
@@ -127,6 +128,11 @@ class TSession {
   // Seconds an operation waits for a dataset locked by another process
   // (DatasetLock.h); 0 tries once.  The command line sets it from --wait.
   double lockWaitSeconds = kDefaultLockWaitSeconds;
+  // The time written into records of when something happened (a
+  // withdrawal); 0 reads the clock.  Tests set it for texts they compare.
+  std::time_t recordTime = 0;
+  // recordTime (or now) as "YYYY-MM-DD HH:MM UTC".
+  std::string RecordTimeText() const;
 
   // Saves that failed (WriteFileSafely and its kin), counted for callers
   // that answer with an exit code: each one is also named in a message.

@@ -9,11 +9,14 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <set>
 #include <unordered_map>
 
 #include "DatasetChecks.h"
 #include "DatasetFile.h"
 #include "DatasetLock.h"
+#include "HistoryFile.h"
+#include "RecordSets.h"
 #include "Session.h"
 #include "Reports.h"
 #include "ResultsFile.h"
@@ -134,6 +137,10 @@ class TUpload {
   int firstInstance = -1;
   bool invalid = false;
   std::unique_ptr<CRCPSP> engine;
+  // The history beside the dataset, and the rows of this run's record set.
+  std::string historyFile;
+  TResultHistory history;
+  THistoryBlock block;
   // Per dataset row, -1 for none: the bounds as they stand, the best bounds
   // of the results file, the CPM column.
   TVector<int> L, U, RL, RU, CP;
@@ -163,6 +170,16 @@ class TUpload {
   // checked and recorded.
   void RestoreBestKnown(int row, int id, int g, const TCSVTable& results, int value);
   void ResearchLine(int row, int value);
+  // A usable result row, kept in the history block of the run.
+  void Keep(int id, int value, int time, const TCSVRow& result, THistoryCheck check);
+  // The line after "Old lower bound invalid" for an upper bound value
+  // below the lower bound of record: the command that takes its reference
+  // back, or for a bound the tool computed, which bound every schedule
+  // must respect.
+  std::string ContradictedBoundText(const TInstanceRecord& record, int value) const;
+  // Saves the history with this run's block, after the dataset was saved;
+  // the text of the summary when it could not be.
+  std::string SaveHistory();
   std::string quarxBlocks;  // the QUARX report blocks of the run
   // Writes the research report (closed with its line) and appends the
   // QUARX blocks; the text naming each report that could not be saved.
@@ -377,6 +394,9 @@ bool TUpload::ApplyRow(int g, const TCSVTable& results) {
   }
   invalid = invalid || failed;
   if (failed) outcome.refusals.push_back(Format("Instance %d: ", id) + reason + ".");
+  if (!failed) Keep(id, value, time, result, !upper ? kCheckNone
+                                           : checked == 1 || ((ub == 0 || ub > value) && verify) ? kCheckVerified
+                                                                                               : kCheckUnverified);
 
   if (upper && (RU[row] < 0 || value < RU[row])) RU[row] = value;
   if (lower && (RL[row] < 0 || value > RL[row])) RL[row] = value;
@@ -403,9 +423,7 @@ bool TUpload::ApplyRow(int g, const TCSVTable& results) {
     U[row] = value;
     if (value < lb) {
       invalid = true;
-      Show(Format("\nOld lower bound invalid in instance %d.\nResults from reference %s should be removed before "
-                  "continue.",
-                  id, record.Bound(kLowerBound).reference.Text()));
+      Show(Format("\nOld lower bound invalid in instance %d.", id) + ContradictedBoundText(record, value));
       outcome.refusals.push_back(Format("Instance %d: upper bound %d is below the lower bound %d of the dataset "
                                         "(reference %s).",
                                         id, value, lb, record.Bound(kLowerBound).reference.Text()));
@@ -474,6 +492,43 @@ void TUpload::RestoreBestKnown(int row, int id, int g, const TCSVTable& results,
                                        g + 1));
 }
 
+void TUpload::Keep(int id, int value, int time, const TCSVRow& result, THistoryCheck check) {
+  THistoryRow row;
+  row.instance = id;
+  row.value = value;
+  row.time = time;
+  row.check = check;
+  for (int k = 1; k < result.count; k++) row.submitted.push_back(result.items[k] != nullptr ? result.items[k] : "");
+  block.rows.push_back(std::move(row));
+}
+
+std::string TUpload::ContradictedBoundText(const TInstanceRecord& record, int value) const {
+  const TBoundFields lower = record.Bound(kLowerBound);
+  if (lower.Computed()) {
+    const char* what = lower.reference.Is("Capacity LB") ? "the capacity bound" : "the critical path";
+    return Format("\nThe submitted upper bound %d is below %s (%s) %d, a bound every schedule must respect.", value,
+                  what, lower.reference.Text(), lower.Value());
+  }
+  std::string text = Format("\nResults from reference %s should be removed before continue.", lower.reference.Text());
+  if (lower.ReferenceNumber() > 0)
+    text += Format("\nTake it back with: orvanel withdraw %s %d --reason \"...\"", datasetFile.c_str(),
+                   lower.ReferenceNumber());
+  return text;
+}
+
+std::string TUpload::SaveHistory() {
+  // Blocks of record sets the dataset no longer has (a reset dropped them)
+  // go; this run's block takes its number.
+  std::set<int> references;
+  for (const TRecordSet& set : ReadRecordSets(work)) references.insert(set.number);
+  history.KeepReferences(references);
+  block.reference = reference;
+  history.Put(std::move(block));
+  if (WriteHistory(session, historyFile, history)) return "\nHistory saved in " + historyFile;
+  // The dataset stands; the audit names the record set the history lacks.
+  return SaveFailureText(session, "\nHistory cannot be saved in ", historyFile);
+}
+
 void TUpload::ResearchLine(int row, int value) {
   if (!research) return;
   const char* ref1 = TInstanceRecord(work, row).File().Text();
@@ -537,6 +592,18 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results, TDatasetLock& lo
     Show(outcome.message);
     return false;
   }
+  // A history that does not read is never written over: the keeper
+  // corrects it first.
+  historyFile = HistoryFileName(datasetFile);
+  std::string historyRefusal;
+  if (ReadHistory(historyFile, history, historyRefusal) == kHistoryRefused) {
+    outcome.invalidData = true;
+    outcome.message = "\n" + historyRefusal + "\nThe history of the dataset cannot be read: correct it or move it " +
+                      "away." + kInvalidDataText;
+    lock.Release();
+    Show(outcome.message);
+    return false;
+  }
   leftOut = LeftOutRowsText(LeftOutRows(dataset));
   if (!leftOut.empty()) leftOut = "\n " + leftOut;
 
@@ -575,6 +642,10 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results, TDatasetLock& lo
       if (value > largest) largest = value;
     }
   }
+  // A withdrawn reference holds no bound, and its number is never given
+  // again.
+  for (const TRecordSet& set : ReadRecordSets(work))
+    if (RecordSetWithdrawn(set) && set.number > largest) largest = set.number;
   reference = largest < 2147483647 ? largest + 1 : largest;
   outcome.reference = reference;
   AppendTexts(work, {"ID", Format("%d", reference).c_str()});
@@ -659,6 +730,9 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results, TDatasetLock& lo
                     ": its new upper bounds would have no schedule. Nothing changed.";
       session.savesFailed++;
     }
+    // The history last: the dataset is the truth, a crash before this
+    // save leaves a record set without its block, which the audit names.
+    if (outcome.datasetSaved) afterText += SaveHistory();
     text += datasetText + bksText + afterText;
     // The caller's table follows the file: it takes the saved copy.
     if (outcome.datasetSaved) TransferElement(dataset, work);

@@ -65,6 +65,20 @@
 // "UploadResults" (texts as data); a message in the middle of the run
 // opens the busy dialog again when it was open.
 //
+// The history (HistoryFile.h): every result row the run could use (applied,
+// or not better than the dataset's bound) is kept in a block under the
+// run's reference, with whether its schedule was verified; after the
+// dataset was saved, the history is written with that block ("\nHistory
+// saved in <name>" or why it cannot be), leaving out blocks of record sets
+// the dataset no longer has.  A run that saves no dataset keeps no rows.
+// A history file that does not read refuses the run before anything is
+// changed (its "FILE:LINE: ..." and kInvalidDataText).  The next reference
+// number is also above every withdrawn record set's.  An upper bound below
+// a recorded lower bound names, after "Results from reference R should be
+// removed before continue.", the command that takes R back; below a bound
+// the tool computed ("CPM", "Capacity LB") it says which bound every
+// schedule must respect instead.
+//
 // The run holds the dataset's exclusive lock (DatasetLock.h) from before it
 // reads the dataset and the best-known-solutions file until after the last
 // of its files is written (its boxes are shown after it released the

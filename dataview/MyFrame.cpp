@@ -44,6 +44,8 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
   EVT_MENU(ID_SOLVE, MyFrame::OnSolve)
   EVT_MENU(ID_REPORT, MyFrame::OnReport)
   EVT_MENU(ID_CHECK_SOLUTION, MyFrame::OnCheckSolution)
+  EVT_MENU(ID_WITHDRAW, MyFrame::OnWithdraw)
+  EVT_MENU(ID_HISTORY, MyFrame::OnHistory)
   EVT_MENU(ID_NEW_RESULTS, MyFrame::OnNewResults)
   EVT_MENU(ID_NEW_DATASET, MyFrame::OnNewDataset)
   EVT_MENU(ID_PSPLIB, MyFrame::OnPsplib)
@@ -59,6 +61,7 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
   EVT_BUTTON(ID_SOLVE, MyFrame::OnSolve)
   EVT_BUTTON(ID_REPORT, MyFrame::OnReport)
   EVT_BUTTON(ID_CHECK_SOLUTION, MyFrame::OnCheckSolution)
+  EVT_BUTTON(ID_WITHDRAW, MyFrame::OnWithdraw)
   EVT_BUTTON(ID_NEW_RESULTS, MyFrame::OnNewResults)
   EVT_BUTTON(ID_NEW_DATASET, MyFrame::OnNewDataset)
   EVT_CHECKBOX(ID_PSPLIB, MyFrame::OnPsplib)
@@ -104,7 +107,10 @@ const TButtonSpec resultsButtons[] = {
      "Open a results file and upload it into the open dataset: new upper bounds are verified against the instance "
      "files and every new bound is recorded under a new reference number"},
     {ID_CHECK_SOLUTION, "Check Solution...", "checkIcon",
-     "Check the submitted schedule of one instance, with its listing and a picture of the schedule"}};
+     "Check the submitted schedule of one instance, with its listing and a picture of the schedule"},
+    {ID_WITHDRAW, "Withdraw reference...", "resetIcon",
+     "Take a reference of the open dataset back: its instances get the bounds they would have without it, from "
+     "the history kept beside the dataset"}};
 
 const char* const kNotSimplifyTip =
     "Use each instance as its file has it: Open, Reset, Audit and Generate then do not first remove zero durations, "
@@ -238,6 +244,7 @@ void MyFrame::BuildMenus() {
   resultsMenu->AppendCheckItem(ID_PSPLIB, "&PSPLIB");
   resultsMenu->AppendCheckItem(ID_QUARX, "&QUARX");
   resultsMenu->AppendCheckItem(ID_NO_SOLUTIONS, "&no Solutions");
+  resultsMenu->Append(ID_WITHDRAW, "&Withdraw reference...");
 
   recentFiles.reset(new MyRecentFiles);
   resultsMenu->Insert(2, wxID_ANY, "Recent files", recentFiles->MakeMenu(kRecentResults));
@@ -253,6 +260,7 @@ void MyFrame::BuildMenus() {
   datasetMenu->Append(ID_SOLVE, "S&olve instances...");
   datasetMenu->Append(ID_REPORT, "Re&port...");
   datasetMenu->AppendCheckItem(ID_NOT_SIMPLIFY, "&not Simplify");
+  datasetMenu->Append(ID_HISTORY, "Instance &history...");
 
   wxMenu* fileMenu = new wxMenu;
   fileMenu->AppendSubMenu(datasetMenu, "&Dataset");

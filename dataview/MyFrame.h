@@ -77,7 +77,9 @@ enum {
   ID_NEW_RESULTS = 6012,
   ID_AUDIT = 6013,
   ID_SOLVE = 6014,
-  ID_REPORT = 6015
+  ID_REPORT = 6015,
+  ID_WITHDRAW = 6016,
+  ID_HISTORY = 6017
 };
 
 // Control ids of the four views: 51 + view number.
@@ -168,6 +170,14 @@ class MyFrame : public wxFrame {
   // The open dataset published as a web page in a chosen folder, shown in
   // the browser (ReportCommand.cpp).
   void OnReport(wxCommandEvent& event);
+
+  // --- history (HistoryCommands.cpp) ---
+  // A record set taken back: chosen from a list, with its reason, after
+  // a confirmation showing what would change (Withdraw.h).
+  void OnWithdraw(wxCommandEvent& event);
+  // Every bound recorded for the current instance row of the dataset
+  // records view, in a dialog (InstanceHistory.h).
+  void OnHistory(wxCommandEvent& event);
 
   // --- results commands (ResultsCommands.cpp) ---
   void OnNewResults(wxCommandEvent& event);

@@ -2,6 +2,7 @@
 #include "Prompts.h"
 
 #include <wx/aboutdlg.h>
+#include <wx/choicdlg.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
@@ -80,6 +81,14 @@ bool MyWxPrompts::AskFolder(wxWindow* parent, const wxString& message, const wxS
 bool MyWxPrompts::AskYesNo(wxWindow* parent, const wxString& caption, const wxString& text) {
   wxMessageDialog dialog(parent, text, caption, wxYES_NO | wxNO_DEFAULT | wxCENTRE);
   return dialog.ShowModal() == wxID_YES;
+}
+
+bool MyWxPrompts::AskChoice(wxWindow* parent, const wxString& message, const wxString& caption,
+                            const wxArrayString& choices, int& chosen) {
+  wxSingleChoiceDialog dialog(parent, message, caption, choices);
+  if (dialog.ShowModal() != wxID_OK) return false;
+  chosen = dialog.GetSelection();
+  return chosen >= 0;
 }
 
 void MyWxPrompts::About(const wxAboutDialogInfo& info) { wxAboutBox(info, nullptr); }

@@ -15,6 +15,7 @@
 #ifndef ORVANEL_PROMPTS_H
 #define ORVANEL_PROMPTS_H
 
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 class wxAboutDialogInfo;
@@ -45,6 +46,9 @@ class MyPrompts {
                          const wxString& iconName = wxString()) = 0;
   // A modal question with Yes and No; true for Yes.
   virtual bool AskYesNo(wxWindow* parent, const wxString& caption, const wxString& text) = 0;
+  // A modal list of choices with OK and Cancel; chosen: the index picked.
+  virtual bool AskChoice(wxWindow* parent, const wxString& message, const wxString& caption,
+                         const wxArrayString& choices, int& chosen) = 0;
   // The standard about box, without parent.
   virtual void About(const wxAboutDialogInfo& info) = 0;
 };
@@ -63,6 +67,8 @@ class MyWxPrompts : public MyPrompts {
   bool AskFolder(wxWindow* parent, const wxString& message, const wxString& start, wxString& folder,
                  const wxString& iconName = wxString()) override;
   bool AskYesNo(wxWindow* parent, const wxString& caption, const wxString& text) override;
+  bool AskChoice(wxWindow* parent, const wxString& message, const wxString& caption, const wxArrayString& choices,
+                 int& chosen) override;
   void About(const wxAboutDialogInfo& info) override;
 };
 

@@ -28,6 +28,8 @@ int CurrentRow(const MyFrame& frame, int n) {
 }
 }  // namespace
 
+int CurrentViewRow(const MyFrame& frame, int n) { return CurrentRow(frame, n); }
+
 wxString SelectedRowsText(const MyFrame& frame, int n) {
   wxDataViewCtrl* view = frame.views[n];
   MyListModel* model = frame.Model(n);

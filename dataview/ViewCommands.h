@@ -32,6 +32,9 @@ bool CopySelectedRows(const MyFrame& frame, int n);
 void SortViewByColumn(MyFrame& frame, int n, int col);
 // The context menu of view n (the caller owns it).
 wxMenu* ViewContextMenu(const MyFrame& frame, int n);
+// The model row of view n the person works on: the current one, else the
+// first selected; -1 when none.
+int CurrentViewRow(const MyFrame& frame, int n);
 // Runs a command of the context menu on view n's current row.
 void RunViewCommand(MyFrame& frame, int n, int id);
 

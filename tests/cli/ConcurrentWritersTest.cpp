@@ -170,8 +170,56 @@ TEST_F(ConcurrentWriters, ALockLeftByAProcessThatDiedIsNoObstacle) {
   EXPECT_TRUE(Contains(run.out, "\nResults saved in ")) << run.out;
 }
 
+TEST_F(ConcurrentWriters, AnUploadAndAWithdrawalAtOnceLoseNothing) {
+  // The upper bounds recorded, then their reference taken back while the
+  // lower bounds are uploaded: in either order the end is the same, but
+  // for the minute the withdrawal was written.
+  auto state = [&](const std::string& name) {
+    std::string dataset = ReadAll(Path(name + ".csv"));
+    const std::size_t at = dataset.find("\n# Withdrawn;");
+    if (at != std::string::npos) dataset.replace(at, dataset.find(';', at + 14) - at, "\n# Withdrawn;<when>");
+    return dataset + "|" + ReadAll(Path(name + "_BKS.csv")) + "|" + ReadAll(Path(name + ".history.csv"));
+  };
+  const std::string withdraw = " withdraw --reason copied ";
+  Fresh("sequential");
+  std::remove(Path("sequential.history.csv").c_str());
+  ASSERT_EQ(RunShell(folder, Upload("sequential.csv", "upper.csv")).code, 0);
+  ASSERT_EQ(RunShell(folder, Program() + withdraw + Quote(Path("sequential.csv")) + " 1").code, 0);
+  ASSERT_EQ(RunShell(folder, Upload("sequential.csv", "lower.csv")).code, 0);
+  const std::string expected = state("sequential");
+  ASSERT_TRUE(Contains(expected, "\nID;2\n# Author(s);lower\n")) << expected;
+  for (int repetition = 0; repetition < kRepetitions / 3; repetition++) {
+    SCOPED_TRACE(repetition);
+    Fresh("together");
+    std::remove(Path("together.history.csv").c_str());
+    ASSERT_EQ(RunShell(folder, Upload("together.csv", "upper.csv")).code, 0);
+    for (const char* name : {"a.code", "b.code"}) std::remove(Path(name).c_str());
+    {
+      TSession holder;
+      TDatasetLock lock(holder, Path("together.csv"), TLockMode::kExclusive, nullptr);
+      ASSERT_TRUE(lock.Granted());
+      const std::string start = "(" + Program() + withdraw + Quote(Path("together.csv")) + " 1 >" +
+                                Quote(Path("a.out")) + "; echo $? >" + Quote(Path("a.code")) + ") & (" +
+                                Upload("together.csv", "lower.csv") + " >" + Quote(Path("b.out")) + "; echo $? >" +
+                                Quote(Path("b.code")) + ") &";
+      ASSERT_EQ(std::system(("bash -c " + Quote(start) + " </dev/null 2>/dev/null").c_str()), 0);
+      const std::string lockFile = DatasetLockName(Path("together.csv"));
+      ASSERT_TRUE(WaitUntil([&] { return OtherProcessesWithOpen(lockFile) >= 2; }))
+          << "the withdrawal and the upload were not seen waiting for the dataset at once";
+    }
+    ASSERT_TRUE(WaitUntil([&] { return PathExists(Path("a.code")) && PathExists(Path("b.code")) &&
+                                       !ReadAll(Path("a.code")).empty() && !ReadAll(Path("b.code")).empty(); }))
+        << "the two did not end";
+    ASSERT_EQ(ReadAll(Path("a.code")) + ReadAll(Path("b.code")), "0\n0\n")
+        << ReadAll(Path("a.out")) << ReadAll(Path("b.out"));
+    EXPECT_EQ(state("together"), expected);
+  }
+}
+
 TEST_F(ConcurrentWriters, WaitIsAnOptionOfEveryDatasetCommand) {
-  for (const char* command : {"open", "reset", "upload", "check", "generate", "subset", "stats", "table"}) {
+  for (const char* command :
+       {"open", "reset", "upload", "check", "generate", "subset", "stats", "table", "withdraw", "history",
+        "rebuild-history"}) {
     Outcome run = Orvanel(std::string(command) + " --help");
     EXPECT_TRUE(Contains(run.out, "--wait")) << command;
   }

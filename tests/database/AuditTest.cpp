@@ -34,8 +34,11 @@ TEST_F(Audit, OneContradictionOfEachKind) {
   const std::string path = "audit/contradictions.csv";
   const std::string before = ReadText(path);
   TAuditReport report = AuditFile(path);
-  for (int k = 0; k < kAuditKinds; k++) EXPECT_EQ(report.count[k], 1) << kAuditKindNames[k];
-  ASSERT_EQ(report.findings.size(), static_cast<std::size_t>(kAuditKinds)) << report.Text(path);
+  // The fixture has no history file: the history's kinds are the audit's
+  // history test's (WithdrawTest).
+  for (int k = 0; k < kHistoryMissing; k++) EXPECT_EQ(report.count[k], 1) << kAuditKindNames[k];
+  for (int k = kHistoryMissing; k < kAuditKinds; k++) EXPECT_EQ(report.count[k], 0) << kAuditKindNames[k];
+  ASSERT_EQ(report.findings.size(), static_cast<std::size_t>(kHistoryMissing)) << report.Text(path);
   EXPECT_EQ(report.instances, 10);
   EXPECT_EQ(report.loaded, 8);
   EXPECT_EQ(report.recordSets, 2);

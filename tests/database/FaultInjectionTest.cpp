@@ -1,5 +1,6 @@
 // Faults injected into every save: the reset, the upload (dataset,
-// best-known solutions, PSPLIB and research reports, QUARX report) and the
+// best-known solutions, history, PSPLIB and research reports, QUARX
+// report), the withdrawal (best-known solutions, dataset, history) and the
 // instance generation run with the N-th create, write, flush, fsync, close
 // or rename failing, for N = 1, 2, ... until the operation saves
 // everything.  After every failure each file is byte for byte what it was
@@ -19,6 +20,7 @@
 #include "Generation.h"
 #include "InstanceTestSupport.h"
 #include "Upload.h"
+#include "Withdraw.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -157,6 +159,34 @@ TEST_F(FaultInjection, UploadWithQuarxReport) {
          [](TSession& session, const std::string& folder) {
            UploadResults(session, folder + "/psplib.csv", folder + "/psplib-results.csv", true, kUploadAll, false,
                          true);
+         }});
+}
+
+TEST_F(FaultInjection, UploadIntoADatasetWithHistory) {
+  // The history file is replaced as the dataset is.
+  Sweep({"upload, history",
+         [](const std::string& folder) {
+           CopyPsplibUpload(folder);
+           WriteText(folder + "/psplib.history.csv", "# Orvanel bound history;1\n");
+         },
+         [](TSession& session, const std::string& folder) {
+           UploadResults(session, folder + "/psplib.csv", folder + "/psplib-results.csv", true, kUploadAll, false,
+                         false);
+         }});
+}
+
+TEST_F(FaultInjection, Withdrawal) {
+  // Best-known solutions, dataset and history, in that order.
+  Sweep({"withdrawal",
+         [](const std::string& folder) {
+           CopyPsplibUpload(folder);
+           TSession plain;
+           UploadResults(plain, folder + "/psplib.csv", folder + "/psplib-results.csv", true, kUploadAll, false,
+                         false);
+         },
+         [](TSession& session, const std::string& folder) {
+           session.recordTime = 1800000000;
+           WithdrawReference(session, folder + "/psplib.csv", 1, "wrong", TWithdrawOptions());
          }});
 }
 

@@ -84,12 +84,14 @@ TEST_F(GuiTest, MenusWithTheirLabelsIdsAndKinds) {
       {&MyFrame::datasetMenu, 6014, "S&olve instances...", wxITEM_NORMAL},
       {&MyFrame::datasetMenu, 6015, "Re&port...", wxITEM_NORMAL},
       {&MyFrame::datasetMenu, 6009, "&not Simplify", wxITEM_CHECK},
+      {&MyFrame::datasetMenu, 6017, "Instance &history...", wxITEM_NORMAL},
       {&MyFrame::resultsMenu, 6012, "&New file...", wxITEM_NORMAL},
       {&MyFrame::resultsMenu, 6001, "&Open file...", wxITEM_NORMAL},
       {&MyFrame::resultsMenu, 6010, "&Check solution...", wxITEM_NORMAL},
       {&MyFrame::resultsMenu, 6006, "&PSPLIB", wxITEM_CHECK},
       {&MyFrame::resultsMenu, 6007, "&QUARX", wxITEM_CHECK},
       {&MyFrame::resultsMenu, 6008, "&no Solutions", wxITEM_CHECK},
+      {&MyFrame::resultsMenu, 6016, "&Withdraw reference...", wxITEM_NORMAL},
   };
   // The design's items in the design's order; the "Recent files"
   // submenu (beyond the design) after "Open file..." is passed over here.
@@ -108,8 +110,8 @@ TEST_F(GuiTest, MenusWithTheirLabelsIdsAndKinds) {
       EXPECT_FALSE(item->IsChecked());
     }
   }
-  EXPECT_EQ(frame->datasetMenu->GetMenuItemCount(), 10u);
-  EXPECT_EQ(frame->resultsMenu->GetMenuItemCount(), 7u);
+  EXPECT_EQ(frame->datasetMenu->GetMenuItemCount(), 11u);
+  EXPECT_EQ(frame->resultsMenu->GetMenuItemCount(), 8u);
   for (wxMenu* menu : {frame->datasetMenu, frame->resultsMenu}) {
     wxMenuItem* recent = menu->FindItemByPosition(2);
     EXPECT_EQ(recent->GetItemLabel(), "Recent files");
@@ -127,8 +129,9 @@ TEST_F(GuiTest, ButtonsAndCheckBoxesOfThePages) {
   const TControl controls[] = {
       {6011, 0, "New...", false},  {6000, 0, "Open...", false},     {6003, 0, "Generate...", false},
       {6004, 0, "Subset...", false}, {6005, 0, "Reset", false},      {6013, 0, "Audit", false},
-      {6014, 0, "Solve...", false},  {6015, 0, "Report...", false}, {6009, 0, "not Simplify", true},
+      {6014, 0, "Solve...", false}, {6015, 0, "Report...", false}, {6009, 0, "not Simplify", true},
       {6012, 1, "New...", false},  {6001, 1, "Open...", false},     {6010, 1, "Check Solution...", false},
+      {6016, 1, "Withdraw reference...", false},
       {6006, 1, "PSPLIB", true},   {6007, 1, "QUARX", true},        {6008, 1, "no Solutions", true},
   };
   for (const TControl& c : controls) {

@@ -48,7 +48,7 @@ class ScriptedPrompts : public MyPrompts {
     wxString caption, text, icon;
   };
   struct Asked {
-    std::string kind;  // "text", "save", "open", "folder", "yesno"
+    std::string kind;  // "text", "save", "open", "folder", "yesno", "choice"
     wxWindow* parent;
     wxString message, caption, defaultText, icon, wildcard, folder;
     int filter;
@@ -99,6 +99,19 @@ class ScriptedPrompts : public MyPrompts {
     wxString answer;
     return Take("yesno", answer) && answer == "yes";
   }
+  // Answered with the index of the choice ("0", "1", ...).
+  bool AskChoice(wxWindow* parent, const wxString& message, const wxString& caption, const wxArrayString& choices,
+                 int& chosen) override {
+    asked.push_back({"choice", parent, message, caption, wxString(), wxString(), wxString(), wxString(), -1});
+    choiceLists.push_back(choices);
+    wxString answer;
+    if (!Take("choice", answer)) return false;
+    long index = -1;
+    answer.ToLong(&index);
+    chosen = static_cast<int>(index);
+    return true;
+  }
+  std::vector<wxArrayString> choiceLists;  // the lists AskChoice showed
   void About(const wxAboutDialogInfo& info) override { abouts.push_back(info); }
 
  private:
