@@ -10,6 +10,8 @@
 
 #include "BoundHistory.h"
 #include "DatasetFile.h"
+#include "HistoryBounds.h"
+#include "HistoryFile.h"
 #include "ReportContent.h"
 #include "ReportHtml.h"
 #include "ReportMarkdown.h"
@@ -209,10 +211,18 @@ TReportOutcome WriteDatasetReport(TSession& session, TCSVTable& dataset, const T
     }
   }
 
-  // The history of the bounds, as far as the dataset knows it: what each
-  // reference holds now.  A bound history kept beside the dataset feeds
-  // the same plot through TBoundHistorySource.
-  const TCurrentBounds history(dataset);
+  // The bounds over the references: exact from the bound history kept
+  // beside the dataset when it reads and has a block for every record set;
+  // else what each reference holds now (the page says which).
+  const TCurrentBounds current(dataset);
+  TResultHistory kept;
+  std::string why;
+  const THistoryRead read = ReadHistory(HistoryFileName(request.dataset), kept, why);
+  if (read == kHistoryRefused)
+    outcome.problems.push_back(why + ": the plots show what each reference holds now, not the history");
+  const bool exact = read == kHistoryRead && HistoryCoversRecordSets(dataset, kept);
+  const THistoryBounds fromHistory(dataset, kept);
+  const TBoundHistorySource& history = exact ? static_cast<const TBoundHistorySource&>(fromHistory) : current;
   const TReportContent content = BuildReportContent(dataset, request.dataset, request.grouping, history, request.title);
   TReportPageOptions options;
   options.generator = request.generator;

@@ -88,6 +88,7 @@ TReportContent BuildReportContent(const TCSVTable& dataset, const std::string& d
     reference.authors = set.FieldOr(kRecordAuthorKey, "");
     reference.reference = set.FieldOr(kRecordReferenceKey, "");
     reference.date = set.FieldOr(kRecordDateKey, "");
+    if (RecordSetWithdrawn(set)) reference.withdrawn = set.FieldOr(kRecordWithdrawnKey, "");
     holds(set.number, reference.holds);
     c.references.push_back(std::move(reference));
   }

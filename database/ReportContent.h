@@ -53,6 +53,7 @@ struct TReportReference {
   bool hasRecordSet = true;
   std::string authors, reference, date;  // as the record set gives them
   int holds[3] = {0, 0, 0};              // lower bounds, upper bounds, optima held now
+  std::string withdrawn;                 // "<when>;<why>" of a withdrawn record set, else ""
 };
 
 struct TReportContent {

@@ -139,7 +139,14 @@ TReportTable ReferenceTable(const TReportContent& content) {
     row.push_back(Number(r.number));
     if (r.hasRecordSet) {
       row.push_back(Text(r.authors.empty() ? kNone : r.authors));
-      row.push_back(Text(r.reference.empty() ? kNone : r.reference));
+      std::string reference = r.reference.empty() ? kNone : r.reference;
+      if (!r.withdrawn.empty()) {
+        // "<when>;<why>" as the record set keeps it.
+        const size_t cut = r.withdrawn.find(';');
+        reference += " (withdrawn " + r.withdrawn.substr(0, cut) +
+                     (cut == std::string::npos ? std::string() : ": " + r.withdrawn.substr(cut + 1)) + ")";
+      }
+      row.push_back(Text(reference));
       row.push_back(Text(r.date.empty() ? kNone : r.date));
     } else {
       row.push_back(Text("no record set in the dataset"));

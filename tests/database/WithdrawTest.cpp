@@ -14,8 +14,11 @@
 #include <vector>
 
 #include "Audit.h"
+#include "BoundHistory.h"
+#include "DatasetReport.h"
 #include "DatasetReset.h"
 #include "FakeHost.h"
+#include "HistoryBounds.h"
 #include "HistoryFile.h"
 #include "InstanceTestSupport.h"
 #include "RecordSets.h"
@@ -318,4 +321,59 @@ TEST_F(Withdraw, TheAuditNamesAMissingBlockAndAnUnreadableHistory) {
   EXPECT_EQ(report.count[kHistoryUnreadable], 1) << report.Text("m");
   EXPECT_NE(report.Text("m").find("m.history.csv:3: expected verified, unverified or none"), std::string::npos)
       << report.Text("m");
+}
+
+// The report's plots read the history: a bound that a later reference
+// improved on still counts for its own reference, a withdrawn reference
+// counts for nothing, and the references table says it was withdrawn.
+TEST_F(Withdraw, TheReportReadsTheHistory) {
+  Make("abc", {kResultsA, kResultsB, kResultsC});
+  auto has = [](const std::vector<TRecordedBound>& bounds, int instance, TBoundKind kind, int value) {
+    return std::any_of(bounds.begin(), bounds.end(), [&](const TRecordedBound& b) {
+      return b.instance == instance && b.kind == kind && b.value == value;
+    });
+  };
+  TCSVTable table;
+  const TCSVTableScope freed(table);
+  ASSERT_TRUE(LoadCSVPath(session, table, "abc.csv", ";"));
+  TResultHistory history;
+  std::string why;
+  ASSERT_EQ(ReadHistory(HistoryFileName("abc.csv"), history, why), kHistoryRead) << why;
+  ASSERT_TRUE(HistoryCoversRecordSets(table, history));
+  const THistoryBounds kept(table, history);
+  const TCurrentBounds current(table);
+  // A's 97 for instance 2 was improved on by B's 87: gone from the dataset,
+  // kept in the history.
+  EXPECT_TRUE(has(kept.BoundsOf(1), 2, kUpperBound, 97));
+  EXPECT_FALSE(has(current.BoundsOf(1), 2, kUpperBound, 97));
+  EXPECT_TRUE(has(kept.BoundsOf(2), 2, kUpperBound, 87));
+  // The critical path and the sum of the durations come first.
+  EXPECT_TRUE(has(kept.Computed(), 1, kLowerBound, 38));
+
+  ASSERT_FALSE(WithdrawReference(session, "abc.csv", 2, "wrong", {}).refused);
+  TCSVTable after;
+  const TCSVTableScope afterFreed(after);
+  ASSERT_TRUE(LoadCSVPath(session, after, "abc.csv", ";"));
+  ASSERT_EQ(ReadHistory(HistoryFileName("abc.csv"), history, why), kHistoryRead) << why;
+  EXPECT_TRUE(HistoryCoversRecordSets(after, history));
+  EXPECT_TRUE(THistoryBounds(after, history).BoundsOf(2).empty());
+
+  TReportRequest request;
+  request.dataset = "abc.csv";
+  request.folder = "site";
+  request.date = "2027-01-15";
+  const TReportOutcome outcome = WriteDatasetReport(session, after, request);
+  ASSERT_EQ(outcome.verdict, TReportOutcome::kWritten) << outcome.message;
+  EXPECT_TRUE(outcome.problems.empty());
+  const std::string page = ReadText("site/index.html");
+  EXPECT_NE(page.find("From the dataset's bound history"), std::string::npos);
+  EXPECT_NE(page.find("paper of B (withdrawn 2027-01-15 08:00 UTC: wrong)"), std::string::npos);
+
+  // A history that does not read is named, and the plots fall back.
+  WriteText("abc.history.csv", "# Orvanel bound history;1\nnot a block\n");
+  request.force = true;
+  const TReportOutcome fallback = WriteDatasetReport(session, after, request);
+  ASSERT_EQ(fallback.problems.size(), 1u);
+  EXPECT_NE(fallback.problems[0].find("abc.history.csv:2:"), std::string::npos) << fallback.problems[0];
+  EXPECT_NE(ReadText("site/index.html").find("Built from what each reference holds now"), std::string::npos);
 }
