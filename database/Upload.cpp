@@ -327,6 +327,8 @@ bool TUpload::ApplyRow(int g, const TCSVTable& results) {
   }
 
   TInstanceRecord record(work, row);
+  // A bound of 0 is none, and so is "-1", which a row completed by open
+  // holds until a reset computes it: any result is better than either.
   const int lb = record.Bound(kLowerBound).Value();
   const int ub = record.Bound(kUpperBound).Value();
   const int opt = record.Bound(kOptimum).Value();
@@ -366,7 +368,7 @@ bool TUpload::ApplyRow(int g, const TCSVTable& results) {
       return true;
     }
   }
-  if (upper && (ub == 0 || ub > value) && verify) {
+  if (upper && (ub <= 0 || ub > value) && verify) {
     bool verified;
     if (checked >= 0) {
       verified = checked == 1;
@@ -395,7 +397,7 @@ bool TUpload::ApplyRow(int g, const TCSVTable& results) {
   invalid = invalid || failed;
   if (failed) outcome.refusals.push_back(Format("Instance %d: ", id) + reason + ".");
   if (!failed) Keep(id, value, time, result, !upper ? kCheckNone
-                                           : checked == 1 || ((ub == 0 || ub > value) && verify) ? kCheckVerified
+                                           : checked == 1 || ((ub <= 0 || ub > value) && verify) ? kCheckVerified
                                                                                                : kCheckUnverified);
 
   if (upper && (RU[row] < 0 || value < RU[row])) RU[row] = value;
@@ -416,7 +418,7 @@ bool TUpload::ApplyRow(int g, const TCSVTable& results) {
       written++;
     }
   }
-  if (upper && (ub == 0 || ub > value)) {
+  if (upper && (ub <= 0 || ub > value)) {
     record.SetBound(kUpperBound, value, reference, time);
     outcome.newUpperBounds++;
     if (upload && !outcome.bksFile.empty()) RecordBestKnown(id, result);
@@ -431,7 +433,7 @@ bool TUpload::ApplyRow(int g, const TCSVTable& results) {
     written++;
   }
   if (upper && value == ub && ub > 0) RestoreBestKnown(row, id, g, results, value);
-  if (optimal && opt == 0) {
+  if (optimal && opt <= 0) {
     record.SetBound(kOptimum, value, reference, time);
     outcome.newOptima++;
   }

@@ -669,3 +669,22 @@ TEST_F(Upload, AResultOnARefusedInstanceFileSaysWhy) {
   EXPECT_NE(outcome.message.find("\n 1 results not applied:\n - " + outcome.notApplied[0]), std::string::npos)
       << outcome.message;
 }
+
+// A row that open completed with "-1" (no reset since) has no bounds yet:
+// a verified schedule gives its upper bound and optimum, as on a row with
+// no upper bound at all, instead of being dropped without a word.
+TEST_F(Upload, BoundsNotYetComputedAreNoBounds) {
+  std::string text = ReadText(File("four.csv"));
+  const std::string row = "5;five.rcp;0;0;5;CPM;0;10;Sum PT;0;0;0;0;5";
+  ASSERT_NE(text.find(row), std::string::npos);
+  text.replace(text.find(row), row.size(), "5;five.rcp;0;0;-1;-1;-1;-1;-1;-1;-1;-1;-1;-1");
+  WriteText(File("padded.csv"), text);
+  ASSERT_TRUE(Run(std::string("5;optimal;7;9;") + kSeven + "\n", true, kUploadAll, false, false, "padded.csv"))
+      << Boxes();
+  EXPECT_EQ(outcome.newLowerBounds, 1);
+  EXPECT_EQ(outcome.newUpperBounds, 1);
+  EXPECT_EQ(outcome.newOptima, 1);
+  EXPECT_EQ(outcome.verified, 1);
+  EXPECT_EQ(FileRow("padded.csv", "5"), "5;five.rcp;0;0;7;2;9;7;2;9;7;2;9;-1");
+  EXPECT_NE(ReadText(File("padded_BKS.csv")).find(std::string("5;optimal;7;9;") + kSeven), std::string::npos);
+}
