@@ -80,6 +80,8 @@ TEST_F(HistoryCommandsTest, WithdrawAfterTheListTheReasonAndTheConfirmation) {
   EXPECT_NE(ReadAll(path).find("\n2;instances/j305_3.sm;0;0;76;1;0;176;Sum PT;0;"), std::string::npos);
   EXPECT_NE(ReadAll(path).find(";schedules copied\n"), std::string::npos);
   EXPECT_EQ(busyDialog, nullptr);
+  frame->notebook->SetSelection(0);
+  Screenshot(frame, "orvanel-main-window-withdrawn.png");
   // The views show the file as saved; the withdrawn set is no choice any more.
   prompts->Answer("choice", "0");
   prompts->Cancel("text");
