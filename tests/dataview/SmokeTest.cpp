@@ -149,10 +149,13 @@ TEST(Smoke, TheProgramShowsTheExampleAndExits) {
 
   // A window that is disabled (while the busy dialog shows, as when the
   // machine is slow) ignores the request: asked again now and then until
-  // the program ends.
+  // the program ends.  On a loaded machine the window seen above can be
+  // the busy dialog of the opening, and the statistics box comes after
+  // it: any box still there is closed too.
   int polls = 0;
   const bool closed = WaitUntil([&] {
     if (polls++ % 100 == 0) {
+      for (const std::string& id : others()) AskToClose(std::stoul(id));
       EXPECT_TRUE(AskToClose(std::stoul(window)));
     }
     return exited();
