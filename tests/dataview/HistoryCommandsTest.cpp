@@ -5,6 +5,7 @@
 // log, the views after the save; the history of the current row in a box.
 #include <cstdlib>
 #include <wx/dataview.h>
+#include <wx/notebook.h>
 
 #include "EightBit.h"
 #include "GuiTest.h"
