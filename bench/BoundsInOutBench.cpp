@@ -73,7 +73,6 @@ void Export100k(benchmark::State& state, bool json) {
     WriteFileSafely(session, out, [&](FILE* file) {
       return (json ? ExportJson(table, "complete.csv", file) : ExportCsv(table, file)).written;
     });
-    ClearCSVTable(table);
   }
   if (FILE* f = std::fopen(out.c_str(), "r")) {
     std::fseek(f, 0, SEEK_END);
@@ -91,7 +90,6 @@ void ExportRead100kTable(benchmark::State& state) {
   TCSVTable table;
   for (auto _ : state) LoadCSVPath(session, table, CompleteDataset(), ";");
   state.counters["rows"] = table.count;
-  ClearCSVTable(table);
 }
 }  // namespace
 

@@ -58,7 +58,6 @@ void LoadTable(benchmark::State& state) {
     std::fclose(f);
   }
   state.counters["rows"] = table.count;
-  ClearCSVTable(table);
 }
 
 void LoadAndSaveTable(benchmark::State& state) {

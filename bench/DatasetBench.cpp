@@ -119,7 +119,6 @@ void DatasetLoad100kTable(benchmark::State& state) {
   TCSVTable table;
   for (auto _ : state) LoadCSVPath(session, table, CompleteDataset(), ";");
   state.counters["rows"] = table.count;
-  ClearCSVTable(table);
 }
 
 void DatasetCompletion100k(benchmark::State& state) {

@@ -132,7 +132,6 @@ void UploadLoadInstances(benchmark::State& state) {
       if (LoadInstance(session, Data().dataset, engine, row, nullptr, nullptr, &dataset) > 0) sum += engine.criticalPathLength;
     benchmark::DoNotOptimize(sum);
   }
-  ClearCSVTable(dataset);
 }
 
 // The whole upload: every schedule verified, the dataset and the
@@ -160,9 +159,6 @@ void UploadVerifyAll(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["verified"] = verified;
-  ClearCSVTable(original);
-  ClearCSVTable(dataset);
-  ClearCSVTable(results);
 }
 }  // namespace
 

@@ -34,7 +34,6 @@ int Run(const TAuditCommandOptions& o) {
   session.simplifyNetwork = !o.notSimplify;
   TCSVTable dataset;
   if (int refused = ReadDatasetShared(session, o.dataset, dataset, "ReadDataset")) {
-    ClearCSVTable(dataset);
     return refused;
   }
   TAuditOptions options;

@@ -68,7 +68,6 @@ int Run(const TBoundCommandOptions& o) {
   UseFolders(terminal, o.dataset, o.folders, TMissingInstance::kGiveFolder);
   TCSVTable dataset;
   if (int refused = ReadDatasetShared(session, o.dataset, dataset, "ReadDataset")) {
-    ClearCSVTable(dataset);
     return refused;
   }
   options.type = o.type;

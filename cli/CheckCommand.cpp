@@ -73,8 +73,6 @@ int Run(const TCheckCommandOptions& o) {
       !PrepareCheckPicture(session, o.dataset, dataset, results, o.results, o.id, o.picture, pictureRow))
     exit = kExitUsage;
   if (exit != kExitDone) {
-    ClearCSVTable(dataset);
-    ClearCSVTable(results);
     return exit;
   }
   TUploadOutcome outcome;
@@ -84,8 +82,6 @@ int Run(const TCheckCommandOptions& o) {
   // Another process held the dataset past --wait: the message said so,
   // nothing changed.
   if (outcome.datasetBusy) {
-    ClearCSVTable(dataset);
-    ClearCSVTable(results);
     return kExitFailed;
   }
   std::fputs((Verdict(o, outcome) + "\n").c_str(), terminal.host.out);
@@ -94,8 +90,6 @@ int Run(const TCheckCommandOptions& o) {
     const int pictured = EmitCheckPicture(session, o.dataset, dataset, results, pictureRow, outcome, o.picture);
     if (pictured > exit) exit = pictured;
   }
-  ClearCSVTable(dataset);
-  ClearCSVTable(results);
   return exit;
 }
 }  // namespace

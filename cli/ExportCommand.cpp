@@ -41,7 +41,6 @@ int Run(const TExportOptions& o) {
   TSession& session = terminal.session;
   TCSVTable dataset;
   if (int refused = ReadDatasetShared(session, o.dataset, dataset, "ReadDataset")) {
-    ClearCSVTable(dataset);
     return refused;
   }
   // The JSON carries each instance's history when the dataset has one.
@@ -50,7 +49,6 @@ int Run(const TExportOptions& o) {
   const THistoryRead historyRead = csv ? kHistoryAbsent : ReadHistory(HistoryFileName(o.dataset), history, why);
   if (historyRead == kHistoryRefused) {
     std::fprintf(stderr, "%s\n", why.c_str());
-    ClearCSVTable(dataset);
     return kExitFailed;
   }
   TExportOutcome outcome;

@@ -36,7 +36,6 @@ int Run(const TGenerateOptions& o) {
   session.lockWaitSeconds = o.wait;
   TCSVTable dataset;
   if (int refused = ReadDatasetArgument(session, o.dataset, dataset)) {
-    ClearCSVTable(dataset);
     return refused;
   }
   std::string target = o.folder;

@@ -28,7 +28,6 @@ int Run(const THistoryCommandOptions& o) {
   session.lockWaitSeconds = o.wait;
   TCSVTable dataset;
   if (int refused = ReadDatasetShared(session, o.dataset, dataset, "ReadDataset")) {
-    ClearCSVTable(dataset);
     return refused;
   }
   std::string why;

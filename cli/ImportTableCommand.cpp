@@ -93,7 +93,6 @@ int Run(const TImportTableOptions& o) {
   int refused = ReadDatasetShared(session, o.dataset, dataset, "ReadDataset");
   if (refused == kExitDone) refused = ReadTable(o, table);
   if (refused != kExitDone) {
-    ClearCSVTable(dataset);
     return refused;
   }
   if (table.rows.empty() && table.problems.empty()) {
@@ -101,7 +100,6 @@ int Run(const TImportTableOptions& o) {
                  "%s holds no table rows: expected a solution list (rows \"parameter, instance, makespan, ...\"), a "
                  "\"problem,optimum\" CSV, or a CSV whose columns --columns names\n",
                  o.table.c_str());
-    ClearCSVTable(dataset);
     return kExitFailed;
   }
   TImportOptions options;

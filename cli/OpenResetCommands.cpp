@@ -51,7 +51,6 @@ int Run(const TDatasetOptions& options, bool reset) {
   TCSVTable table;
   if (int refused = ReadDatasetArgument(session, path, table)) {
     if (refused == kExitFailed) session.LogMessage("OnDataset", "Dataset file NOT loaded: " + path);
-    ClearCSVTable(table);
     return refused;
   }
 

@@ -59,7 +59,6 @@ int Run(const TReportCommandOptions& o) {
   UseFolders(terminal, o.dataset, o.folders, TMissingInstance::kGiveFolder);
   TCSVTable dataset;
   if (int refused = ReadDatasetShared(session, o.dataset, dataset, "ReadDataset")) {
-    ClearCSVTable(dataset);
     return refused;
   }
   const TReportOutcome outcome = WriteDatasetReport(session, dataset, request);

@@ -71,7 +71,6 @@ int Run(const TSolveCommandOptions& o) {
   UseFolders(terminal, o.dataset, o.folders, TMissingInstance::kGiveFolder);
   TCSVTable dataset;
   if (int refused = ReadDatasetShared(session, o.dataset, dataset, "ReadDataset")) {
-    ClearCSVTable(dataset);
     return refused;
   }
   TSolveDatasetOptions options;

@@ -27,7 +27,6 @@ int Run(const TStatsOptions& o) {
   TCSVTable table;
   // Read under the dataset's shared lock: the statistics of one saved version.
   if (int refused = ReadDatasetShared(terminal.session, o.dataset, table, "SetStatistics")) {
-    ClearCSVTable(table);
     return refused;
   }
   int instances = 0;
@@ -35,7 +34,6 @@ int Run(const TStatsOptions& o) {
     if (IsInstanceRow(table, r)) instances++;
   if (instances == 0) std::fprintf(stderr, "%s has no instance rows: no statistics\n", o.dataset.c_str());
   SetStatistics(terminal.session, table);
-  ClearCSVTable(table);
   return kExitDone;
 }
 }  // namespace

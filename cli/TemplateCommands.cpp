@@ -46,7 +46,6 @@ int RunNewResults(const TNewResultsOptions& o) {
   int exit = ReadDatasetArgument(terminal.session, o.dataset, table, &split);
   if (exit == kExitDone)
     exit = NewResultsFile(terminal.session, o.file, table, split.recordRows) ? kExitDone : kExitFailed;
-  ClearCSVTable(table);
   return exit;
 }
 }  // namespace

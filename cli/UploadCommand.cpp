@@ -40,8 +40,6 @@ int Run(const TUploadCommandOptions& o) {
   int exit = ReadDatasetArgument(session, o.dataset, dataset);
   if (exit == kExitDone) exit = ReadResultsArgument(session, o.results, results);
   if (exit != kExitDone) {
-    ClearCSVTable(dataset);
-    ClearCSVTable(results);
     return exit;
   }
   TUploadOutcome outcome;

@@ -278,7 +278,6 @@ class TAuditor {
   void BestKnownSchedules() {
     const std::string name = BestKnownSolutionsName(datasetFile);
     TCSVTable bks;
-    const TCSVTableScope freed(bks);
     if (name.empty() || !LoadCSVPath(session, bks, name, ";")) return;
     std::map<int, std::set<int>> valuesOf;  // ID -> values of its rows
     for (int r = 0; r < bks.count; r++)

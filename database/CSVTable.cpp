@@ -4,70 +4,19 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
-#include "Session.h"
+#include "Host.h"
 
 namespace {
-const size_t kReadBlock = 1 << 16;
-
-// Reads a file line by line into one growing buffer: a line is one line,
-// whatever its length.
-class TLineReader {
- public:
-  explicit TLineReader(FILE* file) : file(file), block(new char[kReadBlock]) {}
-  ~TLineReader() { delete[] block; }
-  TLineReader(const TLineReader&) = delete;
-  TLineReader& operator=(const TLineReader&) = delete;
-
-  // The next line without its line feed in line; false at the end of the
-  // file or at a read error (Error() then tells which).  tooLong: the line
-  // has more than limit characters (line then holds its first limit + 1
-  // of them).
-  bool Next(std::string& line, size_t limit, bool& tooLong) {
-    line.clear();
-    tooLong = false;
-    bool any = false;
-    for (;;) {
-      if (at == filled) {
-        filled = std::fread(block, 1, kReadBlock, file);
-        at = 0;
-        if (filled == 0) {
-          if (std::ferror(file)) error = errno != 0 ? errno : EIO;
-          return any;
-        }
-      }
-      any = true;
-      const char* start = block + at;
-      const char* end = static_cast<const char*>(std::memchr(start, '\n', filled - at));
-      const size_t n = end != nullptr ? static_cast<size_t>(end - start) : filled - at;
-      if (!tooLong) {
-        const size_t room = limit + 1 - line.size();
-        line.append(start, n < room ? n : room);
-        tooLong = line.size() > limit;
-      }
-      at += n;
-      if (end != nullptr) {
-        at++;  // the line feed
-        return true;
-      }
-    }
-  }
-
-  // The errno of a read error, 0 when none happened.
-  int Error() const { return error; }
-
- private:
-  FILE* file;
-  char* block;
-  size_t at = 0, filled = 0;
-  int error = 0;
-};
+const std::size_t kReadBlock = 1 << 20;
+const std::size_t kLargestBlock = 16 << 20;
 
 // The first control character of a line that a text table never holds
 // (tab, vertical tab, form feed, carriage return and the DOS end-of-file
 // mark 0x1A are text); npos when there is none.
-size_t FirstBinaryByte(const std::string& line) {
-  for (size_t i = 0; i < line.size(); i++) {
+std::size_t FirstBinaryByte(const char* line, std::size_t n) {
+  for (std::size_t i = 0; i < n; i++) {
     const unsigned char c = static_cast<unsigned char>(line[i]);
     if (c < 0x20 && c != '\t' && c != '\v' && c != '\f' && c != '\r' && c != 0x1A) return i;
   }
@@ -75,10 +24,10 @@ size_t FirstBinaryByte(const std::string& line) {
 }
 
 // Turns ";" inside the line's first double-quoted span into ",".
-void ProtectFirstQuotedSpan(char* line) {
-  char* open = std::strchr(line, '"');
+void ProtectFirstQuotedSpan(char* line, std::size_t n) {
+  char* open = static_cast<char*>(std::memchr(line, '"', n));
   if (open == nullptr) return;
-  char* close = std::strchr(open + 1, '"');
+  char* close = static_cast<char*>(std::memchr(open + 1, '"', static_cast<std::size_t>(line + n - open - 1)));
   if (close == nullptr) return;
   for (char* p = open + 1; p < close; p++)
     if (*p == ';') *p = ',';
@@ -90,9 +39,9 @@ void ProtectFirstQuotedSpan(char* line) {
 // (a dataset's Title or Description).  Counted as the row will be split.
 bool IsFreeText(const std::string& text, const bool* isSeparator) {
   std::string line = text.substr(0, text.find('\r'));
-  const size_t first = line.find_first_not_of(" \t");
+  const std::size_t first = line.find_first_not_of(" \t");
   if (first != std::string::npos && line[first] == '#') return true;
-  ProtectFirstQuotedSpan(&line[0]);
+  ProtectFirstQuotedSpan(&line[0], line.size());
   int fields = 0;
   bool inField = false;
   for (const char c : line) {
@@ -103,31 +52,266 @@ bool IsFreeText(const std::string& text, const bool* isSeparator) {
   return fields < 4;
 }
 
-void FreeRow(TCSVRow& row) {
-  for (int k = 0; k < row.count; k++) {
-    std::free(row.items[k]);
-    row.items[k] = nullptr;
+// Reads a file in large blocks and hands out its lines; a line that
+// crosses a block is gathered in carry.
+class TLineReader {
+ public:
+  explicit TLineReader(FILE* file) : file(file), block(new char[kReadBlock]) {}
+  ~TLineReader() { delete[] block; }
+  TLineReader(const TLineReader&) = delete;
+  TLineReader& operator=(const TLineReader&) = delete;
+
+  // The next line without its line feed: line, n (pointing into the
+  // reader's storage until the next call); false at the end of the file
+  // or at a read error (Error() then tells which).  tooLong: the line has
+  // more than limit characters (line then holds its first limit + 1).
+  bool Next(const char*& line, std::size_t& n, std::size_t limit, bool& tooLong) {
+    carry.clear();
+    tooLong = false;
+    bool any = false;
+    for (;;) {
+      if (at == filled) {
+        filled = std::fread(block, 1, kReadBlock, file);
+        at = 0;
+        if (filled == 0) {
+          if (std::ferror(file)) error = errno != 0 ? errno : EIO;
+          line = carry.data();
+          n = carry.size();
+          return any;
+        }
+      }
+      any = true;
+      const char* start = block + at;
+      const char* end = static_cast<const char*>(std::memchr(start, '\n', filled - at));
+      const std::size_t length = end != nullptr ? static_cast<std::size_t>(end - start) : filled - at;
+      at += length + (end != nullptr ? 1 : 0);
+      if (end != nullptr && carry.empty() && !tooLong) {
+        // The whole line lies in the block: no copy.
+        line = start;
+        n = length;
+        tooLong = n > limit;
+        if (tooLong) n = limit + 1;
+        return true;
+      }
+      if (!tooLong) {
+        const std::size_t room = limit + 1 - carry.size();
+        carry.append(start, length < room ? length : room);
+        tooLong = carry.size() > limit;
+      }
+      if (end != nullptr) {
+        line = carry.data();
+        n = carry.size();
+        return true;
+      }
+    }
   }
-  row.count = 0;
-}
+
+  // The errno of a read error, 0 when none happened.
+  int Error() const { return error; }
+
+ private:
+  FILE* file;
+  char* block;
+  std::size_t at = 0, filled = 0;
+  std::string carry;
+  int error = 0;
+};
+
+bool FitsOffset(std::ptrdiff_t d) { return d >= INT32_MIN && d <= INT32_MAX; }
 }  // namespace
 
-char* CSVFieldCopy(const char* text) {
-  size_t n = std::strlen(text);
-  char* copy = static_cast<char*>(std::malloc(n + 1));
-  if (copy != nullptr) std::memcpy(copy, text, n + 1);
+// --- texts ------------------------------------------------------------------
+
+void* TCSVTexts::Allocate(std::size_t n) {
+  const std::size_t align = alignof(std::int32_t);
+  std::size_t pad = (align - reinterpret_cast<std::uintptr_t>(at) % align) % align;
+  if (at == nullptr || pad + n > left) {
+    if (n > kLargestBlock / 4) {
+      // A text of its own size, kept apart so the open block goes on.
+      char* own = static_cast<char*>(std::malloc(n));
+      if (own == nullptr) return nullptr;
+      blocks.push_back(own);
+      return own;
+    }
+    const std::size_t size = nextBlock;
+    char* fresh = static_cast<char*>(std::malloc(size));
+    if (fresh == nullptr) return nullptr;
+    blocks.push_back(fresh);
+    at = fresh;
+    left = size;
+    pad = 0;
+    if (nextBlock < kLargestBlock) nextBlock *= 2;
+  }
+  char* place = at + pad;
+  at = place + n;
+  left -= pad + n;
+  return place;
+}
+
+char* TCSVTexts::Store(const char* text, std::size_t n) {
+  char* copy = static_cast<char*>(Allocate(n + 1));
+  if (copy == nullptr) return nullptr;
+  std::memcpy(copy, text, n);
+  copy[n] = '\0';
   return copy;
 }
 
-bool LoadCSVFile(TSession& session, TCSVTable& table, FILE* file, const char* separators, std::string* refusal) {
+void TCSVTexts::Clear() {
+  for (char* block : blocks) std::free(block);
+  blocks.clear();
+  at = nullptr;
+  left = 0;
+  nextBlock = 1 << 16;
+}
+
+void TCSVTexts::Swap(TCSVTexts& other) {
+  blocks.swap(other.blocks);
+  std::swap(at, other.at);
+  std::swap(left, other.left);
+  std::swap(nextBlock, other.nextBlock);
+}
+
+// --- table ------------------------------------------------------------------
+
+void TCSVTable::Clear() {
+  for (int r = 0; r < count; r++) items[r] = TCSVRow();
+  count = 0;
+  texts.Clear();
+}
+
+void TCSVTable::Swap(TCSVTable& other) {
+  std::swap(items, other.items);
+  std::swap(capacity, other.capacity);
+  std::swap(count, other.count);
+  texts.Swap(other.texts);
+}
+
+void TCSVTable::DropRows(int first) {
+  if (first < 0) first = 0;
+  for (int r = first; r < count; r++) items[r] = TCSVRow();
+  if (first < count) count = first;
+}
+
+void TCSVTable::EmptyRow(int r) {
+  if (r >= 0) (*this)[r] = TCSVRow();
+}
+
+// Puts text as field k of row (k <= row.count): in place when it fits
+// where the old text was, else stored anew.
+void TCSVTable::Place(TCSVRow& row, int k, const char* text, std::size_t n) {
+  if (k < row.count) {
+    char* old = row.base + row.offsets[k];
+    if (std::strlen(old) >= n) {
+      std::memmove(old, text, n);
+      old[n] = '\0';
+      return;
+    }
+  }
+  if (k >= row.capacity) {
+    const int grown = row.capacity < 4 ? 8 : 2 * row.capacity;
+    auto* offsets = static_cast<std::int32_t*>(texts.Allocate(sizeof(std::int32_t) * static_cast<std::size_t>(grown)));
+    if (offsets == nullptr) return;
+    if (row.count > 0) std::memcpy(offsets, row.offsets, sizeof(std::int32_t) * static_cast<std::size_t>(row.count));
+    row.offsets = offsets;
+    row.capacity = grown;
+  }
+  char* copy = texts.Store(text, n);
+  if (copy == nullptr) return;
+  if (row.base == nullptr) row.base = copy;
+  const std::ptrdiff_t d = copy - row.base;
+  if (!FitsOffset(d)) {
+    Relocate(row, k, copy, n);
+    return;
+  }
+  row.offsets[k] = static_cast<std::int32_t>(d);
+  if (k == row.count) row.count++;
+}
+
+// Field k's new text lies too far from the row's other texts for an
+// offset: the row's texts are stored again, together.
+void TCSVTable::Relocate(TCSVRow& row, int k, const char* text, std::size_t n) {
+  const int fields = k == row.count ? row.count + 1 : row.count;
+  std::size_t total = 0;
+  for (int j = 0; j < fields; j++) total += (j == k ? n : std::strlen(row.base + row.offsets[j])) + 1;
+  char* place = static_cast<char*>(texts.Allocate(total));
+  if (place == nullptr) return;
+  std::size_t used = 0;
+  for (int j = 0; j < fields; j++) {
+    const char* from = j == k ? text : row.base + row.offsets[j];
+    const std::size_t length = j == k ? n : std::strlen(from);
+    std::memcpy(place + used, from, length);
+    place[used + length] = '\0';
+    row.offsets[j] = static_cast<std::int32_t>(used);
+    used += length + 1;
+  }
+  row.base = place;
+  row.count = fields;
+}
+
+void TCSVTable::AddField(int r, const char* text) {
+  if (r < 0) return;
+  TCSVRow& row = (*this)[r];
+  Place(row, row.count, text, std::strlen(text));
+}
+
+void TCSVTable::SetField(int r, int k, const char* text) {
+  if (r < 0 || k < 0) return;
+  TCSVRow& row = (*this)[r];
+  // Fields between the old end and k did not exist: give them texts so
+  // that no field of a row is ever empty.
+  while (row.count < k) Place(row, row.count, "-1", 2);
+  Place(row, k, text, std::strlen(text));
+}
+
+char* TCSVTable::FieldText(int r, int k) {
+  if (r < 0 || r >= count || k < 0 || k >= items[r].count) return nullptr;
+  return items[r].base + items[r].offsets[k];
+}
+
+void TCSVTable::AddLine(int r, const char* text, std::size_t n, const bool* isSeparator) {
+  if (r < 0) return;
+  // The line is kept as it was read, its separators turned into the ends
+  // of fields.
+  char* line = texts.Store(text, n);
+  if (line == nullptr) return;
+  ProtectFirstQuotedSpan(line, n);
+  fieldStarts.clear();
+  std::size_t i = 0;
+  for (;;) {
+    while (i < n && isSeparator[static_cast<unsigned char>(line[i])]) line[i++] = '\0';
+    if (i >= n) break;
+    fieldStarts.push_back(static_cast<std::int32_t>(i));
+    while (i < n && !isSeparator[static_cast<unsigned char>(line[i])]) i++;
+  }
+  const int fields = static_cast<int>(fieldStarts.size());
+  if (fields == 0) return;
+  TCSVRow& row = (*this)[r];
+  if (row.count > 0) {
+    for (int k = 0; k < fields; k++) AddField(r, line + fieldStarts[static_cast<std::size_t>(k)]);
+    return;
+  }
+  auto* kept = static_cast<std::int32_t*>(texts.Allocate(sizeof(std::int32_t) * static_cast<std::size_t>(fields)));
+  if (kept == nullptr) return;
+  std::memcpy(kept, fieldStarts.data(), sizeof(std::int32_t) * static_cast<std::size_t>(fields));
+  row.base = line;
+  row.offsets = kept;
+  row.count = fields;
+  row.capacity = fields;
+}
+
+// --- files ------------------------------------------------------------------
+
+bool LoadCSVFile(TProgress& progress, TCSVTable& table, FILE* file, const char* separators,
+                 std::string* refusal) {
   if (refusal != nullptr) refusal->clear();
   bool isSeparator[256] = {};
   for (const unsigned char* s = reinterpret_cast<const unsigned char*>(separators); *s; s++) isSeparator[*s] = true;
   TLineReader reader(file);
-  std::string text;
+  const char* source = nullptr;
+  std::size_t n = 0;
   bool tooLong = false;
   int lineIndex = 0;
-  while (reader.Next(text, static_cast<size_t>(kMaxLineLength), tooLong)) {
+  while (reader.Next(source, n, static_cast<std::size_t>(kMaxLineLength), tooLong)) {
     if (tooLong) {
       if (refusal != nullptr)
         *refusal = Format("line %d: longer than %ld characters (64 MB)", lineIndex + 1, kMaxLineLength);
@@ -135,38 +319,27 @@ bool LoadCSVFile(TSession& session, TCSVTable& table, FILE* file, const char* se
       return false;
     }
     // A UTF-8 byte-order mark (as spreadsheets write) is no data.
-    if (lineIndex == 0 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
-    size_t binary = FirstBinaryByte(text);
+    if (lineIndex == 0 && n >= 3 && std::memcmp(source, "\xEF\xBB\xBF", 3) == 0) {
+      source += 3;
+      n -= 3;
+    }
+    std::size_t binary = FirstBinaryByte(source, n);
     // A control byte in free text (a stray one in a header written by hand)
     // is text; in a row of data, or a NUL anywhere, the file is no table.
-    if (binary != std::string::npos && IsFreeText(text, isSeparator)) binary = text.find('\0');
     if (binary != std::string::npos) {
-      if (refusal != nullptr)
-        *refusal = Format("line %d: byte 0x%02X at column %d: binary data, not a text table", lineIndex + 1,
-                          static_cast<unsigned char>(text[binary]), static_cast<int>(binary) + 1);
-      ClearCSVTable(table);
-      return false;
-    }
-    char* line = &text[0];
-    if (char* cr = std::strchr(line, '\r')) *cr = '\0';
-    ProtectFirstQuotedSpan(line);
-    char* p = line;
-    for (;;) {
-      while (*p && isSeparator[static_cast<unsigned char>(*p)]) p++;
-      if (*p == '\0') break;
-      char* start = p;
-      while (*p && !isSeparator[static_cast<unsigned char>(*p)]) p++;
-      size_t n = static_cast<size_t>(p - start);
-      char* field = static_cast<char*>(std::malloc(n + 1));
-      if (field == nullptr) {
-        std::fputs("\nError: out of memory (LoadCSVFile)", stdout);
-        continue;
+      const std::string text(source, n);
+      if (IsFreeText(text, isSeparator)) binary = text.find('\0');
+      if (binary != std::string::npos) {
+        if (refusal != nullptr)
+          *refusal = Format("line %d: byte 0x%02X at column %d: binary data, not a text table", lineIndex + 1,
+                            static_cast<unsigned char>(text[binary]), static_cast<int>(binary) + 1);
+        ClearCSVTable(table);
+        return false;
       }
-      std::memcpy(field, start, n);
-      field[n] = '\0';
-      table[lineIndex].Add(field);
     }
-    session.ReportProgress("Loading file", lineIndex);
+    if (const void* cr = std::memchr(source, '\r', n)) n = static_cast<std::size_t>(static_cast<const char*>(cr) - source);
+    table.AddLine(lineIndex, source, n, isSeparator);
+    progress.ReportProgress("Loading file", lineIndex);
     lineIndex++;
   }
   if (reader.Error() != 0) {
@@ -180,50 +353,44 @@ bool LoadCSVFile(TSession& session, TCSVTable& table, FILE* file, const char* se
   return true;
 }
 
-bool SaveCSVFile(TSession& session, TCSVTable& table, FILE* file) {
+bool SaveCSVFile(TProgress& progress, TCSVTable& table, FILE* file) {
   for (int r = 0; r < table.count; r++) {
-    TCSVRow& row = table.items[r];
-    for (int k = 0; k < row.count; k++) {
-      char* field = row.items[k];
-      if (field == nullptr) continue;
+    const int fields = table.items[r].count;
+    for (int k = 0; k < fields; k++) {
+      char* field = table.FieldText(r, k);
       for (char* p = field; *p; p++)
         if (*p == ';') *p = ',';
       if (k > 0) std::fputc(';', file);
       std::fputs(field, file);
     }
     std::fputc('\n', file);
-    session.ReportProgress("Saving file", r);
+    progress.ReportProgress("Saving file", r);
   }
   return std::ferror(file) == 0;
 }
 
-void ClearCSVTable(TCSVTable& table) {
-  for (int r = 0; r < table.count; r++) FreeRow(table.items[r]);
-  table.count = 0;
+void ClearCSVTable(TCSVTable& table) { table.Clear(); }
+
+void SetCSVField(TCSVTable& table, int row, int column, const char* text) { table.SetField(row, column, text); }
+
+void AddCSVField(TCSVTable& table, int row, const char* text) { table.AddField(row, text); }
+
+void CopyCSVRow(TCSVTable& table, int row, const TCSVRow& from) {
+  if (row < 0) return;
+  table[row];  // exists even when from has no fields
+  for (int k = 0; k < from.count; k++) table.AddField(row, from[k]);
 }
 
-void SetCSVField(TCSVTable& table, int row, int column, const char* text) {
-  if (row < 0 || column < 0) return;
-  TCSVRow& cells = table[row];
-  int old = cells.count;
-  char*& cell = cells[column];
-  if (column >= old) {
-    // Fields between the old end and column did not exist: give them
-    // texts so that no field of a row is ever null.
-    for (int k = old; k < column; k++) cells.items[k] = CSVFieldCopy("-1");
-    cell = nullptr;
-  }
-  char* copy = CSVFieldCopy(text);
-  if (copy == nullptr) return;
-  std::free(cell);
-  cell = copy;
+void CopyCSVTable(const TCSVTable& from, TCSVTable& to) {
+  if (&from == &to) return;
+  to.Clear();
+  to.SetCapacity(from.count + 16);
+  for (int r = 0; r < from.count; r++) CopyCSVRow(to, r, from.items[r]);
 }
 
 const char* CSVField(const TCSVTable& table, int row, int column) {
   if (row < 0 || row >= table.count) return "";
-  const TCSVRow& cells = table.items[row];
-  if (column < 0 || column >= cells.count || cells.items[column] == nullptr) return "";
-  return cells.items[column];
+  return table.items[row][column];
 }
 
 int CSVFieldCount(const TCSVTable& table, int row) {
@@ -231,14 +398,14 @@ int CSVFieldCount(const TCSVTable& table, int row) {
   return table.items[row].count;
 }
 
-bool LoadCSVPath(TSession& session, TCSVTable& table, const std::string& path, const char* separators,
+bool LoadCSVPath(TProgress& progress, TCSVTable& table, const std::string& path, const char* separators,
                  std::string* refusal) {
   if (refusal != nullptr) refusal->clear();
   FILE* file = std::fopen(path.c_str(), "r");
   if (file == nullptr) return false;
   ClearCSVTable(table);
   std::string why;
-  const bool read = LoadCSVFile(session, table, file, separators, &why);
+  const bool read = LoadCSVFile(progress, table, file, separators, &why);
   std::fclose(file);
   if (!read && refusal != nullptr) *refusal = NamedRefusal(path, why);
   return read;

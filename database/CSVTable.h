@@ -1,12 +1,19 @@
 // CSV tables: every text table of the tool (datasets, their best-known
 // copies, results files, resource files of instances) in memory.
 //
-// A table is a TVector of rows; a row is a TVector of field texts, each a
-// zero-terminated string allocated for that field alone (malloc, exactly
-// its length plus one).  The table owns its texts: ClearCSVTable releases
-// them, SetCSVField replaces one.
+// A table is a TVector of rows; a row is a list of field texts, each
+// zero-terminated.  The table owns every text: they live in a few large
+// blocks that the table frees when it is cleared or destroyed, so a
+// table needs no clean-up by its user and a field costs no allocation of
+// its own.  A row keeps its texts as 32-bit offsets from one base, which
+// keeps a table of short fields near the size of its file.
+//  - A text read from a table (CSVField, row[k]) stays valid until the
+//    field is replaced or the table is cleared or destroyed.
+//  - Rows are changed only through the functions below (they know where
+//    the table keeps its texts); a row moves within its table freely, but
+//    never to another table: CopyCSVRow copies it.
 //
-// LoadCSVFile(session, table, file, separators, refusal) reads an open
+// LoadCSVFile(progress, table, file, separators, refusal) reads an open
 // text file to its end:
 //  - a line is one row, whatever its length, up to kMaxLineLength (64 MB)
 //    characters; a longer line refuses the file: false, the table
@@ -32,49 +39,119 @@
 //  - the fields of line k go to row k (appended to what the row holds);
 //    empty lines in the middle give rows without fields, empty lines at
 //    the end give no rows;
-//  - progress "Loading file" once per line (through the session's busy
-//    dialog).
-// SaveCSVFile(session, table, file) writes every row as its fields joined by ";"
-// and a line feed, after turning ";" inside fields into "," in the table
-// itself; progress "Saving file" once per row.  It answers false when the
-// file reports a write error.
+//  - progress "Loading file" once per line.
+// SaveCSVFile(progress, table, file) writes every row as its fields joined
+// by ";" and a line feed, after turning ";" inside fields into "," in the
+// table itself; progress "Saving file" once per row.  It answers false when
+// the file reports a write error.
 #ifndef ORVANEL_CSVTABLE_H
 #define ORVANEL_CSVTABLE_H
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "Progress.h"
 #include "containers/TVector.h"
 
-class TSession;
+class TCSVTable;
 
-typedef TVector<char*> TCSVRow;
-typedef TVector<TVector<char*>> TCSVTable;
-
-const long kMaxLineLength = 64L * 1024 * 1024;
-bool LoadCSVFile(TSession& session, TCSVTable& table, FILE* file, const char* separators,
-                 std::string* refusal = nullptr);
-bool SaveCSVFile(TSession& session, TCSVTable& table, FILE* file);
-void ClearCSVTable(TCSVTable& table);
-
-// Frees a table's texts when the scope that filled it ends, whichever way
-// it ends.
-class TCSVTableScope {
+// One row of a table.  count is the number of fields (read it; change a
+// row through the table's functions).
+class TCSVRow {
  public:
-  explicit TCSVTableScope(TCSVTable& table) : table(table) {}
-  ~TCSVTableScope() { ClearCSVTable(table); }
-  TCSVTableScope(const TCSVTableScope&) = delete;
-  TCSVTableScope& operator=(const TCSVTableScope&) = delete;
+  int count = 0;
+  // Field k, or "" when the row has no field k.
+  const char* operator[](int k) const { return k >= 0 && k < count ? base + offsets[k] : ""; }
 
  private:
-  TCSVTable& table;
+  friend class TCSVTable;
+  char* base = nullptr;              // the texts' origin
+  std::int32_t* offsets = nullptr;   // count of them, in the table's blocks
+  int capacity = 0;
 };
 
-// A field text allocated as the table expects (null when out of memory).
-char* CSVFieldCopy(const char* text);
+// The blocks that hold a table's texts.
+class TCSVTexts {
+ public:
+  TCSVTexts() = default;
+  ~TCSVTexts() { Clear(); }
+  TCSVTexts(const TCSVTexts&) = delete;
+  TCSVTexts& operator=(const TCSVTexts&) = delete;
+  // n bytes aligned for offsets; null when out of memory.
+  void* Allocate(std::size_t n);
+  // A copy of text[0..n) with a terminating zero.
+  char* Store(const char* text, std::size_t n);
+  void Clear();
+  void Swap(TCSVTexts& other);
+
+ private:
+  std::vector<char*> blocks;
+  char* at = nullptr;
+  std::size_t left = 0;
+  std::size_t nextBlock = 1 << 16;
+};
+
+class TCSVTable : public TVector<TCSVRow> {
+ public:
+  TCSVTable() = default;
+  TCSVTable(const TCSVTable&) = delete;
+  TCSVTable& operator=(const TCSVTable&) = delete;
+  TCSVTable(TCSVTable&& other) noexcept { Swap(other); }
+  TCSVTable& operator=(TCSVTable&& other) noexcept {
+    if (this != &other) {
+      Clear();
+      Swap(other);
+    }
+    return *this;
+  }
+
+  // No rows, every text released.
+  void Clear();
+  void Swap(TCSVTable& other);
+  // Appends a copy of text as the last field of row r (created as needed).
+  void AddField(int r, const char* text);
+  // Replaces field k of row r (growing the row with "-1" fields as needed).
+  void SetField(int r, int k, const char* text);
+  // Mutable text of field k of row r (null when there is none): for
+  // changes that keep its length.
+  char* FieldText(int r, int k);
+  // Appends the fields of a line of text (n characters, split at the
+  // separators marked in isSeparator, ";" in its first quoted span made
+  // ",") to row r; a line without fields leaves the table as it is.
+  void AddLine(int r, const char* text, std::size_t n, const bool* isSeparator);
+  // Rows from first on removed.
+  void DropRows(int first);
+  // Row r without fields (created as needed).
+  void EmptyRow(int r);
+
+ private:
+  void Place(TCSVRow& row, int k, const char* text, std::size_t n);
+  void Relocate(TCSVRow& row, int k, const char* text, std::size_t n);
+  TCSVTexts texts;
+  std::vector<std::int32_t> fieldStarts;  // AddLine's work list
+};
+
+const long kMaxLineLength = 64L * 1024 * 1024;
+bool LoadCSVFile(TProgress& progress, TCSVTable& table, FILE* file, const char* separators,
+                 std::string* refusal = nullptr);
+bool SaveCSVFile(TProgress& progress, TCSVTable& table, FILE* file);
+// Empties a table that is filled again (a table frees its texts itself
+// when it goes).
+void ClearCSVTable(TCSVTable& table);
+
 // Replaces the text of field column of row (growing the row as needed) by
-// a copy of text, releasing the old text.
+// a copy of text.
 void SetCSVField(TCSVTable& table, int row, int column, const char* text);
+// Appends a copy of text as the last field of row (created as needed).
+void AddCSVField(TCSVTable& table, int row, const char* text);
+// Appends copies of the fields of from to row of table (created as
+// needed, so an empty source gives a row without fields).
+void CopyCSVRow(TCSVTable& table, int row, const TCSVRow& from);
+// to: a copy of every row of from (emptied first).
+void CopyCSVTable(const TCSVTable& from, TCSVTable& to);
 // Field column of row, or "" when the row or field does not exist; never
 // grows the table.
 const char* CSVField(const TCSVTable& table, int row, int column);
@@ -88,7 +165,7 @@ std::string NamedRefusal(const std::string& name, const std::string& refusal);
 // Reads the named file into table (cleared first).  False when the file
 // cannot be opened (refusal left empty) or is refused (refusal, when
 // given, receives "<path>:<line>: <why>"; the table is left empty).
-bool LoadCSVPath(TSession& session, TCSVTable& table, const std::string& path, const char* separators,
+bool LoadCSVPath(TProgress& progress, TCSVTable& table, const std::string& path, const char* separators,
                  std::string* refusal = nullptr);
 
 #endif

@@ -253,11 +253,8 @@ void CopyCSVRows(const TCSVTable& from, const TVector<int>& rows, TCSVTable& to)
   ClearCSVTable(to);
   for (int i = 0; i < rows.count; i++) {
     int r = rows.items[i];
-    TCSVRow& copy = to[i];  // exists even when the source row has no fields
-    for (int k = 0; k < CSVFieldCount(from, r); k++) {
-      char* text = CSVFieldCopy(CSVField(from, r, k));
-      if (text != nullptr) copy.Add(text);
-    }
+    static const TCSVRow kNoRow;
+    CopyCSVRow(to, i, r >= 0 && r < from.count ? from.items[r] : kNoRow);
   }
 }
 

@@ -47,6 +47,8 @@
 
 #include "CSVTable.h"
 
+class TSession;
+
 // How reading a dataset or results file ended.
 enum TFileCheck { kFileAccepted = 0, kFileRefused = 1, kFileUnreadable = 2 };
 

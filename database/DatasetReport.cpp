@@ -113,7 +113,6 @@ std::map<int, std::string> WriteSchedulePages(TSession& session, TCSVTable& data
                                               const std::string& bks, TReportOutcome& outcome, std::string& note) {
   std::map<int, std::string> pages;
   TCSVTable results;
-  const TCSVTableScope freed(results);
   TRowSplit split;
   if (!Exists(bks)) {
     note = "No best-known-solutions file " + bks + ": no schedule to draw.";

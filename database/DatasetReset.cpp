@@ -32,12 +32,7 @@ bool IsShortInstanceRow(const TCSVTable& table, int row) {
 
 // Removes rows from first on (their texts released).
 void DropRows(TCSVTable& table, int first) {
-  for (int r = first; r < table.count; r++) {
-    TCSVRow& row = table.items[r];
-    for (int k = 0; k < row.count; k++) std::free(row.items[k]);
-    row.count = 0;
-  }
-  if (first < table.count) table.count = first;
+  table.DropRows(first);
 }
 
 // Where the record sets start: the first row of fewer than 3 fields after
@@ -200,7 +195,7 @@ TResetOutcome InitiateLBUB(TSession& session, const std::string& datasetFile, bo
   if (dataset == nullptr) {
     outcome.datasetRead = LoadCSVPath(session, own, datasetFile, ";");
   } else if (step == 1 && DatasetChangedSince(session, datasetFile, *dataset, own)) {
-    TransferElement(*dataset, own);
+    dataset->Swap(own);
     ClearCSVTable(own);  // the caller's old table
   }
   TCSVTable& table = dataset != nullptr ? *dataset : own;
@@ -268,6 +263,5 @@ TResetOutcome InitiateLBUB(TSession& session, const std::string& datasetFile, bo
   }
   lock.Release();
   if (offset == 0) SetStatistics(session, table);
-  ClearCSVTable(own);
   return outcome;
 }

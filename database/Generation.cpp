@@ -326,13 +326,11 @@ TSubsetOutcome CreateSubset(TSession& session, const std::string& datasetFile, c
   if (!selection.Valid()) {
     outcome.selectionValid = false;
     outcome.message = "\nThe selection " + list + " is not valid: " + selection.Problem() + ". No subset is written.";
-    ClearCSVTable(table);
     return outcome;
   }
   if (IsSameFile(subsetFile, datasetFile)) {
     outcome.message = Format("\nFile %s is the dataset %s itself: the subset is not written.", subsetFile.c_str(),
                              datasetFile.c_str());
-    ClearCSVTable(table);
     return outcome;
   }
   std::vector<int> numberRows;  // "Number" header rows before the record sets
@@ -359,10 +357,7 @@ TSubsetOutcome CreateSubset(TSession& session, const std::string& datasetFile, c
     }
     if (!keep) continue;
     if (counted) outcome.kept++;
-    // The kept row moves over with its texts.
-    TCSVRow& to = subset[subset.count];
-    TCSVRow& from = table.items[r];
-    TransferElement(to, from);
+    CopyCSVRow(subset, subset.count, table.items[r]);
   }
   // The subset's Number rows hold its own count.
   for (int row : numberRows) SetCSVField(subset, row, 1, std::to_string(outcome.kept).c_str());
@@ -371,8 +366,6 @@ TSubsetOutcome CreateSubset(TSession& session, const std::string& datasetFile, c
     TDatasetLock target(session, subsetFile, TLockMode::kExclusive, nullptr);
     if (!target.Granted()) {
       outcome.message = target.Refusal();
-      ClearCSVTable(subset);
-      ClearCSVTable(table);
       return outcome;
     }
     outcome.written =
@@ -395,7 +388,5 @@ TSubsetOutcome CreateSubset(TSession& session, const std::string& datasetFile, c
   } else {
     outcome.message = Format("\nFile %s cannot be open.", subsetFile.c_str());
   }
-  ClearCSVTable(subset);
-  ClearCSVTable(table);
   return outcome;
 }

@@ -122,7 +122,6 @@ TRebuildOutcome RebuildHistory(TSession& session, const std::string& datasetFile
               (skipped > 0 ? ", " + std::to_string(skipped) + " rows the upload would not read left out" : "");
       history.Put(std::move(block));
     }
-    ClearCSVTable(results);
   }
   ClearCSVTable(dataset);
   for (const std::string& note : outcome.notes) text += "\n" + note;

@@ -30,6 +30,8 @@
 
 #include "DatasetFile.h"
 
+class TSession;
+
 // Field indices of a result row; the solution starts at kResSolution.
 enum TResultsColumn { kResID = 0, kResType, kResValue, kResTime, kResSolution };
 

@@ -67,6 +67,7 @@
 #include "FileStamp.h"
 #include "FileSystem.h"
 #include "Host.h"
+#include "Progress.h"
 
 // The state LoadInstance keeps between calls (see InstanceFiles.h).
 struct TInstanceFileState {
@@ -99,7 +100,7 @@ struct TInstanceFileState {
 // usually takes, short enough that a process that hangs is noticed.
 const double kDefaultLockWaitSeconds = 300;
 
-class TSession {
+class TSession : public TProgress {
  public:
   explicit TSession(THost* host = nullptr, TFileSystem* files = nullptr);
   TSession(const TSession&) = delete;
@@ -149,7 +150,7 @@ class TSession {
   void CloseBusyDialog();
   bool BusyDialogOpen() const { return busyOpen; }
   // Pulses the busy dialog with "<text>, <n> steps done.".
-  void ReportProgress(const char* text, int n);
+  void ReportProgress(const char* text, int n) override;
   // Sets the busy dialog to value (0 to 1000) with message.
   void UpdateProgress(int value, const std::string& message);
   // The message of a database operation (see the contract above).

@@ -29,6 +29,8 @@
 
 #include "CSVTable.h"
 
+class TSession;
+
 extern const char* const kNewDatasetCaption;  // "New dataset file"
 extern const char* const kNewResultsCaption;  // "New results file"
 

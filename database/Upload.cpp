@@ -35,36 +35,10 @@ const int kNotAppliedShown = 5;
 const std::string kEquals(66, '=');
 const std::string kDashes(66, '-');
 
-// Every text of from, copied into to (emptied first).
-void CopyTable(const TCSVTable& from, TCSVTable& to) {
-  ClearCSVTable(to);
-  to.SetCapacity(from.count + 16);
-  for (int r = 0; r < from.count; r++) {
-    TCSVRow& row = to[r];
-    const TCSVRow& source = from.items[r];
-    for (int k = 0; k < source.count; k++)
-      if (char* text = CSVFieldCopy(source.items[k] != nullptr ? source.items[k] : "")) row.Add(text);
-  }
-}
-
-// Appends a row holding copies of fields (texts of "" are left out, since
-// a table holds no empty field).
-void AppendCopy(TCSVTable& table, const TCSVRow& fields) {
-  TCSVRow& row = table[table.count];
-  for (int k = 0; k < fields.count; k++)
-    if (fields.items[k] != nullptr)
-      if (char* text = CSVFieldCopy(fields.items[k])) row.Add(text);
-}
-
 void AppendTexts(TCSVTable& table, std::initializer_list<const char*> fields) {
-  TCSVRow& row = table[table.count];
-  for (const char* field : fields)
-    if (char* text = CSVFieldCopy(field)) row.Add(text);
-}
-
-void EmptyRow(TCSVRow& row) {
-  for (int k = 0; k < row.count; k++) std::free(row.items[k]);
-  row.count = 0;
+  const int row = table.count;
+  table[row];
+  for (const char* field : fields) AddCSVField(table, row, field);
 }
 
 bool SaveTable(TSession& session, const std::string& path, TCSVTable& table) {
@@ -453,12 +427,9 @@ void TUpload::RecordBestKnown(int id, const TCSVRow& result) {
   auto found = bksRows.find(id);
   const int at = found != bksRows.end() ? found->second : bks.count;
   if (found == bksRows.end()) bksRows[id] = at;
-  TCSVRow& row = bks[at];
-  EmptyRow(row);
-  if (char* text = CSVFieldCopy(Format("%d", id).c_str())) row.Add(text);
-  for (int k = 1; k < result.count; k++)
-    if (result.items[k] != nullptr)
-      if (char* text = CSVFieldCopy(result.items[k])) row.Add(text);
+  bks.EmptyRow(at);
+  AddCSVField(bks, at, Format("%d", id).c_str());
+  for (int k = 1; k < result.count; k++) AddCSVField(bks, at, result[k]);
 }
 
 bool TUpload::BestKnownMissing(int id, int ub) const {
@@ -466,7 +437,7 @@ bool TUpload::BestKnownMissing(int id, int ub) const {
   if (found == bksRows.end()) return true;
   const TCSVRow& row = bks.items[found->second];
   int value = 0;
-  return row.count <= kResSolution || ReadInteger(row.items[kResValue], value) != kNumberRead || value != ub;
+  return row.count <= kResSolution || ReadInteger(row[kResValue], value) != kNumberRead || value != ub;
 }
 
 void TUpload::RestoreBestKnown(int row, int id, int g, const TCSVTable& results, int value) {
@@ -500,7 +471,7 @@ void TUpload::Keep(int id, int value, int time, const TCSVRow& result, THistoryC
   row.value = value;
   row.time = time;
   row.check = check;
-  for (int k = 1; k < result.count; k++) row.submitted.push_back(result.items[k] != nullptr ? result.items[k] : "");
+  for (int k = 1; k < result.count; k++) row.submitted.push_back(result[k]);
   block.rows.push_back(std::move(row));
 }
 
@@ -609,7 +580,7 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results, TDatasetLock& lo
   leftOut = LeftOutRowsText(LeftOutRows(dataset));
   if (!leftOut.empty()) leftOut = "\n " + leftOut;
 
-  CopyTable(dataset, work);
+  CopyCSVTable(dataset, work);
   if (upload) {
     outcome.bksFile = BestKnownSolutionsName(datasetFile);
     bksRead = !outcome.bksFile.empty() && LoadCSVPath(session, bks, outcome.bksFile, ";", &bksRefusal);
@@ -651,7 +622,7 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results, TDatasetLock& lo
   reference = largest < 2147483647 ? largest + 1 : largest;
   outcome.reference = reference;
   AppendTexts(work, {"ID", Format("%d", reference).c_str()});
-  for (int g = 0; g < firstResult; g++) AppendCopy(work, results.items[g]);
+  for (int g = 0; g < firstResult; g++) CopyCSVRow(work, work.count, results.items[g]);
 
   for (int r = 0; r < work.count; r++) {
     L[r] = U[r] = RL[r] = RU[r] = CP[r] = -1;
@@ -737,7 +708,7 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results, TDatasetLock& lo
     if (outcome.datasetSaved) afterText += SaveHistory();
     text += datasetText + bksText + afterText;
     // The caller's table follows the file: it takes the saved copy.
-    if (outcome.datasetSaved) TransferElement(dataset, work);
+    if (outcome.datasetSaved) dataset.Swap(work);
   }
   text += WriteReports();
   lock.Release();  // the boxes below wait for the person, not the other writers
@@ -826,8 +797,6 @@ bool UploadResults(TSession& session, const std::string& datasetFile, const std:
     done = run.Run(*dataset, *results, lock);
   }
   // The caller's table follows the file it was saved to.
-  if (caller != nullptr && dataset != caller && out.datasetSaved) TransferElement(*caller, *dataset);
-  ClearCSVTable(ownDataset);
-  ClearCSVTable(ownResults);
+  if (caller != nullptr && dataset != caller && out.datasetSaved) caller->Swap(*dataset);
   return done;
 }

@@ -22,10 +22,7 @@ const std::string kEquals(66, '=');
 // A message in the middle of an operation: the busy dialog comes back.
 void Show(TSession& session, const std::string& text) { session.ShowMessageAndGoOn(kFunction, text); }
 
-const char* Field(const TCSVRow& row, int k) {
-  const char* text = row.Get(k);
-  return text != nullptr ? text : "";
-}
+const char* Field(const TCSVRow& row, int k) { return row[k]; }
 
 // The two solution reports of one call.  Their texts grow during the
 // checks and go to their files when the call ends, whatever the outcome.

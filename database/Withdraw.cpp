@@ -30,19 +30,15 @@ void CopyTableChanged(const TCSVTable& from, int insertAt, const std::vector<std
                       TCSVTable& to) {
   ClearCSVTable(to);
   to.SetCapacity(from.count + 2);
-  auto add = [&to](const std::vector<std::string>& fields) {
-    TCSVRow& row = to[to.count];
-    for (const std::string& field : fields)
-      if (!field.empty())
-        if (char* text = CSVFieldCopy(field.c_str())) row.Add(text);
-  };
   for (int r = 0; r <= from.count; r++) {
-    if (r == insertAt) add(insert);
+    if (r == insertAt) {
+      const int row = to.count;
+      to[row];
+      for (const std::string& field : insert)
+        if (!field.empty()) AddCSVField(to, row, field.c_str());
+    }
     if (r == from.count || r == skip) continue;
-    std::vector<std::string> fields;
-    for (int k = 0; k < from.items[r].count; k++)
-      fields.push_back(from.items[r].items[k] != nullptr ? from.items[r].items[k] : "");
-    add(fields);
+    CopyCSVRow(to, to.count, from.items[r]);
   }
 }
 
@@ -189,9 +185,8 @@ void TWithdrawal::Rebound(int row) {
         // Verified now: a schedule that was never checked is not made the
         // best on trust.
         TCSVTable one;
-        TCSVRow& fields = one[0];
-        fields.Add(CSVFieldCopy(Number(id).c_str()));
-        for (const std::string& field : c.row->submitted) fields.Add(CSVFieldCopy(field.c_str()));
+        AddCSVField(one, 0, Number(id).c_str());
+        for (const std::string& field : c.row->submitted) AddCSVField(one, 0, field.c_str());
         TVerifyOptions verify;
         verify.datasetFile = datasetFile;
         verify.dataset = &work;
@@ -223,12 +218,12 @@ void TWithdrawal::Rebound(int row) {
         TCSVTable copy;
         CopyTableChanged(bks, at >= 0 ? at : bks.count, fields, at, copy);
         ClearCSVTable(bks);
-        TransferElement(bks, copy);
+        bks.Swap(copy);
       } else if (at >= 0) {
         TCSVTable copy;
         CopyTableChanged(bks, -1, {}, at, copy);
         ClearCSVTable(bks);
-        TransferElement(bks, copy);
+        bks.Swap(copy);
       }
     }
   }
@@ -303,7 +298,7 @@ bool TWithdrawal::Run(const std::string& reason, TDatasetLock& lock) {
     TCSVTable copy;
     CopyTableChanged(work, end, {kRecordWithdrawnKey, session.RecordTimeText(), Flat(reason)}, -1, copy);
     ClearCSVTable(work);
-    TransferElement(work, copy);
+    work.Swap(copy);
   }
   // The same order as the upload's: schedules, dataset, history; the
   // dataset is the truth.

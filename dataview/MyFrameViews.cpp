@@ -114,7 +114,7 @@ bool MyFrame::LoadDataset(FILE* file, const std::string& name) {
   }
   EmptyViews(0, 1);
   ClearCSVTable(datasetTable);
-  TransferElement(datasetTable, fresh);
+  datasetTable.Swap(fresh);
   ShowDatasetRows(split);
   contentVersion++;
   return true;
@@ -145,7 +145,7 @@ bool MyFrame::LoadResults(FILE* file, const std::string& name) {
   }
   EmptyViews(2, 3);
   ClearCSVTable(resultsTable);
-  TransferElement(resultsTable, fresh);
+  resultsTable.Swap(fresh);
   contentVersion++;
   Model(2)->SetRows(&resultsTable, split.headerRows);
   Model(3)->SetRows(&resultsTable, split.recordRows);

@@ -22,7 +22,6 @@ class Audit : public ::testing::Test {
     TCSVTable table;
     EXPECT_TRUE(LoadCSVPath(session, table, path, ";"));
     TAuditReport report = AuditDataset(session, path, table, options);
-    ClearCSVTable(table);
     return report;
   }
 };

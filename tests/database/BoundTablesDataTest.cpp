@@ -130,7 +130,6 @@ class PublishedTables : public ::testing::Test {
       compared++;
     }
     EXPECT_EQ(compared, static_cast<int>(files.size()));
-    ClearCSVTable(uploaded);
   }
 };
 }  // namespace

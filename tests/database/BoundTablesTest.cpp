@@ -222,7 +222,6 @@ TEST(TableImport, MatchingAndConversion) {
   options.set.clear();
   EXPECT_FALSE(ImportTable(dataset, headless, options, outcome));
   EXPECT_NE(outcome.reason.find("--set"), std::string::npos);
-  ClearCSVTable(dataset);
 }
 
 TEST(TableImport, RangesAndAuthorsGiveTheirOwnLinesAndFiles) {
@@ -259,7 +258,6 @@ TEST(TableImport, RangesAndAuthorsGiveTheirOwnLinesAndFiles) {
   EXPECT_EQ(NumberedResultsName("out/res.csv", 2, 3), "out/res-2.csv");
   EXPECT_EQ(NumberedResultsName("out.d/res", 1, 2), "out.d/res-1");
   EXPECT_EQ(NumberedResultsName(".res", 1, 2), ".res-1");
-  ClearCSVTable(dataset);
 }
 
 TEST(ResultsWriter, HeaderTextsStayOneFieldOfOneLine) {

@@ -25,7 +25,6 @@ Rows ReadText(TSession& session, const std::string& text, const char* separators
     rows.emplace_back();
     for (int k = 0; k < table[r].count; k++) rows.back().push_back(table[r][k]);
   }
-  ClearCSVTable(table);
   return rows;
 }
 
@@ -188,7 +187,6 @@ TEST(SaveCSVFile, WritesSemicolonsAndFixesFields) {
   SetCSVField(table, 2, 0, "d");
   EXPECT_EQ(SaveText(session, table), "a,b;c\n\nd\n");
   EXPECT_STREQ(table[0][0], "a,b");
-  ClearCSVTable(table);
 }
 
 // Reading a file and saving the table gives the same fields, one line per
@@ -205,7 +203,6 @@ TEST(SaveCSVFile, RoundTripOfMessyText) {
   std::string saved = SaveText(session, table);
   EXPECT_EQ(saved, "a;b\n\n\"q,r\";s\nt\n");
   EXPECT_EQ(ReadText(session, saved), ReadText(session, text));
-  ClearCSVTable(table);
 }
 
 TEST(SaveCSVFile, RoundTripOfRealFile) {
@@ -225,7 +222,6 @@ TEST(SaveCSVFile, RoundTripOfRealFile) {
   }
   EXPECT_EQ(saved.find(";;"), std::string::npos);
   EXPECT_EQ(saved.find(";\n"), std::string::npos);
-  ClearCSVTable(table);
 }
 
 TEST(SetCSVField, FillsGapsAndReplaces) {
@@ -240,5 +236,4 @@ TEST(SetCSVField, FillsGapsAndReplaces) {
   EXPECT_STREQ(CSVField(table, 9, 9), "");
   EXPECT_EQ(CSVFieldCount(table, 1), 3);
   EXPECT_EQ(table.count, 2);  // the lookups did not grow it
-  ClearCSVTable(table);
 }

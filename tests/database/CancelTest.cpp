@@ -107,7 +107,6 @@ TEST_F(Cancel, AResetOrCompletionStoppedHalfWaySavesNothing) {
     ASSERT_EQ(host.records.size(), 1u);
     EXPECT_EQ(host.records[0].function, "InitiateLBUB");
     EXPECT_EQ(host.records[0].text, text);
-    ClearCSVTable(table);
   }
   // Without a scope the same host changes nothing: the run goes to its end.
   host.boxes.clear();
@@ -133,7 +132,6 @@ TEST_F(Cancel, AnAuditStoppedHalfWaySaysSo) {
   EXPECT_EQ(host.boxes[0].text, "\nAudit of set.csv cancelled after " + std::to_string(report.instances) +
                                     " instances: nothing found is listed, nothing changed.");
   EXPECT_EQ(ReadText(path), kDataset);
-  ClearCSVTable(table);
 }
 
 TEST_F(Cancel, AGenerationStoppedHalfWayLeavesEveryFileAsItWas) {

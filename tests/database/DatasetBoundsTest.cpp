@@ -28,7 +28,6 @@ class DatasetBounds : public ::testing::Test {
     options.jobs = jobs;
     options.type = type;
     std::vector<TInstanceBound> bounds = BoundDataset(session, path, table, options);
-    ClearCSVTable(table);
     return bounds;
   }
 };

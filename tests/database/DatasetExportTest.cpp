@@ -110,7 +110,6 @@ TEST(DatasetExport, SmallDatasetAsJsonAndCsv) {
     std::fclose(file);
     EXPECT_EQ(streamed, asJson ? json : csv);
   }
-  ClearCSVTable(table);
 }
 
 TEST(DatasetExport, FieldsThatAreNoNumberAreCountedAndNull) {
@@ -124,5 +123,4 @@ TEST(DatasetExport, FieldsThatAreNoNumberAreCountedAndNull) {
   EXPECT_NE(json.find("\"lower_bound\": null, \"upper_bound\": {\"value\": 50, \"time\": null"), std::string::npos)
       << json;
   EXPECT_NE(json.find("\"Sum PT\": null"), std::string::npos);
-  ClearCSVTable(table);
 }

@@ -75,7 +75,6 @@ TEST(DatasetFile, AcceptanceAndSplit) {
     } else {
       EXPECT_TRUE(host.boxes.empty());
     }
-    ClearCSVTable(table);
   }
 }
 
@@ -140,7 +139,6 @@ TEST(DatasetFile, ViewsShowTheTableTexts) {
   EXPECT_NE(CSVField(view, 1, 5), CSVField(table, row, 5));  // a copy, owned by the view
   ClearCSVTable(table);
   EXPECT_STREQ(CSVField(view, 1, 4), "2,5");
-  ClearCSVTable(view);
 }
 
 TEST(DatasetFile, RefusalClosesTheBusyDialog) {
@@ -166,7 +164,7 @@ TEST(DatasetFile, RowKinds) {
       {"+3", "a", "0", "0", "1", "1", "1", "1", "1", "1", "1", "1", "1"},
   };
   for (int r = 0; r < 7; r++)
-    for (int k = 0; k < 14 && rows[r][k] != nullptr; k++) table[r].Add(CSVFieldCopy(rows[r][k]));
+    for (int k = 0; k < 14 && rows[r][k] != nullptr; k++) AddCSVField(table, r, rows[r][k]);
   const bool header[] = {true, false, false, false, false, false, false};
   const bool column[] = {false, true, false, false, false, false, false};
   const bool instance[] = {false, false, false, true, false, false, true};
@@ -178,7 +176,6 @@ TEST(DatasetFile, RowKinds) {
   }
   EXPECT_FALSE(IsInstanceRow(table, 7));  // beyond the table: nothing, no growth
   EXPECT_EQ(table.count, 7);
-  ClearCSVTable(table);
 }
 
 TEST(DatasetFile, TextForms) {
@@ -215,7 +212,7 @@ TEST(DatasetFile, SplitMatchesTheRuleOnRandomTables) {
       int fields = random() % 7;
       table[r];
       for (int k = 0; k < fields; k++)
-        table[r].Add(CSVFieldCopy(k == 0 ? firsts[random() % 7] : names[random() % 8]));
+        AddCSVField(table, r, k == 0 ? firsts[random() % 7] : names[random() % 8]);
     }
     // The rule, read plainly.
     std::vector<int> header, record;
@@ -224,10 +221,10 @@ TEST(DatasetFile, SplitMatchesTheRuleOnRandomTables) {
       int n = table[r].count;
       if (n < 4) {
         header.push_back(r);
-      } else if (strcasecmp(table[r].items[0], "id") != 0) {
+      } else if (strcasecmp(table[r][0], "id") != 0) {
         record.push_back(r);
-      } else if (strcasecmp(table[r].items[1], "ref1") != 0 || strcasecmp(table[r].items[2], "ref2") != 0 ||
-                 strcasecmp(table[r].items[3], "ref3") != 0) {
+      } else if (strcasecmp(table[r][1], "ref1") != 0 || strcasecmp(table[r][2], "ref2") != 0 ||
+                 strcasecmp(table[r][3], "ref3") != 0) {
         refused = r;
       }
     }
@@ -241,6 +238,5 @@ TEST(DatasetFile, SplitMatchesTheRuleOnRandomTables) {
     } else {
       EXPECT_EQ(split.headerRows.count + split.recordRows.count + split.columnHeaderRows.count, 0);
     }
-    ClearCSVTable(table);
   }
 }

@@ -206,8 +206,6 @@ TEST_F(DatasetLock, WritersKeptWaitingChangeNothing) {
   TCSVTable again;
   ASSERT_TRUE(LoadCSVPath(session, again, dataset, ";"));
   EXPECT_TRUE(SameTable(table, again)) << "the caller's table as it was";
-  ClearCSVTable(again);
-  ClearCSVTable(table);
 }
 
 TEST_F(DatasetLock, AnUploadWithAStaleTableKeepsWhatAnotherProcessSavedMeanwhile) {
@@ -231,8 +229,6 @@ TEST_F(DatasetLock, AnUploadWithAStaleTableKeepsWhatAnotherProcessSavedMeanwhile
   TCSVTable file;
   ASSERT_TRUE(LoadCSVPath(session, file, dataset, ";"));
   EXPECT_TRUE(SameTable(table, file));
-  ClearCSVTable(file);
-  ClearCSVTable(table);
 }
 
 TEST_F(DatasetLock, ACompletionWithAStaleTableWorksOnTheFileAsItIsNow) {
@@ -246,7 +242,6 @@ TEST_F(DatasetLock, ACompletionWithAStaleTableWorksOnTheFileAsItIsNow) {
   EXPECT_TRUE(outcome.saved);
   EXPECT_STREQ(CSVField(table, 0, 0), "Note");
   EXPECT_EQ(ReadText(dataset).find("Note;added by another process\n"), 0u);
-  ClearCSVTable(table);
 }
 
 TEST_F(DatasetLock, CachedTablesAreReadAgainWhenTheirFileWasSavedAgain) {

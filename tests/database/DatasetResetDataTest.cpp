@@ -315,7 +315,6 @@ TEST_F(ResetAgainstReference, AllPsplibJ30Instances) {
     EXPECT_GE(ReadDecimal(CSVField(table, row, kColUBValue)), optimum[names[i]]) << names[i];
   }
   EXPECT_STREQ(CSVField(table, table.count - 1, 0), "# Record sets:");
-  ClearCSVTable(table);
 }
 
 TEST_F(ResetAgainstReference, RandomPattersonInstances) {
@@ -352,5 +351,4 @@ TEST_F(ResetAgainstReference, RandomPattersonInstances) {
   TRowSplit split;
   ASSERT_EQ(ReadDatasetPath(session, path, table, split), kFileAccepted);
   for (int i = 0; i < 60; i++) ExpectColumns(table, 2 + i, Compute(instances[i]), "r" + std::to_string(i + 1));
-  ClearCSVTable(table);
 }

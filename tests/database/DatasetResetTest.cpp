@@ -172,7 +172,6 @@ TEST_F(DatasetReset, CompletionComputesWhatIsMissing) {
   EXPECT_EQ(row(6),
             "5;instances/chain3.rcp;0;0;9;CPM;0;12;2;0;0;0;0;9;9;3;0,667;1,000;1,000;0,000;1,000;1,000;0,000;1;1,000;"
             "1,000;1,000;0,500;0;0,000;0,000;0,000;0,000;1,000");
-  ClearCSVTable(table);
 }
 
 TEST_F(DatasetReset, CompletionOfACompleteDatasetWritesNothing) {
@@ -188,7 +187,6 @@ TEST_F(DatasetReset, CompletionOfACompleteDatasetWritesNothing) {
   EXPECT_EQ(ReadText(path), before);
   EXPECT_TRUE(Messages().empty());
   EXPECT_TRUE(StatisticsShown()) << "the statistics run all the same";
-  ClearCSVTable(table);
 }
 
 namespace {
@@ -263,7 +261,6 @@ TEST_F(DatasetReset, FieldsAfterAReset) {
     for (const TResetField& field : c.fields)
       EXPECT_STREQ(CSVField(table, field.row, field.column), field.text)
           << "row " << field.row << ", column " << field.column;
-    ClearCSVTable(table);
   }
 }
 
@@ -313,7 +310,6 @@ TEST_F(DatasetReset, OffsetAndStepComputeEveryOtherRow) {
   // A step of 0 counts as 1.
   outcome = InitiateLBUB(session, path, true, 0, 0, &table);
   EXPECT_EQ(outcome.instancesComputed, 3);
-  ClearCSVTable(table);
 }
 
 TEST_F(DatasetReset, FailedSaveLeavesTheOldFileByteForByte) {

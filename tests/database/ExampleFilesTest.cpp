@@ -125,8 +125,6 @@ TEST(ExampleFiles, DatasetAndResultsAgree) {
     }
     EXPECT_GE(value, optimum);
   }
-  ClearCSVTable(dataset);
-  ClearCSVTable(results);
 }
 
 // The bounds are the published optima and the instance files are the
@@ -156,5 +154,4 @@ TEST(ExampleFiles, BoundsAreThePublishedOptima) {
     b << original.rdbuf();
     EXPECT_EQ(a.str(), b.str()) << name;
   }
-  ClearCSVTable(dataset);
 }

@@ -59,7 +59,6 @@ TEST(InstanceFormat, WhereTheFormatRowIsSeen) {
     TCSVTable table;
     TableFromText(table, c.text);
     EXPECT_EQ(DatasetInstanceFormat(table, 5), c.expected) << c.text;
-    ClearCSVTable(table);
   }
 }
 
@@ -113,7 +112,6 @@ TEST_F(LoadInstanceTest, ACallersTableIsUsedAsItStands) {
   EXPECT_EQ(engine.capacityLowerBound, 3);
   EXPECT_EQ(LoadInstance(session, "not-read.csv", engine, 3, nullptr, nullptr, &table), -1);
   EXPECT_EQ(table.count, 2) << "the caller's table is the caller's";
-  ClearCSVTable(table);
 }
 
 TEST_F(LoadInstanceTest, FormatCarriedOverToTheNextDataset) {
@@ -327,5 +325,4 @@ TEST_F(LoadInstanceTest, PathsLongerThan4095CharactersAreRefused) {
   EXPECT_FALSE(loaded);
   EXPECT_EQ(host.boxes.size(), 3u);
   session.CloseBusyDialog();
-  ClearCSVTable(table);
 }

@@ -131,7 +131,6 @@ TEST(InstanceRecord, ReadsTypedFields) {
   for (const TRowCase& c : Cases()) {
     SCOPED_TRACE(c.name);
     TCSVTable table;
-    const TCSVTableScope tableFreed(table);
     ReadText("Title;x\n" + c.line + "\n", table);
     const TInstanceRecord record(table, 1);
     EXPECT_EQ(record.IsInstance(), c.instance);
@@ -164,7 +163,6 @@ TEST(InstanceRecord, WrittenBackUnchanged) {
   for (const TRowCase& c : Cases()) {
     SCOPED_TRACE(c.name);
     TCSVTable table;
-    const TCSVTableScope tableFreed(table);
     ReadText(c.line + "\n", table);
     TInstanceRecord record(table, 0);
     for (int k = 0; k < kBoundKinds; k++) {
@@ -176,7 +174,6 @@ TEST(InstanceRecord, WrittenBackUnchanged) {
     EXPECT_EQ(SavedText(table), c.line + "\n");
 
     TCSVTable copy;
-    const TCSVTableScope copyFreed(copy);
     TInstanceRecord to(copy, 0);
     for (int k = kColID; k <= kColRef3 && k < record.Fields(); k++) to.SetColumn(k, record.Column(k).Text());
     for (int k = 0; k < kBoundKinds; k++) {
@@ -192,7 +189,6 @@ TEST(InstanceRecord, WrittenBackUnchanged) {
 // pads a short row with "-1", which reads as not computed.
 TEST(InstanceRecord, WritesOnlyWhatItNames) {
   TCSVTable table;
-  const TCSVTableScope tableFreed(table);
   ReadText("Title;x\n1;j301_1.sm;0;0;43;CPM;0;158;Sum PT;0;0;0;0;43;158\n5;x.rcp;0;0\n", table);
   TInstanceRecord first(table, 1);
   first.SetBound(kUpperBound, 50, 3, 1234);

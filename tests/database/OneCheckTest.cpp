@@ -255,7 +255,6 @@ TFound Check(const ScratchFolder& scratch, const TRow& r) {
       std::remove(report.c_str());
     }
   }
-  ClearCSVTable(results);
   return found;
 }
 }  // namespace

@@ -24,7 +24,6 @@ std::string StatisticsOf(const char* fixture) {
   EXPECT_EQ(ReadDatasetPath(session, FixturePath(std::string("database/fixtures/datasets/") + fixture), table, split),
             kFileAccepted);
   std::string text = SetStatisticsText(table);
-  ClearCSVTable(table);
   return text;
 }
 
@@ -35,7 +34,6 @@ std::string StatisticsOfText(const std::string& text) {
   EXPECT_TRUE(LoadCSVFile(session, table, file, ";"));
   std::fclose(file);
   std::string statistics = SetStatisticsText(table);
-  ClearCSVTable(table);
   return statistics;
 }
 }  // namespace
@@ -84,7 +82,6 @@ TEST(SetStatistics, BoxAndLogShowOnePercentSign) {
   ASSERT_EQ(host.records.size(), 1u);
   EXPECT_EQ(host.records[0].function, "SetStatistics");
   EXPECT_EQ(host.records[0].text, host.boxes[0].text);
-  ClearCSVTable(table);
 }
 
 TEST(SetStatistics, WithoutReferencesOrBounds) {

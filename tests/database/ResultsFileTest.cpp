@@ -63,7 +63,6 @@ TEST(ResultsFile, AcceptanceAndSplit) {
       EXPECT_TRUE(host.boxes.empty());
       EXPECT_TRUE(session.BusyDialogOpen());  // nothing to tell: the caller's dialog stays
     }
-    ClearCSVTable(table);
   }
 }
 
@@ -77,22 +76,20 @@ TEST(ResultsFile, SolutionFieldsStayInTheRow) {
   EXPECT_STREQ(CSVField(table, row, kResSolution), "0");
   EXPECT_STREQ(CSVField(table, row, kResSolution + 2), "8");
   EXPECT_STREQ(CSVField(table, split.recordRows.items[2], kResTime), "1,5");
-  ClearCSVTable(table);
 }
 
 // A dataset column header is not a results column header, and the reverse.
 TEST(ResultsFile, HeadersOfTheOtherKindRefuse) {
   TCSVTable table;
   const char* datasetHeader[] = {"ID", "Ref1", "Ref2", "Ref3"};
-  for (const char* f : datasetHeader) table[0].Add(CSVFieldCopy(f));
+  for (const char* f : datasetHeader) AddCSVField(table, 0, f);
   TRowSplit split;
   EXPECT_TRUE(SplitDatasetRows(table, split));
   EXPECT_FALSE(SplitResultsRows(table, split));
   EXPECT_EQ(split.refusedRow, 0);
   ClearCSVTable(table);
   const char* resultsHeader[] = {"ID", "Type", "Value", "Time", "Solution"};
-  for (const char* f : resultsHeader) table[0].Add(CSVFieldCopy(f));
+  for (const char* f : resultsHeader) AddCSVField(table, 0, f);
   EXPECT_TRUE(SplitResultsRows(table, split));
   EXPECT_FALSE(SplitDatasetRows(table, split));
-  ClearCSVTable(table);
 }

@@ -74,7 +74,6 @@ void Compare(const std::string& file, int format, const std::string& row, int& b
   EXPECT_EQ(ViolationLines(result.schedule), ViolationLines(check)) << file << ": " << row;
   EXPECT_EQ(verdict, check.Feasible()) << file << ": " << row << "\n" << ViolationLines(check);
   if (!check.Feasible()) broken++;
-  ClearCSVTable(results);
 }
 
 std::string Join(const std::vector<int>& values) {

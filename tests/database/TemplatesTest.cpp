@@ -91,8 +91,6 @@ TEST(Templates, DatasetTemplateIsAcceptedAndSplit) {
   EXPECT_EQ(ReadResultsPath(session, results, resultsTable, resultsSplit), kFileAccepted);
   EXPECT_EQ(resultsSplit.headerRows.count, 6);
   EXPECT_EQ(resultsSplit.recordRows.count, 3);
-  ClearCSVTable(resultsTable);
-  ClearCSVTable(table);
 }
 
 TEST(Templates, InstanceCounts) {
@@ -123,7 +121,7 @@ TEST(Templates, ResultsTemplateFollowsTheRecordsView) {
                            {"7", "a.sm", "0", "0"}, {"# Record sets:"},
                            {"a.sm", "b", "c", "d"}, {"2", "b.sm", "0", "0", "44"}};
   for (int r = 0; r < 6; r++)
-    for (int k = 0; k < 5 && rows[r][k] != nullptr; k++) dataset[r].Add(CSVFieldCopy(rows[r][k]));
+    for (int k = 0; k < 5 && rows[r][k] != nullptr; k++) AddCSVField(dataset, r, rows[r][k]);
   TRowSplit split;
   ASSERT_TRUE(SplitDatasetRows(dataset, split));
   char* text = nullptr;
@@ -134,7 +132,6 @@ TEST(Templates, ResultsTemplateFollowsTheRecordsView) {
   EXPECT_EQ(std::string(text, size),
             std::string(kResultsHeader) + "7;heuristic;0;0;0\na.sm;heuristic;0;0;0\n2;heuristic;0;0;0\n");
   std::free(text);
-  ClearCSVTable(dataset);
 }
 
 TEST(Templates, FailedWritesLeaveTheOldFile) {

@@ -143,7 +143,6 @@ TEST_F(UploadData, EverySerialScheduleVerifiesAndIsRecorded) {
     EXPECT_EQ(CSVField(table, row, 7), std::to_string(instances[i].built.makespan)) << instances[i].path;
     EXPECT_STREQ(CSVField(table, row, 8), "1");
   }
-  ClearCSVTable(table);
 }
 
 TEST_F(UploadData, EachCorruptionIsCaughtAndVoidsTheUpload) {

@@ -26,7 +26,7 @@ const char* const kBroken = "0;0;4;0;1;7";
 std::string TableText(const TCSVTable& table) {
   std::string text;
   for (int r = 0; r < table.count; r++) {
-    for (int k = 0; k < table.items[r].count; k++) text += (k > 0 ? ";" : "") + std::string(table.items[r].items[k]);
+    for (int k = 0; k < table.items[r].count; k++) text += (k > 0 ? ";" : "") + std::string(table.items[r][k]);
     text += "\n";
   }
   return text;

@@ -108,7 +108,6 @@ class Withdraw : public ::testing::Test {
       }
       rows.push_back(row);
     }
-    ClearCSVTable(table);
     return rows;
   }
 
@@ -116,7 +115,6 @@ class Withdraw : public ::testing::Test {
     TCSVTable table;
     EXPECT_TRUE(LoadCSVPath(session, table, name + ".csv", ";"));
     TAuditReport report = AuditDataset(session, name + ".csv", table, TAuditOptions());
-    ClearCSVTable(table);
     return report;
   }
 
@@ -334,7 +332,6 @@ TEST_F(Withdraw, TheReportReadsTheHistory) {
     });
   };
   TCSVTable table;
-  const TCSVTableScope freed(table);
   ASSERT_TRUE(LoadCSVPath(session, table, "abc.csv", ";"));
   TResultHistory history;
   std::string why;
@@ -352,7 +349,6 @@ TEST_F(Withdraw, TheReportReadsTheHistory) {
 
   ASSERT_FALSE(WithdrawReference(session, "abc.csv", 2, "wrong", {}).refused);
   TCSVTable after;
-  const TCSVTableScope afterFreed(after);
   ASSERT_TRUE(LoadCSVPath(session, after, "abc.csv", ";"));
   ASSERT_EQ(ReadHistory(HistoryFileName("abc.csv"), history, why), kHistoryRead) << why;
   EXPECT_TRUE(HistoryCoversRecordSets(after, history));

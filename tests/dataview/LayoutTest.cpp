@@ -107,7 +107,6 @@ TEST_F(LayoutTest, TitleAndStatusBarNameWhatIsOpen) {
   StatusTexts("set.csv", "", table, texts);
   EXPECT_EQ(texts[2], "4 instances: 1 closed, 1 open, 1 without both bounds, 1 with LB > UB");
   EXPECT_EQ(texts[3], "2 record sets");
-  ClearCSVTable(table);
 }
 
 // Window place, size and log height, and the recent files, come back in

@@ -152,8 +152,6 @@ TEST_F(SchedulePictureTest, TheRenderedPictureShowsBarsOverloadAndArrow) {
   const wxImage fine = RenderScheduleChart(feasible.chart, calm).ConvertToImage();
   SavePng(fine, "schedule-picture-feasible.png");
   EXPECT_EQ(RedIn(fine, 0, 0, fine.GetWidth(), fine.GetHeight()), 0);
-  ClearCSVTable(dataset);
-  ClearCSVTable(results);
 }
 
 TEST_F(SchedulePictureTest, ACheckOpensThePictureBesideTheMainWindow) {

@@ -50,7 +50,6 @@ class SetCommandsTest : public GuiTest {
     LoadCSVPath(session, table, path, ";");
     int rows = 0;
     for (int r = 0; r < table.count; r++) rows += IsInstanceRow(table, r) ? 1 : 0;
-    ClearCSVTable(table);
     return rows;
   }
 };
