@@ -60,10 +60,12 @@ void TerminalHost::BusyClose() {
 }
 
 void TerminalHost::Progress(const std::string& message) {
-  if (!isatty(fileno(stderr))) return;
+  // The clock first: a long operation reports every row, and asking
+  // whether stderr is a terminal costs a system call.
   long long now = NowMs();
   if (now - lastProgress < 100) return;  // a few updates a second at most
   lastProgress = now;
+  if (!isatty(fileno(stderr))) return;
   std::fputs("\r\033[K", stderr);
   std::fputs(message.c_str(), stderr);
   std::fflush(stderr);

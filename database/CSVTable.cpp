@@ -6,6 +6,9 @@
 #include <cstring>
 #include <new>
 
+#include <sys/mman.h>
+#include <sys/stat.h>
+
 #include "Host.h"
 
 namespace {
@@ -118,6 +121,21 @@ class TLineReader {
 };
 
 bool FitsOffset(std::ptrdiff_t d) { return d >= INT32_MIN && d <= INT32_MAX; }
+
+const std::size_t kHugePage = 2 << 20;
+
+// A block of n bytes; blocks of 2 MB and more ask the system for large
+// pages, since a table of a large file otherwise spends most of its
+// reading in faulting in small ones.
+char* NewBlock(std::size_t n) {
+  if (n < kHugePage) return static_cast<char*>(std::malloc(n));
+  void* block = nullptr;
+  if (posix_memalign(&block, kHugePage, n) != 0) return nullptr;
+#ifdef MADV_HUGEPAGE
+  madvise(block, n - n % kHugePage, MADV_HUGEPAGE);
+#endif
+  return static_cast<char*>(block);
+}
 }  // namespace
 
 // --- texts ------------------------------------------------------------------
@@ -134,7 +152,7 @@ void* TCSVTexts::Allocate(std::size_t n) {
       return own;
     }
     const std::size_t size = nextBlock;
-    char* fresh = static_cast<char*>(std::malloc(size));
+    char* fresh = NewBlock(size);
     if (fresh == nullptr) return nullptr;
     blocks.push_back(fresh);
     at = fresh;
@@ -177,6 +195,8 @@ void TCSVTable::Clear() {
   for (int r = 0; r < count; r++) items[r] = TCSVRow();
   count = 0;
   texts.Clear();
+  source = TFileStamp();
+  semicolons = false;
 }
 
 void TCSVTable::Swap(TCSVTable& other) {
@@ -184,21 +204,27 @@ void TCSVTable::Swap(TCSVTable& other) {
   std::swap(capacity, other.capacity);
   std::swap(count, other.count);
   texts.Swap(other.texts);
+  std::swap(source, other.source);
+  std::swap(semicolons, other.semicolons);
 }
 
 void TCSVTable::DropRows(int first) {
   if (first < 0) first = 0;
+  if (first < count) source = TFileStamp();
   for (int r = first; r < count; r++) items[r] = TCSVRow();
   if (first < count) count = first;
 }
 
 void TCSVTable::EmptyRow(int r) {
+  source = TFileStamp();
   if (r >= 0) (*this)[r] = TCSVRow();
 }
 
 // Puts text as field k of row (k <= row.count): in place when it fits
 // where the old text was, else stored anew.
 void TCSVTable::Place(TCSVRow& row, int k, const char* text, std::size_t n) {
+  source = TFileStamp();
+  if (std::memchr(text, ';', n) != nullptr) semicolons = true;
   if (k < row.count) {
     char* old = row.base + row.offsets[k];
     if (std::strlen(old) >= n) {
@@ -248,6 +274,35 @@ void TCSVTable::Relocate(TCSVRow& row, int k, const char* text, std::size_t n) {
   row.count = fields;
 }
 
+void TCSVTable::CopyRow(int r, const TCSVRow& from) {
+  if (r < 0) return;
+  source = TFileStamp();
+  TCSVRow& row = (*this)[r];  // exists even when from has no fields
+  semicolons = true;  // not looked at: CopyCSVTable knows better
+  if (row.count > 0 || from.count == 0) {
+    for (int k = 0; k < from.count; k++) AddField(r, from[k]);
+    return;
+  }
+  // The texts of the row in one piece, as a line read from a file.
+  std::size_t total = 0;
+  for (int k = 0; k < from.count; k++) total += std::strlen(from[k]) + 1;
+  char* place = static_cast<char*>(texts.Allocate(total));
+  auto* offsets = static_cast<std::int32_t*>(texts.Allocate(sizeof(std::int32_t) * static_cast<std::size_t>(from.count)));
+  if (place == nullptr || offsets == nullptr || total > INT32_MAX) return;
+  std::size_t used = 0;
+  for (int k = 0; k < from.count; k++) {
+    const char* text = from[k];
+    const std::size_t n = std::strlen(text) + 1;
+    std::memcpy(place + used, text, n);
+    offsets[k] = static_cast<std::int32_t>(used);
+    used += n;
+  }
+  row.base = place;
+  row.offsets = offsets;
+  row.count = from.count;
+  row.capacity = from.count;
+}
+
 void TCSVTable::AddField(int r, const char* text) {
   if (r < 0) return;
   TCSVRow& row = (*this)[r];
@@ -264,6 +319,7 @@ void TCSVTable::SetField(int r, int k, const char* text) {
 }
 
 char* TCSVTable::FieldText(int r, int k) {
+  source = TFileStamp();
   if (r < 0 || r >= count || k < 0 || k >= items[r].count) return nullptr;
   return items[r].base + items[r].offsets[k];
 }
@@ -274,6 +330,7 @@ void TCSVTable::AddLine(int r, const char* text, std::size_t n, const bool* isSe
   // of fields.
   char* line = texts.Store(text, n);
   if (line == nullptr) return;
+  if (!isSeparator[static_cast<unsigned char>(';')] && std::memchr(line, ';', n) != nullptr) semicolons = true;
   ProtectFirstQuotedSpan(line, n);
   fieldStarts.clear();
   std::size_t i = 0;
@@ -311,7 +368,21 @@ bool LoadCSVFile(TProgress& progress, TCSVTable& table, FILE* file, const char* 
   std::size_t n = 0;
   bool tooLong = false;
   int lineIndex = 0;
+  // The rows of a large file are made room for at once, from the length
+  // of its first lines, instead of by doubling as the rows come.
+  struct stat status {};
+  const bool sized = fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode);
+  const TFileStamp stamp = table.count == 0 ? StampOfDescriptor(fileno(file)) : TFileStamp();
+  const int kSample = 1000;
+  long long sampled = 0;
   while (reader.Next(source, n, static_cast<std::size_t>(kMaxLineLength), tooLong)) {
+    if (sized && lineIndex < kSample) {
+      sampled += static_cast<long long>(n) + 1;
+      if (lineIndex == kSample - 1) {
+        const long long expected = static_cast<long long>(status.st_size) / (sampled / kSample + 1) * 21 / 20;
+        if (expected > table.capacity && expected < INT32_MAX / 2) table.SetCapacity(static_cast<int>(expected));
+      }
+    }
     if (tooLong) {
       if (refusal != nullptr)
         *refusal = Format("line %d: longer than %ld characters (64 MB)", lineIndex + 1, kMaxLineLength);
@@ -350,22 +421,33 @@ bool LoadCSVFile(TProgress& progress, TCSVTable& table, FILE* file, const char* 
     ClearCSVTable(table);
     return false;
   }
+  table.SetSource(stamp);
   return true;
 }
 
 bool SaveCSVFile(TProgress& progress, TCSVTable& table, FILE* file) {
+  const TFileStamp source = table.Source();
+  std::string line;  // one write per row
   for (int r = 0; r < table.count; r++) {
     const int fields = table.items[r].count;
+    line.clear();
     for (int k = 0; k < fields; k++) {
-      char* field = table.FieldText(r, k);
-      for (char* p = field; *p; p++)
-        if (*p == ';') *p = ',';
-      if (k > 0) std::fputc(';', file);
-      std::fputs(field, file);
+      const char* text = table.items[r][k];
+      if (table.semicolons && std::strchr(text, ';') != nullptr) {
+        char* field = table.FieldText(r, k);
+        for (char* p = field; *p; p++)
+          if (*p == ';') *p = ',';
+      }
+      if (k > 0) line += ';';
+      line += text;
     }
-    std::fputc('\n', file);
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), file);
     progress.ReportProgress("Saving file", r);
   }
+  // A table whose texts were only written still holds what its file held.
+  if (table.Source().exists != source.exists) table.SetSource(source);
+  table.semicolons = false;
   return std::ferror(file) == 0;
 }
 
@@ -375,17 +457,15 @@ void SetCSVField(TCSVTable& table, int row, int column, const char* text) { tabl
 
 void AddCSVField(TCSVTable& table, int row, const char* text) { table.AddField(row, text); }
 
-void CopyCSVRow(TCSVTable& table, int row, const TCSVRow& from) {
-  if (row < 0) return;
-  table[row];  // exists even when from has no fields
-  for (int k = 0; k < from.count; k++) table.AddField(row, from[k]);
-}
+void CopyCSVRow(TCSVTable& table, int row, const TCSVRow& from) { table.CopyRow(row, from); }
 
 void CopyCSVTable(const TCSVTable& from, TCSVTable& to) {
   if (&from == &to) return;
   to.Clear();
   to.SetCapacity(from.count + 16);
   for (int r = 0; r < from.count; r++) CopyCSVRow(to, r, from.items[r]);
+  to.SetSource(from.Source());
+  to.semicolons = from.semicolons;
 }
 
 const char* CSVField(const TCSVTable& table, int row, int column) {

@@ -53,6 +53,7 @@
 #include <string>
 #include <vector>
 
+#include "FileStamp.h"
 #include "Progress.h"
 #include "containers/TVector.h"
 
@@ -113,6 +114,9 @@ class TCSVTable : public TVector<TCSVRow> {
   void Swap(TCSVTable& other);
   // Appends a copy of text as the last field of row r (created as needed).
   void AddField(int r, const char* text);
+  // Appends copies of the fields of from (of any table) to row r (created
+  // as needed).
+  void CopyRow(int r, const TCSVRow& from);
   // Replaces field k of row r (growing the row with "-1" fields as needed).
   void SetField(int r, int k, const char* text);
   // Mutable text of field k of row r (null when there is none): for
@@ -124,6 +128,14 @@ class TCSVTable : public TVector<TCSVRow> {
   void AddLine(int r, const char* text, std::size_t n, const bool* isSeparator);
   // Rows from first on removed.
   void DropRows(int first);
+
+  // The stamp of the file the table was read from, taken before its first
+  // byte was read (exists false when the table was not read whole from a
+  // file into an empty table, or has been changed since by the functions
+  // here): the same stamp on the file now means the table still holds
+  // what the file holds.
+  const TFileStamp& Source() const { return source; }
+  void SetSource(const TFileStamp& stamp) { source = stamp; }
   // Row r without fields (created as needed).
   void EmptyRow(int r);
 
@@ -132,6 +144,12 @@ class TCSVTable : public TVector<TCSVRow> {
   void Relocate(TCSVRow& row, int k, const char* text, std::size_t n);
   TCSVTexts texts;
   std::vector<std::int32_t> fieldStarts;  // AddLine's work list
+  TFileStamp source;
+  // Whether a field may hold ";" (which a save turns into ","): never
+  // after reading a file split at ";".
+  bool semicolons = false;
+  friend bool SaveCSVFile(TProgress& progress, TCSVTable& table, FILE* file);
+  friend void CopyCSVTable(const TCSVTable& from, TCSVTable& to);
 };
 
 const long kMaxLineLength = 64L * 1024 * 1024;

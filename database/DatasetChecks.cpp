@@ -1,6 +1,7 @@
 // Rows no operation reads, shared IDs and numbers out of the layout.
 #include "DatasetChecks.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -66,12 +67,23 @@ std::vector<TRowProblem> LeftOutRows(const TCSVTable& table) {
 }
 
 std::vector<TDuplicateID> DuplicateIDs(const TCSVTable& table) {
-  std::map<int, std::vector<int>> linesOf;
+  // (ID, line) pairs sorted: a shared ID is a run (a large dataset has a
+  // million rows, too many for a map of lists).
+  std::vector<std::pair<int, int>> lines;
   for (int r = 0; r < table.count; r++)
-    if (IsInstanceRow(table, r)) linesOf[TInstanceRecord(table, r).ID()].push_back(r + 1);
+    if (IsInstanceRow(table, r)) lines.emplace_back(TInstanceRecord(table, r).ID(), r + 1);
+  std::sort(lines.begin(), lines.end());
   std::vector<TDuplicateID> duplicates;
-  for (const auto& entry : linesOf)
-    if (entry.second.size() > 1) duplicates.push_back({entry.first, entry.second});
+  for (std::size_t i = 0; i < lines.size();) {
+    std::size_t end = i + 1;
+    while (end < lines.size() && lines[end].first == lines[i].first) end++;
+    if (end - i > 1) {
+      TDuplicateID d{lines[i].first, {}};
+      for (std::size_t j = i; j < end; j++) d.lines.push_back(lines[j].second);
+      duplicates.push_back(d);
+    }
+    i = end;
+  }
   return duplicates;
 }
 

@@ -81,10 +81,18 @@ class TWriter {
     return !(negativeIsMissing && number[0] == '-');
   }
 
-  // JSON number or null.
+  // JSON number or null (a negative number is missing).
   void JsonNumber(const TRecordField& field, int row) {
-    std::string number;
-    out += Number(field, row, number, true) ? number : "null";
+    if (!field.Present()) {
+      out += "null";
+      return;
+    }
+    const char* text = field.Text();
+    if (*text == '-' || !AppendNumberText(text, out)) {
+      // Not a number, or negative: the slow path counts what is no number.
+      std::string number;
+      out += Number(field, row, number, true) ? number : "null";
+    }
   }
 
   // A bound is present when its value is above 0.
@@ -278,32 +286,40 @@ const std::string* HeadValue(const TCSVTable& table, const char* key, std::strin
 }
 }  // namespace
 
-bool NumberText(const char* text, std::string& number) {
+bool AppendNumberText(const char* text, std::string& out) {
   const char* p = text;
-  number.clear();
-  if (*p == '-' || *p == '+') {
-    if (*p == '-') number += '-';
-    p++;
-  }
+  const bool negative = *p == '-';
+  if (*p == '-' || *p == '+') p++;
   const char* digits = p;
   while (*p == '0' && p[1] >= '0' && p[1] <= '9') p++;  // leading zeros
-  while (*p >= '0' && *p <= '9') number += *p++;
-  bool integer = p > digits;
+  const char* whole = p;
+  bool nonzero = false;
+  while (*p >= '0' && *p <= '9') nonzero |= *p++ != '0';
+  const bool integer = p > digits;
+  const char* wholeEnd = p;
+  const char* fraction = nullptr;
   if (*p == '.' || *p == ',') {
     p++;
     if (!(*p >= '0' && *p <= '9')) return false;
-    if (!integer) number += '0';
-    number += '.';
-    while (*p >= '0' && *p <= '9') number += *p++;
+    fraction = p;
+    while (*p >= '0' && *p <= '9') nonzero |= *p++ != '0';
   } else if (!integer) {
     return false;
   }
   if (*p != '\0') return false;
-  if (number == "-0" || number.compare(0, 3, "-0.") == 0) {
-    bool zero = number.find_first_of("123456789") == std::string::npos;
-    if (zero) number.erase(0, 1);  // -0 is 0
+  if (negative && nonzero) out += '-';  // -0 is 0
+  if (integer) out.append(whole, static_cast<std::size_t>(wholeEnd - whole));
+  else out += '0';
+  if (fraction != nullptr) {
+    out += '.';
+    out.append(fraction, static_cast<std::size_t>(p - fraction));
   }
   return true;
+}
+
+bool NumberText(const char* text, std::string& number) {
+  number.clear();
+  return AppendNumberText(text, number);
 }
 
 void AppendJsonString(std::string& out, const char* text) {

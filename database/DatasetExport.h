@@ -79,5 +79,7 @@ void AppendJsonString(std::string& out, const char* text);
 // The number a dataset field holds, as JSON and CSV write it; false when
 // the text is no number.
 bool NumberText(const char* text, std::string& number);
+// The same appended to out; out as it was when the text is no number.
+bool AppendNumberText(const char* text, std::string& out);
 
 #endif

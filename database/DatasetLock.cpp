@@ -230,6 +230,9 @@ void TDatasetLock::Release() {
 bool DatasetChangedSince(TSession& session, const std::string& datasetFile, const TCSVTable& table,
                          TCSVTable& current) {
   ClearCSVTable(current);
+  // A table read whole from the file, unchanged since, whose file keeps the
+  // stamp it had then, holds what the file holds: no need to read it.
+  if (table.Source().exists && StampOf(datasetFile) == table.Source()) return false;
   if (!LoadCSVPath(session, current, datasetFile, ";")) {
     ClearCSVTable(current);
     return false;

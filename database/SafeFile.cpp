@@ -1,6 +1,7 @@
 // Writing a file through a temporary file and a rename.
 #include "SafeFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -64,73 +65,6 @@ bool WriteInPlace(TSession& session, const std::string& target, const char* data
   return ok;
 }
 
-// Every step of a save up to the rename: the text in temporary, beside the
-// file path leads to; a failed step removes it.  A device or a pipe is
-// written in place (temporary stays empty).
-bool WriteAside(TSession& session, const std::string& path, const char* data, std::size_t size,
-                std::string& temporary) {
-  temporary.clear();
-  session.saveFailure.clear();
-  TFileSystem& files = session.Files();
-  struct stat old {};
-  const bool exists = stat(path.c_str(), &old) == 0;
-  // Opened by its own name: links of /proc such as /dev/stdout lead to no
-  // name a program could follow by hand.
-  if (exists && !S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode)) return WriteInPlace(session, path, data, size);
-  const std::string target = SaveTarget(path);
-  mode_t mode;
-  if (exists) {
-    if (S_ISDIR(old.st_mode)) return Fail(session, EISDIR, "");
-    // A file its owner made read-only stays as it is, even for root.
-    if (access(target.c_str(), W_OK) != 0) return Fail(session, errno, "checking the permissions");
-    if ((old.st_mode & 0222) == 0) {
-      session.saveFailure = "the file is read-only";
-      return false;
-    }
-    mode = old.st_mode & 07777;
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  RemoveStaleTemporaries(target);
-  FILE* file = nullptr;
-  if (!Try(session, "creating the temporary file",
-           [&] { return (file = files.CreateTemporary(target, mode, temporary)) != nullptr; }))
-    return false;
-  // Owner and group as before where the process may set them (root, or
-  // the owner keeping a group of its own); otherwise the process's own.
-  if (exists && fchown(fileno(file), old.st_uid, old.st_gid) != 0)
-    (void)!fchown(fileno(file), static_cast<uid_t>(-1), old.st_gid);
-  bool ok = WriteAll(session, file, data, size);
-  ok = ok && Try(session, "the sync", [&] { return files.Sync(file) == 0; });
-  // Closed on every path; a failed close fails the save.
-  const int closeError = [&] {
-    errno = 0;
-    return files.Close(file) == 0 ? -1 : errno;
-  }();
-  if (ok && closeError != -1) ok = Fail(session, closeError, "the close");
-  if (!ok) {
-    files.Remove(temporary);
-    temporary.clear();
-  }
-  return ok;
-}
-
-// The rename of a text written aside over the file path leads to.
-bool PutInPlace(TSession& session, const std::string& temporary, const std::string& path) {
-  if (temporary.empty()) return true;  // written in place
-  if (Try(session, "the rename", [&] { return session.Files().Rename(temporary, SaveTarget(path)) == 0; }))
-    return true;
-  session.Files().Remove(temporary);
-  return false;
-}
-
-bool WriteBytes(TSession& session, const std::string& path, const char* data, std::size_t size) {
-  std::string temporary;
-  return WriteAside(session, path, data, size, temporary) && PutInPlace(session, temporary, path);
-}
-
 // The writer's whole text in memory; false when it gave up.
 bool WholeText(TSession& session, const std::function<bool(FILE*)>& writer, std::string& text) {
   char* data = nullptr;
@@ -146,6 +80,178 @@ bool WholeText(TSession& session, const std::function<bool(FILE*)>& writer, std:
   return ok;
 }
 
+
+// Opens the temporary file beside the file path leads to, with the old
+// file's permissions, owner and group: the file, or null when a step
+// failed (the reason in the session) or when path is a device or a pipe,
+// which cannot be replaced by a rename (inPlace then true).
+FILE* OpenAside(TSession& session, const std::string& path, std::string& temporary, bool& inPlace) {
+  temporary.clear();
+  inPlace = false;
+  TFileSystem& files = session.Files();
+  struct stat old {};
+  const bool exists = stat(path.c_str(), &old) == 0;
+  // Opened by its own name: links of /proc such as /dev/stdout lead to no
+  // name a program could follow by hand.
+  if (exists && !S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode)) {
+    inPlace = true;
+    return nullptr;
+  }
+  const std::string target = SaveTarget(path);
+  mode_t mode;
+  if (exists) {
+    if (S_ISDIR(old.st_mode)) {
+      Fail(session, EISDIR, "");
+      return nullptr;
+    }
+    // A file its owner made read-only stays as it is, even for root.
+    if (access(target.c_str(), W_OK) != 0) {
+      Fail(session, errno, "checking the permissions");
+      return nullptr;
+    }
+    if ((old.st_mode & 0222) == 0) {
+      session.saveFailure = "the file is read-only";
+      return nullptr;
+    }
+    mode = old.st_mode & 07777;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  RemoveStaleTemporaries(target);
+  FILE* file = nullptr;
+  if (!Try(session, "creating the temporary file",
+           [&] { return (file = files.CreateTemporary(target, mode, temporary)) != nullptr; }))
+    return nullptr;
+  // Owner and group as before where the process may set them (root, or
+  // the owner keeping a group of its own); otherwise the process's own.
+  if (exists && fchown(fileno(file), old.st_uid, old.st_gid) != 0)
+    (void)!fchown(fileno(file), static_cast<uid_t>(-1), old.st_gid);
+  return file;
+}
+
+// The end of a text written aside: synced and closed when written is
+// true, and in every case closed; a failed step removes the temporary
+// file.
+bool CloseAside(TSession& session, FILE* file, bool written, std::string& temporary) {
+  TFileSystem& files = session.Files();
+  bool ok = written && Try(session, "the sync", [&] { return files.Sync(file) == 0; });
+  // Closed on every path; a failed close fails the save.
+  const int closeError = [&] {
+    errno = 0;
+    return files.Close(file) == 0 ? -1 : errno;
+  }();
+  if (ok && closeError != -1) ok = Fail(session, closeError, "the close");
+  if (!ok) {
+    files.Remove(temporary);
+    temporary.clear();
+  }
+  return ok;
+}
+
+// Every step of a save up to the rename: the text in temporary, beside the
+// file path leads to; a failed step removes it.  A device or a pipe is
+// written in place (temporary stays empty).
+bool WriteAside(TSession& session, const std::string& path, const char* data, std::size_t size,
+                std::string& temporary) {
+  session.saveFailure.clear();
+  bool inPlace = false;
+  FILE* file = OpenAside(session, path, temporary, inPlace);
+  if (inPlace) return WriteInPlace(session, path, data, size);
+  if (file == nullptr) return false;
+  return CloseAside(session, file, WriteAll(session, file, data, size), temporary);
+}
+
+// A stream whose writes go on to file through the session's file system
+// in whole pieces (as a text made in memory would), so that a failed
+// write is seen as the writer goes.
+struct TStreamTarget {
+  TSession* session;
+  FILE* file;
+  std::string pending;  // less than a piece
+  bool failed = false;
+  int error = 0;
+
+  bool Put(const char* data, std::size_t n) {
+    errno = 0;
+    if (session->Files().Write(file, data, n) == n) return true;
+    failed = true;
+    error = errno;
+    return false;
+  }
+  // The rest, at the end.
+  bool Finish() { return failed || pending.empty() || Put(pending.data(), pending.size()); }
+};
+
+ssize_t StreamWrite(void* cookie, const char* data, std::size_t size) {
+  auto* target = static_cast<TStreamTarget*>(cookie);
+  if (target->failed) return -1;
+  std::size_t at = 0;
+  if (!target->pending.empty()) {
+    const std::size_t n = std::min(size, kPiece - target->pending.size());
+    target->pending.append(data, n);
+    at = n;
+    if (target->pending.size() < kPiece) return static_cast<ssize_t>(size);
+    if (!target->Put(target->pending.data(), kPiece)) return -1;
+    target->pending.clear();
+  }
+  for (; size - at >= kPiece; at += kPiece)
+    if (!target->Put(data + at, kPiece)) return -1;
+  target->pending.append(data + at, size - at);
+  return static_cast<ssize_t>(size);
+}
+
+// The writer's text straight into file (a temporary file): false when the
+// writer gave up or a write failed (the reason in the session).
+bool StreamInto(TSession& session, FILE* file, const std::function<bool(FILE*)>& writer) {
+  TStreamTarget target{&session, file, {}};
+  cookie_io_functions_t functions{};
+  functions.write = StreamWrite;
+  FILE* stream = fopencookie(&target, "w", functions);
+  if (stream == nullptr) return Fail(session, errno, "making the text");
+  std::setvbuf(stream, nullptr, _IOFBF, 1 << 20);
+  bool ok = writer(stream);
+  ok = std::fflush(stream) == 0 && std::ferror(stream) == 0 && ok;
+  std::fclose(stream);
+  if (ok) target.Finish();
+  if (target.failed) return Fail(session, target.error, "a write");
+  if (!ok) {
+    session.saveFailure = "the text could not be made";
+    return false;
+  }
+  return Try(session, "the flush", [&] { return session.Files().Flush(file) == 0; });
+}
+
+// The writer's text in temporary beside the file path leads to, written
+// as it comes (no copy of a large text in memory); a device or a pipe
+// gets the whole text at once, after the writer finished, so that a
+// writer that gives up writes nothing there either.
+bool WriteAsideFrom(TSession& session, const std::string& path, const std::function<bool(FILE*)>& writer,
+                    std::string& temporary) {
+  bool inPlace = false;
+  FILE* file = OpenAside(session, path, temporary, inPlace);
+  if (inPlace) {
+    std::string text;
+    return WholeText(session, writer, text) && WriteInPlace(session, path, text.data(), text.size());
+  }
+  if (file == nullptr) return false;
+  return CloseAside(session, file, StreamInto(session, file, writer), temporary);
+}
+
+// The rename of a text written aside over the file path leads to.
+bool PutInPlace(TSession& session, const std::string& temporary, const std::string& path) {
+  if (temporary.empty()) return true;  // written in place
+  if (Try(session, "the rename", [&] { return session.Files().Rename(temporary, SaveTarget(path)) == 0; }))
+    return true;
+  session.Files().Remove(temporary);
+  return false;
+}
+
+bool WriteBytes(TSession& session, const std::string& path, const char* data, std::size_t size) {
+  std::string temporary;
+  return WriteAside(session, path, data, size, temporary) && PutInPlace(session, temporary, path);
+}
 
 bool Counted(TSession& session, bool saved) {
   if (!saved) session.savesFailed++;
@@ -219,18 +325,18 @@ int RemoveStaleTemporaries(const std::string& path) {
 }
 
 bool WriteFileSafely(TSession& session, const std::string& path, const std::function<bool(FILE*)>& writer) {
-  // The whole text first: a writer that gives up half-way leaves no trace.
+  // A writer that gives up half-way leaves no trace: its text goes to the
+  // temporary file, which is removed.
   session.saveFailure.clear();
-  std::string text;
-  const bool ok = WholeText(session, writer, text) && WriteBytes(session, path, text.data(), text.size());
+  std::string temporary;
+  const bool ok = WriteAsideFrom(session, path, writer, temporary) && PutInPlace(session, temporary, path);
   return Counted(session, ok);
 }
 
 bool WriteFileAside(TSession& session, const std::string& path, const std::function<bool(FILE*)>& writer,
                     std::string& temporary) {
   session.saveFailure.clear();
-  std::string text;
-  const bool ok = WholeText(session, writer, text) && WriteAside(session, path, text.data(), text.size(), temporary);
+  const bool ok = WriteAsideFrom(session, path, writer, temporary);
   if (!ok) temporary.clear();
   return Counted(session, ok);
 }

@@ -1,6 +1,7 @@
-// Writing a file without loss: the text is made whole in memory first,
-// then written to a temporary file in the same folder, flushed, synced to
-// disk and closed, and only then renamed over the old file.  Every step
+// Writing a file without loss: the text is written to a temporary file in
+// the same folder as it is made (a writer that gives up, or a failed
+// write, removes it), flushed, synced to disk and closed, and only then
+// renamed over the old file.  Every step
 // goes through the session's file system (FileSystem.h); on any failure
 // the temporary file is removed and the old file stays byte for byte as it
 // was.  Every failed save counts in the session's savesFailed, and its
