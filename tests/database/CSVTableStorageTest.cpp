@@ -1,0 +1,261 @@
+// The table's own storage: fields replaced, added, copied and dropped in
+// any order read back as a plain list of strings says they should; files
+// read and written again come out as a plain reading of them says.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <dirent.h>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "CSVTable.h"
+#include "DatasetLock.h"
+#include "FileText.h"
+#include "Session.h"
+#include "TempFolder.h"
+#include "TestPaths.h"
+
+namespace {
+typedef std::vector<std::vector<std::string>> Rows;
+
+void ExpectSame(const TCSVTable& table, const Rows& model, const std::string& step) {
+  ASSERT_EQ(table.count, static_cast<int>(model.size())) << step;
+  for (int r = 0; r < table.count; r++) {
+    ASSERT_EQ(CSVFieldCount(table, r), static_cast<int>(model[r].size())) << step << " row " << r;
+    for (int k = 0; k < CSVFieldCount(table, r); k++) ASSERT_EQ(CSVField(table, r, k), model[r][k]) << step;
+  }
+}
+
+std::string RandomText(std::mt19937& random) {
+  static const int kLengths[] = {1, 2, 3, 5, 8, 40, 300};
+  const int n = kLengths[random() % 7];
+  std::string text;
+  for (int i = 0; i < n; i++) text += static_cast<char>('a' + random() % 26);
+  return text;
+}
+
+// The table as a plain reading of its text gives it: lines cut at the
+// first carriage return, ";" in the first quoted span made ",", fields
+// split at ";" with empty ones left out, empty lines at the end dropped.
+Rows PlainReading(const std::string& text) {
+  Rows rows;
+  std::size_t at = 0;
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) at = 3;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    line = line.substr(0, line.find('\r'));
+    const std::size_t open = line.find('"');
+    const std::size_t close = open == std::string::npos ? open : line.find('"', open + 1);
+    if (close != std::string::npos)
+      for (std::size_t i = open; i < close; i++)
+        if (line[i] == ';') line[i] = ',';
+    std::vector<std::string> fields;
+    std::string field;
+    for (char c : line + ";") {
+      if (c != ';') {
+        field += c;
+      } else if (!field.empty()) {
+        fields.push_back(field);
+        field.clear();
+      }
+    }
+    rows.push_back(fields);
+    at = end + 1;
+  }
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  return rows;
+}
+
+void CollectCsvFiles(const std::string& folder, std::vector<std::string>& files) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    const std::string path = folder + "/" + name;
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode))
+      CollectCsvFiles(path, files);
+    else if (name.size() > 4 && name.compare(name.size() - 4, 4, ".csv") == 0)
+      files.push_back(path);
+  }
+  closedir(dir);
+}
+
+std::string Saved(TCSVTable& table) {
+  TNoProgress quiet;
+  FILE* file = tmpfile();
+  EXPECT_TRUE(SaveCSVFile(quiet, table, file));
+  std::string text;
+  std::rewind(file);
+  char buffer[1 << 16];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+  std::fclose(file);
+  return text;
+}
+}  // namespace
+
+// Random changes against a list of strings: replacing a field by a
+// shorter, an equal or a longer text, adding fields, copying rows from a
+// table that is gone before the copy is read, emptying and dropping rows,
+// swapping tables.
+TEST(CSVTableStorage, RandomChangesAgainstAPlainList) {
+  std::mt19937 random(20261214);
+  for (int trial = 0; trial < 40; trial++) {
+    TCSVTable table;
+    Rows model;
+    for (int step = 0; step < 400; step++) {
+      const int r = static_cast<int>(random() % 12);
+      const std::string text = RandomText(random);
+      std::string what;
+      switch (random() % 7) {
+        case 0:
+        case 1: {
+          const int k = static_cast<int>(random() % 10);
+          SetCSVField(table, r, k, text.c_str());
+          if (static_cast<int>(model.size()) <= r) model.resize(r + 1);
+          while (static_cast<int>(model[r].size()) < k) model[r].push_back("-1");
+          if (static_cast<int>(model[r].size()) == k) model[r].push_back(text);
+          else model[r][k] = text;
+          what = "set";
+          break;
+        }
+        case 2:
+          AddCSVField(table, r, text.c_str());
+          if (static_cast<int>(model.size()) <= r) model.resize(r + 1);
+          model[r].push_back(text);
+          what = "add";
+          break;
+        case 3: {
+          std::vector<std::string> fields;
+          {
+            TCSVTable other;
+            const int n = static_cast<int>(random() % 5);
+            for (int k = 0; k < n; k++) {
+              fields.push_back(RandomText(random));
+              AddCSVField(other, 3, fields.back().c_str());
+            }
+            CopyCSVRow(table, r, other[3]);
+          }
+          if (static_cast<int>(model.size()) <= r) model.resize(r + 1);
+          model[r].insert(model[r].end(), fields.begin(), fields.end());
+          what = "copy";
+          break;
+        }
+        case 4:
+          if (r < table.count) {
+            table.EmptyRow(r);
+            model[r].clear();
+          }
+          what = "empty";
+          break;
+        case 5:
+          if (random() % 8 == 0) {
+            table.DropRows(r);
+            if (static_cast<int>(model.size()) > r) model.resize(r);
+          }
+          what = "drop";
+          break;
+        case 6: {
+          TCSVTable copy;
+          CopyCSVTable(table, copy);
+          table.Clear();
+          table.Swap(copy);
+          what = "copy and swap";
+          break;
+        }
+      }
+      ExpectSame(table, model, what + " at step " + std::to_string(step));
+      if (HasFatalFailure()) return;
+    }
+    // Saved, every field as it is (no ";" in these texts).
+    std::string expected;
+    for (const auto& row : model) {
+      for (std::size_t k = 0; k < row.size(); k++) expected += (k > 0 ? ";" : "") + row[k];
+      expected += "\n";
+    }
+    EXPECT_EQ(Saved(table), expected);
+  }
+}
+
+// A field of 40 MB, replaced by a longer one, and rows beside it.
+TEST(CSVTableStorage, LongFields) {
+  TCSVTable table;
+  const std::string big(40 << 20, 'x');
+  SetCSVField(table, 0, 0, "a");
+  SetCSVField(table, 0, 1, big.c_str());
+  SetCSVField(table, 1, 0, "b");
+  SetCSVField(table, 0, 1, (big + "y").c_str());
+  EXPECT_EQ(std::string(CSVField(table, 0, 1)).size(), big.size() + 1);
+  EXPECT_STREQ(CSVField(table, 0, 0), "a");
+  EXPECT_STREQ(CSVField(table, 1, 0), "b");
+}
+
+// Every table of the public data and of the fixtures, read and saved,
+// gives what a plain reading of the file gives; a file already written as
+// the program writes comes back byte for byte.
+TEST(CSVTableStorage, EveryFileReadAndSavedAsAPlainReadingSays) {
+  std::vector<std::string> files;
+  CollectCsvFiles(FixturePath(""), files);
+  const std::size_t fixtures = files.size();
+  CollectCsvFiles(SharedDataPath(""), files);
+  ASSERT_GT(fixtures, 20u) << "the fixtures folder did not list";
+  int canonical = 0;
+  TNoProgress quiet;
+  for (const std::string& path : files) {
+    SCOPED_TRACE(path);
+    const std::string text = ReadAll(path);
+    TCSVTable table;
+    std::string refusal;
+    if (!LoadCSVPath(quiet, table, path, ";", &refusal)) continue;  // the refusals have their own tests
+    const Rows plain = PlainReading(text);
+    ExpectSame(table, plain, "read");
+    std::string expected;
+    for (const auto& row : plain) {
+      for (std::size_t k = 0; k < row.size(); k++) expected += (k > 0 ? ";" : "") + row[k];
+      expected += "\n";
+    }
+    const std::string saved = Saved(table);
+    EXPECT_EQ(saved, expected);
+    if (text == expected) {
+      canonical++;
+      EXPECT_EQ(saved, text);
+    }
+  }
+  EXPECT_GT(canonical, 10);
+}
+
+// Whether the dataset changed since a table of it was read: the file's
+// stamp answers for a table read whole and left as it was, the contents
+// for any other.
+TEST(CSVTableStorage, ChangedSinceReadByStampOrContents) {
+  TempFolder folder;
+  const std::string path = folder.path + "/set.csv";
+  WriteAll(path, "Title;x\nID;Ref1;Ref2;Ref3\n1;a.sm;0;0\n");
+  TSession session;
+  TCSVTable table, current;
+  ASSERT_TRUE(LoadCSVPath(session, table, path, ";"));
+  EXPECT_TRUE(table.Source().exists);
+  EXPECT_FALSE(DatasetChangedSince(session, path, table, current));
+  EXPECT_EQ(current.count, 0);
+
+  // Another save (a new file renamed over it) of the same length.
+  WriteAll(path + ".new", "Title;y\nID;Ref1;Ref2;Ref3\n1;a.sm;0;0\n");
+  ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
+  EXPECT_TRUE(DatasetChangedSince(session, path, table, current));
+  EXPECT_STREQ(CSVField(current, 0, 1), "y");
+
+  // A table changed in memory is compared by its contents.
+  ASSERT_TRUE(LoadCSVPath(session, table, path, ";"));
+  SetCSVField(table, 0, 1, "z");
+  EXPECT_FALSE(table.Source().exists);
+  EXPECT_TRUE(DatasetChangedSince(session, path, table, current));
+  SetCSVField(table, 0, 1, "y");
+  EXPECT_FALSE(DatasetChangedSince(session, path, table, current));
+}
