@@ -226,48 +226,57 @@ void TCSVTable::Place(TCSVRow& row, int k, const char* text, std::size_t n) {
   source = TFileStamp();
   if (std::memchr(text, ';', n) != nullptr) semicolons = true;
   if (k < row.count) {
-    char* old = row.base + row.offsets[k];
+    char* old = row.base + row.Offset(k);
     if (std::strlen(old) >= n) {
       std::memmove(old, text, n);
       old[n] = '\0';
       return;
     }
   }
-  if (k >= row.capacity) {
-    const int grown = row.capacity < 4 ? 8 : 2 * row.capacity;
-    auto* offsets = static_cast<std::int32_t*>(texts.Allocate(sizeof(std::int32_t) * static_cast<std::size_t>(grown)));
-    if (offsets == nullptr) return;
-    if (row.count > 0) std::memcpy(offsets, row.offsets, sizeof(std::int32_t) * static_cast<std::size_t>(row.count));
-    row.offsets = offsets;
-    row.capacity = grown;
-  }
+  if (k >= row.capacity && !Reserve(row, row.capacity < 4 ? 8 : 2 * row.capacity, row.narrow || row.count == 0))
+    return;
   char* copy = texts.Store(text, n);
   if (copy == nullptr) return;
-  if (row.base == nullptr) row.base = copy;
+  if (row.count == 0) row.base = copy;
   const std::ptrdiff_t d = copy - row.base;
   if (!FitsOffset(d)) {
     Relocate(row, k, copy, n);
     return;
   }
-  row.offsets[k] = static_cast<std::int32_t>(d);
+  if (row.narrow && (d < 0 || d > UINT16_MAX) && !Reserve(row, row.capacity, false)) return;
+  row.SetOffset(k, static_cast<std::int32_t>(d));
   if (k == row.count) row.count++;
+}
+
+bool TCSVTable::Reserve(TCSVRow& row, int capacity, bool narrow) {
+  const std::size_t width = narrow ? sizeof(std::uint16_t) : sizeof(std::int32_t);
+  void* offsets = texts.Allocate(width * static_cast<std::size_t>(capacity));
+  if (offsets == nullptr) return false;
+  TCSVRow grown = row;
+  grown.offsets = offsets;
+  grown.capacity = capacity;
+  grown.narrow = narrow ? 1 : 0;
+  for (int j = 0; j < row.count; j++) grown.SetOffset(j, row.Offset(j));
+  row = grown;
+  return true;
 }
 
 // Field k's new text lies too far from the row's other texts for an
 // offset: the row's texts are stored again, together.
 void TCSVTable::Relocate(TCSVRow& row, int k, const char* text, std::size_t n) {
   const int fields = k == row.count ? row.count + 1 : row.count;
+  if (row.narrow && !Reserve(row, row.capacity, false)) return;
   std::size_t total = 0;
-  for (int j = 0; j < fields; j++) total += (j == k ? n : std::strlen(row.base + row.offsets[j])) + 1;
+  for (int j = 0; j < fields; j++) total += (j == k ? n : std::strlen(row.base + row.Offset(j))) + 1;
   char* place = static_cast<char*>(texts.Allocate(total));
   if (place == nullptr) return;
   std::size_t used = 0;
   for (int j = 0; j < fields; j++) {
-    const char* from = j == k ? text : row.base + row.offsets[j];
+    const char* from = j == k ? text : row.base + row.Offset(j);
     const std::size_t length = j == k ? n : std::strlen(from);
     std::memcpy(place + used, from, length);
     place[used + length] = '\0';
-    row.offsets[j] = static_cast<std::int32_t>(used);
+    row.SetOffset(j, static_cast<std::int32_t>(used));
     used += length + 1;
   }
   row.base = place;
@@ -286,21 +295,19 @@ void TCSVTable::CopyRow(int r, const TCSVRow& from) {
   // The texts of the row in one piece, as a line read from a file.
   std::size_t total = 0;
   for (int k = 0; k < from.count; k++) total += std::strlen(from[k]) + 1;
+  if (total > INT32_MAX) return;
   char* place = static_cast<char*>(texts.Allocate(total));
-  auto* offsets = static_cast<std::int32_t*>(texts.Allocate(sizeof(std::int32_t) * static_cast<std::size_t>(from.count)));
-  if (place == nullptr || offsets == nullptr || total > INT32_MAX) return;
+  if (place == nullptr || !Reserve(row, from.count, total <= UINT16_MAX)) return;
   std::size_t used = 0;
   for (int k = 0; k < from.count; k++) {
     const char* text = from[k];
     const std::size_t n = std::strlen(text) + 1;
     std::memcpy(place + used, text, n);
-    offsets[k] = static_cast<std::int32_t>(used);
+    row.SetOffset(k, static_cast<std::int32_t>(used));
     used += n;
   }
   row.base = place;
-  row.offsets = offsets;
   row.count = from.count;
-  row.capacity = from.count;
 }
 
 void TCSVTable::AddField(int r, const char* text) {
@@ -321,39 +328,39 @@ void TCSVTable::SetField(int r, int k, const char* text) {
 char* TCSVTable::FieldText(int r, int k) {
   source = TFileStamp();
   if (r < 0 || r >= count || k < 0 || k >= items[r].count) return nullptr;
-  return items[r].base + items[r].offsets[k];
+  return items[r].base + items[r].Offset(k);
 }
 
-void TCSVTable::AddLine(int r, const char* text, std::size_t n, const bool* isSeparator) {
-  if (r < 0) return;
+bool TCSVTable::AddLine(int r, const char* text, std::size_t n, const unsigned char* kinds) {
+  if (r < 0) return false;
   // The line is kept as it was read, its separators turned into the ends
   // of fields.
   char* line = texts.Store(text, n);
-  if (line == nullptr) return;
-  if (!isSeparator[static_cast<unsigned char>(';')] && std::memchr(line, ';', n) != nullptr) semicolons = true;
+  if (line == nullptr) return false;
+  if (kinds[static_cast<unsigned char>(';')] != 1 && std::memchr(line, ';', n) != nullptr) semicolons = true;
   ProtectFirstQuotedSpan(line, n);
   fieldStarts.clear();
   std::size_t i = 0;
+  unsigned char seen = 0;
   for (;;) {
-    while (i < n && isSeparator[static_cast<unsigned char>(line[i])]) line[i++] = '\0';
+    while (i < n && kinds[static_cast<unsigned char>(line[i])] == 1) line[i++] = '\0';
     if (i >= n) break;
     fieldStarts.push_back(static_cast<std::int32_t>(i));
-    while (i < n && !isSeparator[static_cast<unsigned char>(line[i])]) i++;
+    for (unsigned char kind; i < n && (kind = kinds[static_cast<unsigned char>(line[i])]) != 1; i++) seen |= kind;
   }
+  const bool control = seen != 0;
   const int fields = static_cast<int>(fieldStarts.size());
-  if (fields == 0) return;
+  if (fields == 0) return control;
   TCSVRow& row = (*this)[r];
   if (row.count > 0) {
     for (int k = 0; k < fields; k++) AddField(r, line + fieldStarts[static_cast<std::size_t>(k)]);
-    return;
+    return control;
   }
-  auto* kept = static_cast<std::int32_t*>(texts.Allocate(sizeof(std::int32_t) * static_cast<std::size_t>(fields)));
-  if (kept == nullptr) return;
-  std::memcpy(kept, fieldStarts.data(), sizeof(std::int32_t) * static_cast<std::size_t>(fields));
+  if (!Reserve(row, fields, n <= UINT16_MAX)) return control;
+  for (int k = 0; k < fields; k++) row.SetOffset(k, fieldStarts[static_cast<std::size_t>(k)]);
   row.base = line;
-  row.offsets = kept;
   row.count = fields;
-  row.capacity = fields;
+  return control;
 }
 
 // --- files ------------------------------------------------------------------
@@ -363,6 +370,13 @@ bool LoadCSVFile(TProgress& progress, TCSVTable& table, FILE* file, const char* 
   if (refusal != nullptr) refusal->clear();
   bool isSeparator[256] = {};
   for (const unsigned char* s = reinterpret_cast<const unsigned char*>(separators); *s; s++) isSeparator[*s] = true;
+  // 1: a separator; 2: a control byte a text table never holds.
+  unsigned char kinds[256] = {};
+  for (int c = 0; c < 256; c++) {
+    const char ch = static_cast<char>(c);
+    if (isSeparator[c]) kinds[c] = 1;
+    else if (FirstBinaryByte(&ch, 1) == 0) kinds[c] = 2;
+  }
   TLineReader reader(file);
   const char* source = nullptr;
   std::size_t n = 0;
@@ -394,7 +408,13 @@ bool LoadCSVFile(TProgress& progress, TCSVTable& table, FILE* file, const char* 
       source += 3;
       n -= 3;
     }
-    std::size_t binary = FirstBinaryByte(source, n);
+    std::size_t cut = n;
+    if (const void* cr = std::memchr(source, '\r', n)) cut = static_cast<std::size_t>(static_cast<const char*>(cr) - source);
+    // The line's fields, then its control bytes (looked for as the line is
+    // split; after a carriage return apart).
+    const bool control = table.AddLine(lineIndex, source, cut, kinds) ||
+                         (cut < n && FirstBinaryByte(source + cut, n - cut) != std::string::npos);
+    std::size_t binary = control ? FirstBinaryByte(source, n) : std::string::npos;
     // A control byte in free text (a stray one in a header written by hand)
     // is text; in a row of data, or a NUL anywhere, the file is no table.
     if (binary != std::string::npos) {
@@ -408,8 +428,6 @@ bool LoadCSVFile(TProgress& progress, TCSVTable& table, FILE* file, const char* 
         return false;
       }
     }
-    if (const void* cr = std::memchr(source, '\r', n)) n = static_cast<std::size_t>(static_cast<const char*>(cr) - source);
-    table.AddLine(lineIndex, source, n, isSeparator);
     progress.ReportProgress("Loading file", lineIndex);
     lineIndex++;
   }

@@ -5,7 +5,8 @@
 // zero-terminated.  The table owns every text: they live in a few large
 // blocks that the table frees when it is cleared or destroyed, so a
 // table needs no clean-up by its user and a field costs no allocation of
-// its own.  A row keeps its texts as 32-bit offsets from one base, which
+// its own.  A row keeps its texts as offsets from one base, 16-bit ones
+// while its texts lie within 64 KB of it (32-bit ones otherwise), which
 // keeps a table of short fields near the size of its file.
 //  - A text read from a table (CSVField, row[k]) stays valid until the
 //    field is replaced or the table is cleared or destroyed.
@@ -62,17 +63,28 @@ class TCSVTable;
 // One row of a table.  count is the number of fields (read it; change a
 // row through the table's functions).
 class TCSVRow {
+  char* base = nullptr;     // the texts' origin
+  void* offsets = nullptr;  // capacity of them, in the table's blocks
+
  public:
   int count = 0;
   // Field k, or "" when the row has no field k.
-  const char* operator[](int k) const { return k >= 0 && k < count ? base + offsets[k] : ""; }
+  const char* operator[](int k) const { return k >= 0 && k < count ? base + Offset(k) : ""; }
+  TCSVRow() : capacity(0), narrow(0) {}
 
  private:
   friend class TCSVTable;
-  char* base = nullptr;              // the texts' origin
-  std::int32_t* offsets = nullptr;   // count of them, in the table's blocks
-  int capacity = 0;
+  std::int32_t Offset(int k) const {
+    return narrow ? static_cast<const std::uint16_t*>(offsets)[k] : static_cast<const std::int32_t*>(offsets)[k];
+  }
+  void SetOffset(int k, std::int32_t value) {
+    if (narrow) static_cast<std::uint16_t*>(offsets)[k] = static_cast<std::uint16_t>(value);
+    else static_cast<std::int32_t*>(offsets)[k] = value;
+  }
+  int capacity : 31;
+  unsigned narrow : 1;  // 16-bit offsets
 };
+static_assert(sizeof(TCSVRow) == 24, "a row is three words");
 
 // The blocks that hold a table's texts.
 class TCSVTexts {
@@ -123,9 +135,10 @@ class TCSVTable : public TVector<TCSVRow> {
   // changes that keep its length.
   char* FieldText(int r, int k);
   // Appends the fields of a line of text (n characters, split at the
-  // separators marked in isSeparator, ";" in its first quoted span made
-  // ",") to row r; a line without fields leaves the table as it is.
-  void AddLine(int r, const char* text, std::size_t n, const bool* isSeparator);
+  // bytes that kinds marks 1, ";" in its first quoted span made ",") to
+  // row r; a line without fields leaves the table as it is.  True when
+  // the line holds a byte that kinds marks 2 (a control byte).
+  bool AddLine(int r, const char* text, std::size_t n, const unsigned char* kinds);
   // Rows from first on removed.
   void DropRows(int first);
 
@@ -141,6 +154,8 @@ class TCSVTable : public TVector<TCSVRow> {
 
  private:
   void Place(TCSVRow& row, int k, const char* text, std::size_t n);
+  // Room for capacity offsets of the given width, the old ones kept.
+  bool Reserve(TCSVRow& row, int capacity, bool narrow);
   void Relocate(TCSVRow& row, int k, const char* text, std::size_t n);
   TCSVTexts texts;
   std::vector<std::int32_t> fieldStarts;  // AddLine's work list

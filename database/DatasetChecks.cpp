@@ -30,6 +30,16 @@ bool WholeNumber(const char* text, long long& value) {
   const char* p = text;
   if (*p == '+' || *p == '-') p++;
   if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
+  if (p == text) {
+    // Plain digits, nine at most: read here (a large dataset has millions).
+    long long quick = 0;
+    const char* q = p;
+    while (q - p < 9 && *q >= '0' && *q <= '9') quick = quick * 10 + (*q++ - '0');
+    if (*q == '\0') {
+      value = quick;
+      return true;
+    }
+  }
   errno = 0;
   char* end = nullptr;
   value = std::strtoll(text, &end, 10);

@@ -260,6 +260,11 @@ void CopyCSVRows(const TCSVTable& from, const TVector<int>& rows, TCSVTable& to)
 
 int ReadDecimal(const char* text) {
   if (text == nullptr) return 0;
+  // Up to nine digits and nothing more to read: as strtol reads them, at
+  // a fraction of its cost (a large dataset reads millions).
+  int digits = 0, quick = 0;
+  while (digits < 9 && text[digits] >= '0' && text[digits] <= '9') quick = quick * 10 + (text[digits++] - '0');
+  if (digits > 0 && !(text[digits] >= '0' && text[digits] <= '9')) return quick;
   long value = std::strtol(text, nullptr, 10);
   if (value > INT_MAX) return INT_MAX;
   if (value < INT_MIN) return INT_MIN;

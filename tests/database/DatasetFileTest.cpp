@@ -178,6 +178,22 @@ TEST(DatasetFile, RowKinds) {
   EXPECT_EQ(table.count, 7);
 }
 
+// ReadDecimal reads as strtol does, clamped to 32 bits, on random texts of
+// digits, signs, blanks and letters (short digit runs take a quick path).
+TEST(DatasetFile, ReadDecimalAsStrtolOnRandomTexts) {
+  std::mt19937 random(7);
+  const char alphabet[] = "0123456789000099 -+a,.";
+  for (int i = 0; i < 20000; i++) {
+    std::string text;
+    const int n = static_cast<int>(random() % 14);
+    for (int k = 0; k < n; k++) text += alphabet[random() % (sizeof alphabet - 1)];
+    long long expected = std::strtoll(text.c_str(), nullptr, 10);
+    if (expected > 2147483647LL) expected = 2147483647LL;
+    if (expected < -2147483648LL) expected = -2147483648LL;
+    ASSERT_EQ(ReadDecimal(text.c_str()), expected) << "\"" << text << "\"";
+  }
+}
+
 TEST(DatasetFile, TextForms) {
   const std::pair<const char*, int> decimals[] = {
       {"42", 42}, {"-1", -1}, {"  7", 7}, {"12abc", 12}, {"abc", 0}, {"", 0}, {"CPM", 0},
