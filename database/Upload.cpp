@@ -19,6 +19,7 @@
 #include "RecordSets.h"
 #include "Session.h"
 #include "Reports.h"
+#include "ResultRow.h"
 #include "ResultsFile.h"
 #include "SafeFile.h"
 #include "Verification.h"
@@ -238,66 +239,28 @@ bool TUpload::ApplyRow(int g, const TCSVTable& results) {
     return true;
   }
 
-  const char* typeText = CSVField(results, g, kResType);
   const char* valueText = CSVField(results, g, kResValue);
-  const char* timeText = CSVField(results, g, kResTime);
-  const TResultType type = ResultTypeOf(typeText);
-  if (type == kTypeUnknown) {
-    NotApplied(g, results,
-               Format("type \"%s\" is not optimal, heuristic, upper bound or lower bound", typeText));
-    return true;
+  const TParsedResult parsed = ParseResultRow(CSVField(results, g, kResType), valueText, CSVField(results, g, kResTime));
+  if (!upload && !parsed.checkReason.empty()) {
+    outcome.checkVerified = 0;
+    outcome.checkReason = parsed.checkReason;
   }
-  int value = 0, time = 0;
-  const TResultValue valueRead = ReadResultValue(valueText);
-  if (valueRead.read == kNotANumber) {
+  if (parsed.verdict == TRowVerdict::kInvalid) {
     invalid = true;
-    outcome.refusals.push_back(Format("Instance %d: value \"%s\" is not a number.", id, valueText));
-    if (!upload && type != kTypeLowerBound) {
-      outcome.checkVerified = 0;
-      outcome.checkReason = Format("value \"%s\" is not a number", valueText);
-    }
+    outcome.refusals.push_back(Format("Instance %d: ", id) + parsed.why + ".");
     return true;
   }
-  if (valueRead.read == kBeyond32Bits || valueRead.negative) {
-    NotApplied(g, results,
-               Format(valueRead.negative ? "value \"%s\" is negative" : "value \"%s\" is beyond 32 bits", valueText));
+  if (parsed.verdict == TRowVerdict::kNotApplied) {
+    NotApplied(g, results, parsed.why);
     return true;
   }
-  value = valueRead.whole;
-  if (valueRead.fractional) {
-    if (type != kTypeLowerBound) {
-      // A schedule's makespan is a whole number: such a value names none.
-      NotApplied(g, results, Format("value \"%s\" of %s is not a whole number", valueText,
-                                    type == kTypeOptimal ? "an optimal solution" : "a heuristic solution"));
-      if (!upload) {
-        outcome.checkVerified = 0;
-        outcome.checkReason = Format("value \"%s\" is not a whole number", valueText);
-      }
-      return true;
-    }
-    // A lower bound stays a bound rounded down; a value within 1e-6 of the
-    // next whole number is that number written by a program.
-    if (valueRead.nearNext) {
-      if (value == INT_MAX) {
-        NotApplied(g, results, Format("value \"%s\" is beyond 32 bits", valueText));
-        return true;
-      }
-      value++;
-    }
+  const TResultType type = parsed.type;
+  const int value = parsed.value, time = parsed.time;
+  if (parsed.rounded) {
     const std::string line =
         Format("line %d (%s): lower bound \"%s\" read as %d", g + 1, CSVField(results, g, kResID), valueText, value);
     outcome.rounded.push_back(line);
     session.LogMessage(kFunction, "Fractional value: " + line);
-  }
-  const TNumberText timeRead = ReadTime(timeText, time);
-  // A sign is the only "-" a time that reads can hold ("-0,5" reads as 0).
-  if (timeRead == kNumberRead && std::strchr(timeText, '-') != nullptr) time = -1;
-  if (timeRead != kNumberRead || time < 0) {
-    NotApplied(g, results, Format(timeRead == kNotANumber    ? "time \"%s\" is not a number"
-                                  : timeRead == kBeyond32Bits ? "time \"%s\" is beyond 32 bits"
-                                                              : "time \"%s\" is negative",
-                                  timeText));
-    return true;
   }
 
   TInstanceRecord record(work, row);
