@@ -41,7 +41,6 @@ int Run(const TAuditCommandOptions& o) {
   session.OpenBusyDialog();
   TAuditReport report = AuditDataset(session, o.dataset, dataset, options);
   session.CloseBusyDialog();
-  ClearCSVTable(dataset);
   std::string text = report.Text(o.dataset);
   std::fputs(text.c_str() + 1, stdout);  // without the leading line feed
   std::fputc('\n', stdout);

@@ -91,7 +91,6 @@ int Run(const TBoundCommandOptions& o) {
     lines.push_back({b.id, kTypeLowerBound, b.value, b.cpuMs});
     if (b.value > TInstanceRecord(dataset, b.row).Bound(kLowerBound).Value()) above++;
   }
-  ClearCSVTable(dataset);
 
   const std::string program = std::string("orvanel ") + ORVANEL_VERSION_TEXT;
   TResultsHeader header;

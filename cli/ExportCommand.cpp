@@ -75,7 +75,6 @@ int Run(const TExportOptions& o) {
   // Rows the export cannot write as instances are named, not dropped.
   const std::string leftOut = LeftOutRowsText(LeftOutRows(dataset));
   if (!leftOut.empty()) std::fprintf(stderr, "%s\n", leftOut.c_str());
-  ClearCSVTable(dataset);
   if (!written)
     std::fprintf(stderr, "%s\n",
                  output == "-" ? "standard output cannot be written"

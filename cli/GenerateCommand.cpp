@@ -44,7 +44,6 @@ int Run(const TGenerateOptions& o) {
   session.OpenBusyDialog();
   TGenerationOutcome outcome = GenerateInstanceSet(session, o.dataset, target, 1, 1, &dataset, o.force);
   session.CloseBusyDialog();
-  ClearCSVTable(dataset);
   if (outcome.datasetBusy) return kExitFailed;
   std::printf("%d instance files written to %s", outcome.written, o.folder.c_str());
   if (outcome.failed > 0) std::printf(", %d could not be written", outcome.failed);

@@ -34,7 +34,6 @@ int Run(const THistoryCommandOptions& o) {
   const int id = ResultInstanceID(dataset, o.instance.c_str(), &why);
   TInstanceHistory history;
   const bool read = id > 0 && ReadInstanceHistory(dataset, o.dataset, id, history, why);
-  ClearCSVTable(dataset);
   if (!read) {
     std::fprintf(stderr, "%s\n", why.c_str());
     return kExitFailed;

@@ -112,7 +112,6 @@ int Run(const TImportTableOptions& o) {
   if (o.makespans == "heuristic") options.listType = kTypeHeuristic;
   TImportOutcome outcome;
   const bool started = ImportTable(dataset, table, options, outcome);
-  ClearCSVTable(dataset);
   if (!started) {
     std::fprintf(stderr, "%s: %s\n", o.table.c_str(), outcome.reason.c_str());
     return kExitFailed;

@@ -65,7 +65,6 @@ int Run(const TDatasetOptions& options, bool reset) {
     outcome = InitiateLBUB(session, path, false, 0, 1, &table);
   }
   session.CloseBusyDialog();
-  ClearCSVTable(table);
   if (outcome.instancesNotLoaded > 0)
     std::fprintf(stderr, "%d instance rows were not loaded and are left as they are\n", outcome.instancesNotLoaded);
   return outcome.datasetBusy || (outcome.saveAttempted && !outcome.saved) ? kExitFailed : kExitDone;

@@ -62,7 +62,6 @@ int Run(const TReportCommandOptions& o) {
     return refused;
   }
   const TReportOutcome outcome = WriteDatasetReport(session, dataset, request);
-  ClearCSVTable(dataset);
   switch (outcome.verdict) {
     case TReportOutcome::kInputInOutput:
       std::fprintf(stderr, "refused: %s\n", outcome.message.c_str());

@@ -88,7 +88,6 @@ int Run(const TSolveCommandOptions& o) {
   TDatasetSolve run = SolveDataset(session, o.dataset, dataset, options);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   session.CloseBusyDialog();
-  ClearCSVTable(dataset);
 
   const std::vector<TInstanceSolution>& solutions = run.instances;
   std::vector<std::vector<int>> fields;

@@ -49,7 +49,6 @@ int Run(const TTableOptions& o) {
   for (int r = 0; r < table.count; r++) fields += table[r].count;
   bool saved = WriteFileSafely(session, target, [&](FILE* f) { return SaveCSVFile(session, table, f); });
   std::printf("%s: %d rows, %d fields\n", o.input.c_str(), table.count, fields);
-  ClearCSVTable(table);
   if (!saved) {
     std::printf("%s.\n", SaveFailureText(session, "\nFile ", target + " cannot be saved").c_str());
     return kExitFailed;

@@ -47,8 +47,6 @@ int Run(const TUploadCommandOptions& o) {
   const bool done = UploadResults(session, o.dataset, o.results, !o.noSolutions, kUploadAll, o.psplib, o.quarx,
                                   &dataset, &results, &outcome);
   session.CloseBusyDialog();
-  ClearCSVTable(dataset);
-  ClearCSVTable(results);
   // Another process held the dataset past --wait: the message said so,
   // nothing changed.
   if (outcome.datasetBusy) return kExitFailed;

@@ -158,7 +158,7 @@ TResetOutcome Cancelled(TSession& session, const std::string& datasetFile, bool 
                                  : "\nCompletion cancelled: %s is as it was, nothing changed.",
                            datasetFile.c_str());
   lock.Release();
-  ClearCSVTable(own);
+  ClearCSVTable(own);  // before the box, which may stay up a while
   session.ShowMessage(kFunction, outcome.message);
   return outcome;
 }

@@ -123,7 +123,6 @@ TRebuildOutcome RebuildHistory(TSession& session, const std::string& datasetFile
       history.Put(std::move(block));
     }
   }
-  ClearCSVTable(dataset);
   for (const std::string& note : outcome.notes) text += "\n" + note;
   if (outcome.blocksAdded > 0) {
     history.KeepReferences(references);

@@ -81,10 +81,6 @@ class TUpload {
           bool psplib, bool quarx, TUploadOutcome& outcome)
       : session(session), datasetFile(datasetFile), resultsFile(resultsFile), verify(verify), instance(instance), psplib(psplib),
         quarx(quarx), upload(instance == kUploadAll), outcome(outcome) {}
-  ~TUpload() {
-    ClearCSVTable(work);
-    ClearCSVTable(bks);
-  }
 
   // lock: the dataset's, released once the files are written.
   bool Run(TCSVTable& dataset, const TCSVTable& results, TDatasetLock& lock);

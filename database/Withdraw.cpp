@@ -69,10 +69,6 @@ class TWithdrawal {
   TWithdrawal(TSession& session, const std::string& datasetFile, int reference, const TWithdrawOptions& options,
               TWithdrawOutcome& outcome)
       : session(session), datasetFile(datasetFile), reference(reference), options(options), outcome(outcome) {}
-  ~TWithdrawal() {
-    ClearCSVTable(work);
-    ClearCSVTable(bks);
-  }
   bool Run(const std::string& reason, TDatasetLock& lock);
 
  private:
@@ -195,7 +191,6 @@ void TWithdrawal::Rebound(int row) {
         verify.results = &one;
         verify.resultsRow = 0;
         const TVerifyResult result = VerifyUpperBound(session, *engine, verify);
-        ClearCSVTable(one);
         if (!result.verified) {
           outcome.refusedSchedules.push_back("instance " + Number(id) + ": upper bound " + Number(c.row->value) +
                                              " of reference " + Number(c.reference) + ": " + result.reason);

@@ -107,7 +107,6 @@ void MyFrame::OnReset(wxCommandEvent&) {
   // shown).
   TCSVTable current;
   const int sets = RecordSetsRemovedByReset(LoadCSVPath(session, current, path, ";") ? current : datasetTable);
-  ClearCSVTable(current);
   if (sets > 0 &&
       !Prompts().AskYesNo(this, "Command Reset Dataset.",
                           FromEightBit(Format("Resetting the dataset %s removes %d record sets and their bounds. "

@@ -231,8 +231,6 @@ MyFrame::~MyFrame() {
   }
   logTarget = nullptr;
   listModel.reset(nullptr);
-  ClearCSVTable(datasetTable);
-  ClearCSVTable(resultsTable);
   if (mainFrame == this) mainFrame = nullptr;
 }
 

@@ -89,7 +89,6 @@ void MyFrame::OnReport(wxCommandEvent&) {
     }
     written = true;
   }
-  ClearCSVTable(dataset);
   session.CloseBusyDialog();
   if (!written) return;
 
