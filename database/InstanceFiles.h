@@ -77,6 +77,7 @@
 #include <vector>
 
 #include "CSVTable.h"
+#include "InstanceFileState.h"
 
 class CRCPSP;
 class TSession;

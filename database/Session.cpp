@@ -1,6 +1,8 @@
 // The session: host routing and the instance-file state's lifetime.
 #include "Session.h"
 
+#include "InstanceFileState.h"
+
 namespace {
 class TSilentHost : public THost {
  public:
@@ -17,30 +19,11 @@ class TSilentHost : public THost {
 TSilentHost silentHost;
 }  // namespace
 
-TInstanceFileState::~TInstanceFileState() {
-  ClearCSVTable(dataset);
-  ClearCSVTable(resources);
-}
-
-void TInstanceFileState::ForgetResources() {
-  ClearCSVTable(resources);
-  resourceName.clear();
-  resourceStamp = TFileStamp();
-  resourceMissing = false;
-}
-
-void TInstanceFileState::Forget() {
-  ClearCSVTable(dataset);
-  datasetName.clear();
-  datasetStamp = TFileStamp();
-  morphologyPrefix = resourcePrefix = "./";
-  ForgetResources();
-  instanceFallbackTried = resourceFallbackTried = false;
-  format = 1;
-}
-
 TSession::TSession(THost* host, TFileSystem* files)
-    : host(host != nullptr ? host : &silentHost), files(files != nullptr ? files : &SystemFileSystem()) {}
+    : ownInstanceFiles(new TInstanceFileState()),
+      instanceFiles(*ownInstanceFiles),
+      host(host != nullptr ? host : &silentHost),
+      files(files != nullptr ? files : &SystemFileSystem()) {}
 
 TSession::~TSession() { CloseBusyDialog(); }
 

@@ -60,41 +60,16 @@
 #define ORVANEL_SESSION_H
 
 #include <atomic>
+#include <memory>
 #include <ctime>
 #include <string>
 
-#include "CSVTable.h"
 #include "FileStamp.h"
 #include "FileSystem.h"
 #include "Host.h"
 #include "Progress.h"
 
-// The state LoadInstance keeps between calls (see InstanceFiles.h).
-struct TInstanceFileState {
-  TCSVTable dataset;  // read by LoadInstance when the caller passes none
-  std::string datasetName;
-  TFileStamp datasetStamp;  // of the file when dataset was read
-  std::string morphologyPrefix = "./";
-  std::string resourcePrefix = "./";
-  TCSVTable resources;  // the last resource file read
-  std::string resourceName;
-  TFileStamp resourceStamp;  // of the file when resources was read
-  bool resourceMissing = false;  // resourceName was asked for and cancelled
-  // The session's fallback folders (TSession) already tried for the
-  // current dataset.
-  bool instanceFallbackTried = false;
-  bool resourceFallbackTried = false;
-  int format = 1;  // the LoadFormat of the last Format row seen
-
-  TInstanceFileState() = default;
-  TInstanceFileState(const TInstanceFileState&) = delete;
-  TInstanceFileState& operator=(const TInstanceFileState&) = delete;
-  ~TInstanceFileState();
-  // Empties the resource table and forgets its name.
-  void ForgetResources();
-  // Back to the state of a fresh session.
-  void Forget();
-};
+struct TInstanceFileState;
 
 // A few minutes: longer than a reset or an upload of a large dataset
 // usually takes, short enough that a process that hangs is noticed.
@@ -142,8 +117,12 @@ class TSession : public TProgress {
   // device"); empty after a save that succeeded.
   std::string saveFailure;
 
-  // --- instance-file state (InstanceFiles.h) ---
-  TInstanceFileState instanceFiles;
+  // --- instance-file state (InstanceFiles.h, InstanceFileState.h) ---
+ private:
+  std::unique_ptr<TInstanceFileState> ownInstanceFiles;  // before the reference to it
+
+ public:
+  TInstanceFileState& instanceFiles;
 
   // --- the host routing ---
   void OpenBusyDialog();
