@@ -151,7 +151,8 @@ void* TCSVTexts::Allocate(std::size_t n) {
       blocks.push_back(own);
       return own;
     }
-    const std::size_t size = nextBlock;
+    // A text longer than the next block gets a block of its own length.
+    const std::size_t size = n > nextBlock ? n : nextBlock;
     char* fresh = NewBlock(size);
     if (fresh == nullptr) return nullptr;
     blocks.push_back(fresh);

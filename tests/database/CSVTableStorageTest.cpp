@@ -195,6 +195,19 @@ TEST(CSVTableStorage, LongFields) {
   EXPECT_EQ(std::string(CSVField(table, 0, 1)).size(), big.size() + 1);
   EXPECT_STREQ(CSVField(table, 0, 0), "a");
   EXPECT_STREQ(CSVField(table, 1, 0), "b");
+
+  // Texts longer than the table's first blocks but kept among them (up to
+  // 4 MB), first in a fresh table, then beside short ones.
+  for (std::size_t length : {std::size_t(100) << 10, std::size_t(1) << 20, std::size_t(3) << 20}) {
+    TCSVTable fresh;
+    const std::string text(length, 'z');
+    SetCSVField(fresh, 0, 0, text.c_str());
+    SetCSVField(fresh, 0, 1, "c");
+    AddCSVField(fresh, 1, text.c_str());
+    EXPECT_EQ(std::string(CSVField(fresh, 0, 0)), text);
+    EXPECT_STREQ(CSVField(fresh, 0, 1), "c");
+    EXPECT_EQ(std::string(CSVField(fresh, 1, 0)), text);
+  }
 }
 
 // Every table of the public data and of the fixtures, read and saved,
