@@ -487,16 +487,6 @@ void CopyCSVTable(const TCSVTable& from, TCSVTable& to) {
   to.semicolons = from.semicolons;
 }
 
-const char* CSVField(const TCSVTable& table, int row, int column) {
-  if (row < 0 || row >= table.count) return "";
-  return table.items[row][column];
-}
-
-int CSVFieldCount(const TCSVTable& table, int row) {
-  if (row < 0 || row >= table.count) return 0;
-  return table.items[row].count;
-}
-
 bool LoadCSVPath(TProgress& progress, TCSVTable& table, const std::string& path, const char* separators,
                  std::string* refusal) {
   if (refusal != nullptr) refusal->clear();

@@ -186,10 +186,16 @@ void CopyCSVRow(TCSVTable& table, int row, const TCSVRow& from);
 // to: a copy of every row of from (emptied first).
 void CopyCSVTable(const TCSVTable& from, TCSVTable& to);
 // Field column of row, or "" when the row or field does not exist; never
-// grows the table.
-const char* CSVField(const TCSVTable& table, int row, int column);
+// grows the table.  Inline: a large table's reading calls it per field.
+inline const char* CSVField(const TCSVTable& table, int row, int column) {
+  if (row < 0 || row >= table.count) return "";
+  return table.items[row][column];
+}
 // Number of fields of row, 0 when the row does not exist.
-int CSVFieldCount(const TCSVTable& table, int row);
+inline int CSVFieldCount(const TCSVTable& table, int row) {
+  if (row < 0 || row >= table.count) return 0;
+  return table.items[row].count;
+}
 
 // A refusal of LoadCSVFile ("line <n>: <why>") with the file's name in
 // front ("<name>:<n>: <why>"); as it is without a name.

@@ -110,8 +110,10 @@ std::vector<TRowProblem> ValuesBeyond32Bits(const TCSVTable& table) {
     if (!IsRecordRow(table, r)) continue;
     for (int column : kIntegerColumns) {
       const char* text = CSVField(table, r, column);
-      // Ten digits or more only: the common case costs one scan.
-      if (std::strlen(text) < 10) continue;
+      // Ten characters or more only: the common case looks at a few.
+      int length = 0;
+      while (length < 10 && text[length] != '\0') length++;
+      if (length < 10) continue;
       long long value = 0;
       if (!WholeNumber(text, value) || (value <= 2147483647LL && value >= -2147483648LL)) continue;
       problems.push_back({r + 1, 0,

@@ -40,7 +40,10 @@ void TRowSplit::Clear() {
 bool IsHeaderRow(const TCSVTable& table, int row) { return CSVFieldCount(table, row) < 4; }
 
 bool IsColumnHeaderRow(const TCSVTable& table, int row) {
-  return CSVFieldCount(table, row) >= 4 && strcasecmp(CSVField(table, row, 0), "ID") == 0;
+  if (CSVFieldCount(table, row) < 4) return false;
+  const char* first = CSVField(table, row, 0);
+  // Most rows begin with a digit: one look rules them out.
+  return (first[0] == 'I' || first[0] == 'i') && strcasecmp(first, "ID") == 0;
 }
 
 bool IsInstanceRow(const TCSVTable& table, int row) {
