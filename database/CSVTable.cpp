@@ -6,6 +6,9 @@
 #include <cstring>
 #include <new>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <sys/mman.h>
 #include <sys/stat.h>
 
@@ -332,7 +335,49 @@ char* TCSVTable::FieldText(int r, int k) {
   return items[r].base + items[r].Offset(k);
 }
 
-bool TCSVTable::AddLine(int r, const char* text, std::size_t n, const unsigned char* kinds) {
+namespace {
+// The starts of the fields of line[0..n) split at the single separator
+// sep, the separators made the ends of fields, and whether the line holds
+// a byte that kinds marks 2.  Sixteen bytes at a time: a large dataset's
+// reading is mostly this loop.
+bool SplitAtSeparator(char* line, std::size_t n, char sep, const unsigned char* kinds,
+                      std::vector<std::int32_t>& starts) {
+  bool control = false;
+  std::size_t i = 0;
+  unsigned before = 0;  // 1: the byte before i belongs to a field
+#ifdef __SSE2__
+  const __m128i separator = _mm_set1_epi8(sep), below = _mm_set1_epi8(0x1F);
+  for (; i + 16 <= n; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i));
+    const __m128i isSeparator = _mm_cmpeq_epi8(bytes, separator);
+    const unsigned separators = static_cast<unsigned>(_mm_movemask_epi8(isSeparator));
+    // Bytes below 0x20, then those of them that a text table never holds.
+    unsigned low = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, below), bytes)));
+    for (; low != 0 && !control; low &= low - 1)
+      control = kinds[static_cast<unsigned char>(line[i + static_cast<unsigned>(__builtin_ctz(low))])] == 2;
+    if (separators != 0)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(line + i), _mm_andnot_si128(isSeparator, bytes));
+    const unsigned inField = ~separators & 0xFFFFu;
+    for (unsigned first = inField & ~((inField << 1) | before); first != 0; first &= first - 1)
+      starts.push_back(static_cast<std::int32_t>(i + static_cast<unsigned>(__builtin_ctz(first))));
+    before = inField >> 15;
+  }
+#endif
+  for (; i < n; i++) {
+    if (line[i] == sep) {
+      line[i] = '\0';
+      before = 0;
+      continue;
+    }
+    if (kinds[static_cast<unsigned char>(line[i])] == 2) control = true;
+    if (before == 0) starts.push_back(static_cast<std::int32_t>(i));
+    before = 1;
+  }
+  return control;
+}
+}  // namespace
+
+bool TCSVTable::AddLine(int r, const char* text, std::size_t n, const unsigned char* kinds, char separator) {
   if (r < 0) return false;
   // The line is kept as it was read, its separators turned into the ends
   // of fields.
@@ -341,15 +386,20 @@ bool TCSVTable::AddLine(int r, const char* text, std::size_t n, const unsigned c
   if (kinds[static_cast<unsigned char>(';')] != 1 && std::memchr(line, ';', n) != nullptr) semicolons = true;
   ProtectFirstQuotedSpan(line, n);
   fieldStarts.clear();
-  std::size_t i = 0;
-  unsigned char seen = 0;
-  for (;;) {
-    while (i < n && kinds[static_cast<unsigned char>(line[i])] == 1) line[i++] = '\0';
-    if (i >= n) break;
-    fieldStarts.push_back(static_cast<std::int32_t>(i));
-    for (unsigned char kind; i < n && (kind = kinds[static_cast<unsigned char>(line[i])]) != 1; i++) seen |= kind;
+  bool control = false;
+  if (separator != '\0') {
+    control = SplitAtSeparator(line, n, separator, kinds, fieldStarts);
+  } else {
+    std::size_t i = 0;
+    unsigned char seen = 0;
+    for (;;) {
+      while (i < n && kinds[static_cast<unsigned char>(line[i])] == 1) line[i++] = '\0';
+      if (i >= n) break;
+      fieldStarts.push_back(static_cast<std::int32_t>(i));
+      for (unsigned char kind; i < n && (kind = kinds[static_cast<unsigned char>(line[i])]) != 1; i++) seen |= kind;
+    }
+    control = seen != 0;
   }
-  const bool control = seen != 0;
   const int fields = static_cast<int>(fieldStarts.size());
   if (fields == 0) return control;
   TCSVRow& row = (*this)[r];
@@ -378,6 +428,8 @@ bool LoadCSVFile(TProgress& progress, TCSVTable& table, FILE* file, const char* 
     if (isSeparator[c]) kinds[c] = 1;
     else if (FirstBinaryByte(&ch, 1) == 0) kinds[c] = 2;
   }
+  // A single separator (a dataset's ";") is split at by the quick path.
+  const char single = separators[0] != '\0' && separators[1] == '\0' ? separators[0] : '\0';
   TLineReader reader(file);
   const char* source = nullptr;
   std::size_t n = 0;
@@ -413,7 +465,7 @@ bool LoadCSVFile(TProgress& progress, TCSVTable& table, FILE* file, const char* 
     if (const void* cr = std::memchr(source, '\r', n)) cut = static_cast<std::size_t>(static_cast<const char*>(cr) - source);
     // The line's fields, then its control bytes (looked for as the line is
     // split; after a carriage return apart).
-    const bool control = table.AddLine(lineIndex, source, cut, kinds) ||
+    const bool control = table.AddLine(lineIndex, source, cut, kinds, single) ||
                          (cut < n && FirstBinaryByte(source + cut, n - cut) != std::string::npos);
     std::size_t binary = control ? FirstBinaryByte(source, n) : std::string::npos;
     // A control byte in free text (a stray one in a header written by hand)

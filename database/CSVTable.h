@@ -137,8 +137,10 @@ class TCSVTable : public TVector<TCSVRow> {
   // Appends the fields of a line of text (n characters, split at the
   // bytes that kinds marks 1, ";" in its first quoted span made ",") to
   // row r; a line without fields leaves the table as it is.  True when
-  // the line holds a byte that kinds marks 2 (a control byte).
-  bool AddLine(int r, const char* text, std::size_t n, const unsigned char* kinds);
+  // the line holds a byte that kinds marks 2 (a control byte).  separator:
+  // the one byte kinds marks 1 when there is only one (a quicker split),
+  // else 0.
+  bool AddLine(int r, const char* text, std::size_t n, const unsigned char* kinds, char separator = '\0');
   // Rows from first on removed.
   void DropRows(int first);
 

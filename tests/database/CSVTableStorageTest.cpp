@@ -244,6 +244,75 @@ TEST(CSVTableStorage, EveryFileReadAndSavedAsAPlainReadingSays) {
   EXPECT_GT(canonical, 10);
 }
 
+namespace {
+// Whether a plain reading refuses line (as read, carriage return and all)
+// as binary: a NUL anywhere, or another control byte than tab, vertical
+// tab, form feed, carriage return and 0x1A in a line that is no free text
+// (free text: "#" first after blanks, or fewer than four fields).
+bool PlainRefuses(const std::string& line) {
+  bool nul = false, control = false;
+  for (unsigned char c : line) {
+    nul |= c == 0;
+    control |= c < 0x20 && c != '\t' && c != '\v' && c != '\f' && c != '\r' && c != 0x1A;
+  }
+  if (nul) return true;
+  if (!control) return false;
+  const std::size_t first = line.find_first_not_of(" \t");
+  if (first != std::string::npos && line[first] == '#') return false;
+  return PlainReading(line)[0].size() >= 4;
+}
+}  // namespace
+
+// Random lines of separators, quotes, blanks, letters and control bytes,
+// of every length around the split's 16-byte steps: read at ";" they give
+// what a plain reading gives, and are refused as binary on the line a
+// plain reading refuses.
+TEST(CSVTableStorage, RandomLinesSplitAsAPlainReadingSays) {
+  static const char kBytes[] = {';', ';', ';', 'a', 'b', '7', '"', ' ', '\t', '\r', '#', '\x01', '\x1F', '\x1A', '\0',
+                                '\xC3', ','};
+  std::mt19937 random(25);
+  TNoProgress quiet;
+  int refused = 0, accepted = 0;
+  for (int round = 0; round < 3000; round++) {
+    std::string text;
+    int refusing = 0;  // the first line a plain reading refuses, 1-based
+    const int lines = 1 + static_cast<int>(random() % 4);
+    for (int l = 0; l < lines; l++) {
+      std::string line;
+      const int length = static_cast<int>(random() % 70);
+      // Mostly printable: a control byte in one line of three.
+      const bool controls = random() % 3 == 0;
+      for (int i = 0; i < length; i++) {
+        char c = kBytes[random() % sizeof kBytes];
+        if (!controls && static_cast<unsigned char>(c) < 0x20 && c != '\t') c = 'x';
+        line += c;
+      }
+      if (refusing == 0 && PlainRefuses(line)) refusing = l + 1;
+      text += line + "\n";
+    }
+    SCOPED_TRACE(::testing::PrintToString(text));
+    FILE* file = fmemopen(&text[0], text.size(), "r");
+    ASSERT_NE(file, nullptr);
+    TCSVTable table;
+    std::string refusal;
+    const bool read = LoadCSVFile(quiet, table, file, ";", &refusal);
+    std::fclose(file);
+    if (refusing > 0) {
+      EXPECT_FALSE(read);
+      EXPECT_EQ(refusal.compare(0, 7 + std::to_string(refusing).size(), "line " + std::to_string(refusing) + ": "), 0)
+          << refusal;
+      refused++;
+    } else {
+      ASSERT_TRUE(read) << refusal;
+      ExpectSame(table, PlainReading(text), "read");
+      accepted++;
+    }
+  }
+  // Both kinds of file were made.
+  EXPECT_GT(refused, 100);
+  EXPECT_GT(accepted, 1000);
+}
+
 // Whether the dataset changed since a table of it was read: the file's
 // stamp answers for a table read whole and left as it was, the contents
 // for any other.
