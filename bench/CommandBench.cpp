@@ -4,7 +4,11 @@
 // outside.  Datasets of 100,000 and 1,000,000 instance rows
 // (GeneratedDataset: about 17 MB and 167 MB).  Baseline: a plain read loop
 // over the same file (64 KB blocks, in this process, the file in the page
-// cache as it is for the commands).  Goals:
+// cache as it is for the commands).  Two floors beside it say what this
+// machine makes any such command cost, whatever its code: holding the
+// file's bytes in fresh memory (a read into a buffer of the file's size,
+// as a table of the whole file must at least do) and writing the JSON
+// export's number of bytes to a file and syncing it.  Goals:
 //  - orvanel stats within 10 times the read loop, its peak memory at most
 //    2.5 times the file's size (counter "peak_per_file");
 //  - orvanel export --json within 20 times the read loop;
@@ -17,15 +21,18 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -104,6 +111,81 @@ void CommandReadLoop(benchmark::State& state) {
   state.counters["file_MB"] = FileMegabytes(path);
 }
 
+// The least a command that holds the whole table does: the file read into
+// fresh memory of its size (on large pages, as the table's blocks are).
+void CommandHoldFile(benchmark::State& state) {
+  const std::string& path = GeneratedDataset(static_cast<int>(state.range(0)));
+  struct stat s {};
+  stat(path.c_str(), &s);
+  const std::size_t size = static_cast<std::size_t>(s.st_size);
+  long long total = 0;
+  for (auto _ : state) {
+    void* block = nullptr;
+    if (posix_memalign(&block, 2 << 20, size) != 0) {
+      state.SkipWithError("out of memory");
+      return;
+    }
+    madvise(block, size - size % (2 << 20), MADV_HUGEPAGE);
+    const int fd = open(path.c_str(), O_RDONLY);
+    std::size_t at = 0;
+    ssize_t n;
+    while (at < size && (n = read(fd, static_cast<char*>(block) + at, size - at)) > 0) at += static_cast<std::size_t>(n);
+    close(fd);
+    total += static_cast<char*>(block)[size / 2];
+    std::free(block);
+  }
+  benchmark::DoNotOptimize(total);
+}
+
+// The size of the JSON export of the generated dataset of rows, learnt
+// once by exporting it.
+long long JsonExportBytes(int rows) {
+  static std::map<int, long long> sizes;
+  auto known = sizes.find(rows);
+  if (known != sizes.end()) return known->second;
+  const std::string out = TempFile();
+  std::string binary = Binary(), command = "export", dataset = GeneratedDataset(rows), option = "--json", target = out;
+  char* args[] = {&binary[0], &command[0], &dataset[0], &option[0], &target[0], nullptr};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    execv(args[0], args);
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  struct stat s {};
+  const long long bytes = stat(out.c_str(), &s) == 0 ? static_cast<long long>(s.st_size) : 0;
+  std::remove(out.c_str());
+  return sizes[rows] = bytes;
+}
+
+// The least export --json does: its number of bytes written in 64 KB
+// blocks to a new file, synced and closed.
+void CommandWriteJsonBytes(benchmark::State& state) {
+  const long long bytes = JsonExportBytes(static_cast<int>(state.range(0)));
+  if (bytes == 0) {
+    state.SkipWithError("no export to measure");
+    return;
+  }
+  std::vector<char> block(1 << 16, 'x');
+  const std::string out = TempFile();
+  for (auto _ : state) {
+    const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    for (long long left = bytes; left > 0;) {
+      const ssize_t n = write(fd, block.data(), static_cast<std::size_t>(std::min<long long>(left, 1 << 16)));
+      if (n <= 0) break;
+      left -= n;
+    }
+    fsync(fd);
+    close(fd);
+    std::remove(out.c_str());
+  }
+  state.counters["output_MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
 // One command per iteration; its time is the child's wall time.
 void RunCommand(benchmark::State& state, const std::vector<std::string>& args, int expectedExit,
                 const std::string& measured, const std::function<void()>& before = nullptr) {
@@ -153,6 +235,8 @@ void CommandUpload(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(CommandReadLoop)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(CommandHoldFile)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(CommandWriteJsonBytes)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(CommandStats)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(CommandExportJson)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(CommandUpload)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
@@ -163,4 +247,10 @@ static bool commandRatios =
     RegisterRatio("CommandStats/1000000/iterations:3/manual_time", "CommandReadLoop/1000000/min_time:1.000") &&
     RegisterRatio("CommandExportJson/100000/iterations:3/manual_time", "CommandReadLoop/100000/min_time:1.000") &&
     RegisterRatio("CommandExportJson/1000000/iterations:3/manual_time", "CommandReadLoop/1000000/min_time:1.000") &&
-    RegisterRatio("CommandUpload/1000000/iterations:3/manual_time", "CommandStats/1000000/iterations:3/manual_time");
+    RegisterRatio("CommandUpload/1000000/iterations:3/manual_time", "CommandStats/1000000/iterations:3/manual_time") &&
+    // The floors against the read loop, and the commands against them.
+    RegisterRatio("CommandHoldFile/1000000/min_time:1.000", "CommandReadLoop/1000000/min_time:1.000") &&
+    RegisterRatio("CommandWriteJsonBytes/1000000/iterations:3/real_time", "CommandReadLoop/1000000/min_time:1.000") &&
+    RegisterRatio("CommandStats/1000000/iterations:3/manual_time", "CommandHoldFile/1000000/min_time:1.000") &&
+    RegisterRatio("CommandExportJson/1000000/iterations:3/manual_time",
+                  "CommandWriteJsonBytes/1000000/iterations:3/real_time");
