@@ -148,6 +148,10 @@ class TUpload {
   // back, or for a bound the tool computed, which bound every schedule
   // must respect.
   std::string ContradictedBoundText(const TInstanceRecord& record, int value) const;
+  // The line after "New lower bound invalid": the reference of the upper
+  // bound it exceeds and the command that takes that reference back, when
+  // the bound came from one.
+  std::string ContradictingUpperText(const TInstanceRecord& record) const;
   // Saves the history with this run's block, after the dataset was saved;
   // the text of the summary when it could not be.
   std::string SaveHistory();
@@ -339,7 +343,7 @@ bool TUpload::ApplyRow(int g, const TCSVTable& results) {
   if (lower) {
     if (ub > 0 && ub < value) {
       invalid = true;
-      Show(Format("\nNew lower bound invalid in instance %d.", id));
+      Show(Format("\nNew lower bound invalid in instance %d.", id) + ContradictingUpperText(record));
       outcome.refusals.push_back(
           Format("Instance %d: lower bound %d is above the upper bound %d of the dataset.", id, value, ub));
     }
@@ -446,6 +450,17 @@ std::string TUpload::ContradictedBoundText(const TInstanceRecord& record, int va
     text += Format("\nTake it back with: orvanel withdraw %s %d --reason \"...\"", datasetFile.c_str(),
                    lower.ReferenceNumber());
   return text;
+}
+
+std::string TUpload::ContradictingUpperText(const TInstanceRecord& record) const {
+  const TBoundFields upper = record.Bound(kUpperBound);
+  if (upper.Computed())
+    return Format("\nThe upper bound %d (%s) is computed from the instance, not taken from a reference.",
+                  upper.Value(), upper.reference.Text());
+  if (upper.ReferenceNumber() <= 0) return "";
+  return Format("\nThe upper bound %d is from reference %d; if it is wrong, take it back with: orvanel withdraw %s %d "
+                "--reason \"...\"",
+                upper.Value(), upper.ReferenceNumber(), datasetFile.c_str(), upper.ReferenceNumber());
 }
 
 std::string TUpload::SaveHistory() {

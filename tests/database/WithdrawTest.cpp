@@ -260,6 +260,13 @@ TEST_F(Withdraw, TheUploadsRefusalNamesWhatTakesTheBoundBack) {
        "a bound every schedule must respect"},
       {"6;heuristic;20;0;0\n", "\nOld lower bound invalid in instance 6.\nThe submitted upper bound 20 is below the ",
        "should be removed"},
+      // A lower bound above an upper bound: the upper bound's reference
+      // and its command, or that the tool computed it.
+      {"2;lower bound;90;0\n",
+       "\nNew lower bound invalid in instance 2.\nThe upper bound 87 is from reference 2; if it is wrong, take it back "
+       "with: orvanel withdraw r.csv 2 --reason \"...\"",
+       "computed from the instance"},
+      {"6;lower bound;9999;0\n", "(Sum PT) is computed from the instance, not taken from a reference.", "withdraw"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.row);
