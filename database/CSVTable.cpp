@@ -287,11 +287,10 @@ void TCSVTable::Relocate(TCSVRow& row, int k, const char* text, std::size_t n) {
   row.count = fields;
 }
 
-void TCSVTable::CopyRow(int r, const TCSVRow& from) {
+void TCSVTable::CopyRow(int r, const TCSVRow& from, bool lookForSemicolons) {
   if (r < 0) return;
   source = TFileStamp();
   TCSVRow& row = (*this)[r];  // exists even when from has no fields
-  semicolons = true;  // not looked at: CopyCSVTable knows better
   if (row.count > 0 || from.count == 0) {
     for (int k = 0; k < from.count; k++) AddField(r, from[k]);
     return;
@@ -306,6 +305,7 @@ void TCSVTable::CopyRow(int r, const TCSVRow& from) {
   for (int k = 0; k < from.count; k++) {
     const char* text = from[k];
     const std::size_t n = std::strlen(text) + 1;
+    if (lookForSemicolons && !semicolons && std::memchr(text, ';', n) != nullptr) semicolons = true;
     std::memcpy(place + used, text, n);
     row.SetOffset(k, static_cast<std::int32_t>(used));
     used += n;
@@ -534,7 +534,8 @@ void CopyCSVTable(const TCSVTable& from, TCSVTable& to) {
   if (&from == &to) return;
   to.Clear();
   to.SetCapacity(from.count + 16);
-  for (int r = 0; r < from.count; r++) CopyCSVRow(to, r, from.items[r]);
+  // The source's flag says whether any field holds ";": no need to look.
+  for (int r = 0; r < from.count; r++) to.CopyRow(r, from.items[r], false);
   to.SetSource(from.Source());
   to.semicolons = from.semicolons;
 }

@@ -127,8 +127,9 @@ class TCSVTable : public TVector<TCSVRow> {
   // Appends a copy of text as the last field of row r (created as needed).
   void AddField(int r, const char* text);
   // Appends copies of the fields of from (of any table) to row r (created
-  // as needed).
-  void CopyRow(int r, const TCSVRow& from);
+  // as needed).  lookForSemicolons false: the caller sets whether a field
+  // may hold ";" itself.
+  void CopyRow(int r, const TCSVRow& from, bool lookForSemicolons = true);
   // Replaces field k of row r (growing the row with "-1" fields as needed).
   void SetField(int r, int k, const char* text);
   // Mutable text of field k of row r (null when there is none): for

@@ -313,6 +313,23 @@ TEST(CSVTableStorage, RandomLinesSplitAsAPlainReadingSays) {
   EXPECT_GT(accepted, 1000);
 }
 
+// A ";" inside a field is written as ",": whether it came in by a copied
+// row, into an empty row or after other fields, or a whole copied table.
+TEST(CSVTableStorage, ASemicolonCopiedInIsWrittenAsAComma) {
+  TCSVTable source;
+  AddCSVField(source, 0, "a;b");
+  AddCSVField(source, 0, "c");
+  for (int start = 0; start < 2; start++) {
+    TCSVTable table;
+    if (start == 1) AddCSVField(table, 0, "x");
+    CopyCSVRow(table, 0, source.items[0]);
+    EXPECT_EQ(Saved(table), start == 0 ? "a,b;c\n" : "x;a,b;c\n");
+  }
+  TCSVTable copy;
+  CopyCSVTable(source, copy);
+  EXPECT_EQ(Saved(copy), "a,b;c\n");
+}
+
 // Whether the dataset changed since a table of it was read: the file's
 // stamp answers for a table read whole and left as it was, the contents
 // for any other.
