@@ -45,7 +45,7 @@ int Run(const TUploadCommandOptions& o) {
   TUploadOutcome outcome;
   session.OpenBusyDialog();
   const bool done = UploadResults(session, o.dataset, o.results, !o.noSolutions, kUploadAll, o.psplib, o.quarx,
-                                  &dataset, &results, &outcome);
+                                  &dataset, &results, &outcome, TCallerDataset::kGivenUp);
   session.CloseBusyDialog();
   // Another process held the dataset past --wait: the message said so,
   // nothing changed.

@@ -83,7 +83,9 @@ class TUpload {
         quarx(quarx), upload(instance == kUploadAll), outcome(outcome) {}
 
   // lock: the dataset's, released once the files are written.
-  bool Run(TCSVTable& dataset, const TCSVTable& results, TDatasetLock& lock);
+  // own: the dataset table is the run's alone (read by it), taken over
+  // instead of copied.
+  bool Run(TCSVTable& dataset, const TCSVTable& results, TDatasetLock& lock, bool own);
 
  private:
   TSession& session;
@@ -502,7 +504,7 @@ std::string TUpload::WriteReports() {
   return text;
 }
 
-bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results, TDatasetLock& lock) {
+bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results, TDatasetLock& lock, bool own) {
   // Results header: the rows before the first result row (more than 3
   // fields); a file without any, or without a result row, is no results
   // file.
@@ -554,7 +556,13 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results, TDatasetLock& lo
   leftOut = LeftOutRowsText(LeftOutRows(dataset));
   if (!leftOut.empty()) leftOut = "\n " + leftOut;
 
-  CopyCSVTable(dataset, work);
+  // A caller's table stays as it was unless the run saves; a table the
+  // run read itself is nobody else's, so it is changed where it lies (a
+  // copy of a large dataset was a third of the upload's time).
+  if (own)
+    work.Swap(dataset);
+  else
+    CopyCSVTable(dataset, work);
   if (upload) {
     outcome.bksFile = BestKnownSolutionsName(datasetFile);
     bksRead = !outcome.bksFile.empty() && LoadCSVPath(session, bks, outcome.bksFile, ";", &bksRefusal);
@@ -741,7 +749,7 @@ std::string ResearchReportName(const std::string& datasetFile, const std::string
 
 bool UploadResults(TSession& session, const std::string& datasetFile, const std::string& resultsFile, bool verify,
                    int instance, bool psplibReport, bool quarxReport, TCSVTable* dataset, TCSVTable* results,
-                   TUploadOutcome* outcome) {
+                   TUploadOutcome* outcome, TCallerDataset callerDataset) {
   TUploadOutcome local;
   TUploadOutcome& out = outcome != nullptr ? *outcome : local;
   out = TUploadOutcome();
@@ -768,7 +776,8 @@ bool UploadResults(TSession& session, const std::string& datasetFile, const std:
   bool done;
   {
     TUpload run(session, datasetFile, resultsFile, verify, instance, psplibReport, quarxReport, out);
-    done = run.Run(*dataset, *results, lock);
+    const bool own = dataset == &ownDataset || callerDataset == TCallerDataset::kGivenUp;
+    done = run.Run(*dataset, *results, lock, own);
   }
   // The caller's table follows the file it was saved to.
   if (caller != nullptr && dataset != caller && out.datasetSaved) caller->Swap(*dataset);

@@ -154,9 +154,16 @@ struct TUploadOutcome {
   std::string message;        // the final box text ("" when none)
 };
 
+// What the caller's dataset table may become: kept as it was unless the run
+// saves (a window that goes on showing it), or given up to the run (a
+// command that reads the file only to hand it over), which then changes
+// it in place instead of copying it and leaves it empty unless it saved.
+enum class TCallerDataset { kKept, kGivenUp };
+
 bool UploadResults(TSession& session, const std::string& datasetFile, const std::string& resultsFile, bool verify,
                    int instance, bool psplibReport, bool quarxReport, TCSVTable* dataset = nullptr,
-                   TCSVTable* results = nullptr, TUploadOutcome* outcome = nullptr);
+                   TCSVTable* results = nullptr, TUploadOutcome* outcome = nullptr,
+                   TCallerDataset callerDataset = TCallerDataset::kKept);
 
 // The instance a result row's field 0 names in dataset: a decimal integer
 // above 0 (its ID), else a file name: the single-file instance (Ref2 and

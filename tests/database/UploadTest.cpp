@@ -229,6 +229,27 @@ TEST_F(Upload, InvalidDataLeavesTheFilesAndTheCallersTableByteForByte) {
   EXPECT_EQ(report.size() - report.rfind(std::string(66, '=') + "\n"), 67u);
 }
 
+// A table the caller gives up is changed where it lies: a voided run
+// still leaves the file as it was, a saved one leaves the table holding
+// what the file holds.
+TEST_F(Upload, AGivenUpTableIsChangedInPlace) {
+  const std::string before = ReadText(File("four.csv"));
+  WriteText(File("results.csv"), ReadText(File("results-header.csv")) + "2;lower bound;5;0\n4;optimal;6;0;" + kSix + "\n");
+  ASSERT_TRUE(LoadCSVPath(session, dataset, File("four.csv"), ";"));
+  EXPECT_FALSE(UploadResults(session, File("four.csv"), File("results.csv"), true, kUploadAll, false, false, &dataset,
+                             nullptr, &outcome, TCallerDataset::kGivenUp));
+  EXPECT_TRUE(outcome.invalidData);
+  EXPECT_EQ(ReadText(File("four.csv")), before);
+
+  WriteText(File("results.csv"), ReadText(File("results-header.csv")) + "2;lower bound;5;0\n");
+  ASSERT_TRUE(LoadCSVPath(session, dataset, File("four.csv"), ";"));
+  EXPECT_TRUE(UploadResults(session, File("four.csv"), File("results.csv"), true, kUploadAll, false, false, &dataset,
+                            nullptr, &outcome, TCallerDataset::kGivenUp));
+  EXPECT_TRUE(outcome.datasetSaved);
+  EXPECT_EQ(FileRow("four.csv", "2"), "2;four.rcp;0;0;5;2;0;6;1;0;0;0;0;5");
+  EXPECT_EQ(TableText(dataset), ReadText(File("four.csv")));
+}
+
 TEST_F(Upload, BestKnownSolutions) {
   // A new file starts with its seven rows; a row given by file name is
   // recorded under its ID.
