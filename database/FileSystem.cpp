@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +31,12 @@ std::size_t TFileSystem::Write(FILE* file, const void* data, std::size_t size) {
 int TFileSystem::Flush(FILE* file) { return std::fflush(file) == 0 && std::ferror(file) == 0 ? 0 : -1; }
 
 int TFileSystem::Sync(FILE* file) { return fsync(fileno(file)); }
+
+void TFileSystem::StartWriteback(FILE* file) {
+  // The stream's buffer first (an error stays in its error flag for the
+  // checked Flush); the pages then go out while the writer goes on.
+  if (std::fflush(file) == 0) sync_file_range(fileno(file), 0, 0, SYNC_FILE_RANGE_WRITE);
+}
 
 int TFileSystem::Close(FILE* file) { return std::fclose(file) == 0 ? 0 : -1; }
 

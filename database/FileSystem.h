@@ -17,6 +17,10 @@
 //    failure); Flush, Sync, Close, Rename and Remove answer 0 on success.
 //    A failing step leaves the system's reason in errno.
 //  - Close releases the file whatever it answers.
+//  - StartWriteback: a hint that asks the system to begin writing what the
+//    file holds so far to the disk, so that a large file's final Sync
+//    waits for less; it answers nothing (a failed write shows at the
+//    Flush or Sync that follow).
 #ifndef ORVANEL_FILESYSTEM_H
 #define ORVANEL_FILESYSTEM_H
 
@@ -32,6 +36,7 @@ class TFileSystem {
   virtual std::size_t Write(FILE* file, const void* data, std::size_t size);
   virtual int Flush(FILE* file);
   virtual int Sync(FILE* file);
+  virtual void StartWriteback(FILE* file);
   virtual int Close(FILE* file);
   virtual int Rename(const std::string& from, const std::string& to);
   virtual int Remove(const std::string& path);

@@ -16,6 +16,7 @@
 namespace {
 // The text goes to the file in pieces of this size (one Write each).
 const std::size_t kPiece = 1 << 16;
+const std::size_t kWritebackStep = 8 << 20;
 // More links than this in a chain is a loop (the kernel's own limit).
 const int kMostLinks = 40;
 
@@ -173,12 +174,23 @@ struct TStreamTarget {
   bool failed = false;
   int error = 0;
 
+  std::size_t unsent = 0;  // written since the last writeback began
+
   bool Put(const char* data, std::size_t n) {
     errno = 0;
-    if (session->Files().Write(file, data, n) == n) return true;
-    failed = true;
-    error = errno;
-    return false;
+    if (session->Files().Write(file, data, n) != n) {
+      failed = true;
+      error = errno;
+      return false;
+    }
+    // A large text's pages go to the disk while it is made, not all at
+    // the final sync.
+    unsent += n;
+    if (unsent >= kWritebackStep) {
+      session->Files().StartWriteback(file);
+      unsent = 0;
+    }
+    return true;
   }
   // The rest, at the end.
   bool Finish() { return failed || pending.empty() || Put(pending.data(), pending.size()); }
