@@ -1,6 +1,7 @@
 // Writing a dataset as JSON and CSV.
 #include "DatasetExport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,9 +55,117 @@ const std::string& IndicatorKey(int column) {
   return keys[column];
 }
 
+// The text of an export as it is made: appends that cost a copy and no
+// call (a large export makes a hundred of them per row).
+class TTextBuffer {
+ public:
+  TTextBuffer() { text.resize(1 << 17); }
+  void append(const char* p, std::size_t n) {
+    if (n > text.size() - used) Grow(n);
+    std::memcpy(&text[used], p, n);
+    used += n;
+  }
+  TTextBuffer& operator+=(char c) {
+    if (used == text.size()) Grow(1);
+    text[used++] = c;
+    return *this;
+  }
+  TTextBuffer& operator+=(const char* s) {
+    append(s, std::strlen(s));
+    return *this;
+  }
+  TTextBuffer& operator+=(const std::string& s) {
+    append(s.data(), s.size());
+    return *this;
+  }
+  const char* data() const { return text.data(); }
+  std::size_t size() const { return used; }
+  bool empty() const { return used == 0; }
+  void clear() { used = 0; }
+
+ private:
+  void Grow(std::size_t n) { text.resize(std::max(2 * text.size(), used + n)); }
+  std::string text;  // used bytes of it hold the text
+  std::size_t used = 0;
+};
+
+template <class TOut>
+bool AppendNumberTo(const char* text, TOut& out) {
+  const char* p = text;
+  const bool negative = *p == '-';
+  if (*p == '-' || *p == '+') p++;
+  const char* digits = p;
+  while (*p == '0' && p[1] >= '0' && p[1] <= '9') p++;  // leading zeros
+  const char* whole = p;
+  bool nonzero = false;
+  while (*p >= '0' && *p <= '9') nonzero |= *p++ != '0';
+  const bool integer = p > digits;
+  const char* wholeEnd = p;
+  const char* fraction = nullptr;
+  if (*p == '.' || *p == ',') {
+    p++;
+    if (!(*p >= '0' && *p <= '9')) return false;
+    fraction = p;
+    while (*p >= '0' && *p <= '9') nonzero |= *p++ != '0';
+  } else if (!integer) {
+    return false;
+  }
+  if (*p != '\0') return false;
+  if (negative && nonzero) out += '-';  // -0 is 0
+  if (integer) out.append(whole, static_cast<std::size_t>(wholeEnd - whole));
+  else out += '0';
+  if (fraction != nullptr) {
+    out += '.';
+    out.append(fraction, static_cast<std::size_t>(p - fraction));
+  }
+  return true;
+}
+
+template <class TOut>
+void AppendJsonTo(TOut& out, const char* text) {
+  static const char* const kHex = "0123456789abcdef";
+  out += '"';
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p;) {
+    // Plain characters go in one piece.
+    const unsigned char* plain = p;
+    while (*p >= 0x20 && *p < 0x80 && *p != '"' && *p != '\\') p++;
+    if (p > plain) out.append(reinterpret_cast<const char*>(plain), p - plain);
+    if (*p == '\0') break;
+    const unsigned char c = *p;
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c < 0x20) {
+      out += "\\u00";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      int n = Utf8SequenceLength(p);
+      if (n > 0) {
+        out.append(reinterpret_cast<const char*>(p), n);
+        p += n;
+        continue;
+      }
+      // Latin-1: U+0080 .. U+00FF in two bytes.
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    p++;
+  }
+  out += '"';
+}
+
 class TWriter {
  public:
-  TWriter(std::string& out, FILE* file, TExportOutcome& outcome) : out(out), file(file), outcome(outcome) {}
+  TWriter(FILE* file, TExportOutcome& outcome) : file(file), outcome(outcome) {}
 
   // Streamed to a file: the text so far goes out once it is large (and at
   // the end), so that a large export never holds its whole text.
@@ -88,7 +197,7 @@ class TWriter {
       return;
     }
     const char* text = field.Text();
-    if (*text == '-' || !AppendNumberText(text, out)) {
+    if (*text == '-' || !AppendNumberTo(text, out)) {
       // Not a number, or negative: the slow path counts what is no number.
       std::string number;
       out += Number(field, row, number, true) ? number : "null";
@@ -97,7 +206,10 @@ class TWriter {
 
   // A bound is present when its value is above 0.
   bool BoundPresent(const TInstanceRecord& record, const TBoundFields& bound, std::string& value) {
-    return Number(bound.value, record.Row(), value, true) && std::strtod(value.c_str(), nullptr) > 0;
+    // A number text as NumberText writes it ("-" only before a value other
+    // than 0) is above 0 when it has no sign and a digit other than 0.
+    return Number(bound.value, record.Row(), value, true) && value[0] != '-' &&
+           value.find_first_of("123456789") != std::string::npos;
   }
 
   void JsonBound(const TInstanceRecord& record, TBoundKind kind) {
@@ -117,7 +229,7 @@ class TWriter {
     if (reference.Present() && NumberText(reference.Text(), number))
       out += number;
     else if (reference.Present())
-      AppendJsonString(out, reference.Text());
+      AppendJsonTo(out, reference.Text());
     else
       out += "null";
     out += "}";
@@ -130,23 +242,23 @@ class TWriter {
     if (value == nullptr)
       out += "null";
     else
-      AppendJsonString(out, value->c_str());
+      AppendJsonTo(out, value->c_str());
   }
 
   void JsonInstance(const TInstanceRecord& record) {
     out += "    {\"id\": ";
     JsonNumber(record.Column(kColID), record.Row());
     out += ", \"file\": ";
-    AppendJsonString(out, record.File().Text());
+    AppendJsonTo(out, record.File().Text());
     const bool resources = !record.ResourceFile().Is("0");
     out += ", \"resource_file\": ";
     if (resources)
-      AppendJsonString(out, record.ResourceFile().Text());
+      AppendJsonTo(out, record.ResourceFile().Text());
     else
       out += "null";
     out += ", \"resource_block\": ";
     if (resources)
-      AppendJsonString(out, record.ResourceBlock().Text());
+      AppendJsonTo(out, record.ResourceBlock().Text());
     else
       out += "null";
     out += ", \"critical_path\": ";
@@ -177,7 +289,7 @@ class TWriter {
         out += first ? "" : ", ";
         first = false;
         out += "{\"reference\": " + std::to_string(block.reference) + ", \"type\": ";
-        AppendJsonString(out, row.submitted.empty() ? "" : row.submitted[0].c_str());
+        AppendJsonTo(out, row.submitted.empty() ? "" : row.submitted[0].c_str());
         out += ", \"value\": " + std::to_string(row.value) + ", \"time\": " + std::to_string(row.time) +
                ", \"check\": \"" + HistoryCheckWord(row.check) + "\", \"withdrawn\": " +
                (withdrawn.count(block.reference) > 0 ? "true" : "false") + "}";
@@ -211,9 +323,9 @@ class TWriter {
     out += ", \"other\": [";
     for (std::size_t i = 0; i < other.size(); i++) {
       out += i ? ", [" : "[";
-      AppendJsonString(out, other[i]->first.c_str());
+      AppendJsonTo(out, other[i]->first.c_str());
       out += ", ";
-      AppendJsonString(out, other[i]->second.c_str());
+      AppendJsonTo(out, other[i]->second.c_str());
       out += "]";
     }
     out += "]}";
@@ -274,8 +386,9 @@ class TWriter {
     out += '\n';
   }
 
+  TTextBuffer out;
+
  private:
-  std::string& out;
   FILE* file;
   TExportOutcome& outcome;
 };
@@ -286,88 +399,21 @@ const std::string* HeadValue(const TCSVTable& table, const char* key, std::strin
 }
 }  // namespace
 
-bool AppendNumberText(const char* text, std::string& out) {
-  const char* p = text;
-  const bool negative = *p == '-';
-  if (*p == '-' || *p == '+') p++;
-  const char* digits = p;
-  while (*p == '0' && p[1] >= '0' && p[1] <= '9') p++;  // leading zeros
-  const char* whole = p;
-  bool nonzero = false;
-  while (*p >= '0' && *p <= '9') nonzero |= *p++ != '0';
-  const bool integer = p > digits;
-  const char* wholeEnd = p;
-  const char* fraction = nullptr;
-  if (*p == '.' || *p == ',') {
-    p++;
-    if (!(*p >= '0' && *p <= '9')) return false;
-    fraction = p;
-    while (*p >= '0' && *p <= '9') nonzero |= *p++ != '0';
-  } else if (!integer) {
-    return false;
-  }
-  if (*p != '\0') return false;
-  if (negative && nonzero) out += '-';  // -0 is 0
-  if (integer) out.append(whole, static_cast<std::size_t>(wholeEnd - whole));
-  else out += '0';
-  if (fraction != nullptr) {
-    out += '.';
-    out.append(fraction, static_cast<std::size_t>(p - fraction));
-  }
-  return true;
-}
+bool AppendNumberText(const char* text, std::string& out) { return AppendNumberTo(text, out); }
 
 bool NumberText(const char* text, std::string& number) {
   number.clear();
   return AppendNumberText(text, number);
 }
 
-void AppendJsonString(std::string& out, const char* text) {
-  static const char* const kHex = "0123456789abcdef";
-  out += '"';
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p;) {
-    // Plain characters go in one piece.
-    const unsigned char* plain = p;
-    while (*p >= 0x20 && *p < 0x80 && *p != '"' && *p != '\\') p++;
-    if (p > plain) out.append(reinterpret_cast<const char*>(plain), p - plain);
-    if (*p == '\0') break;
-    const unsigned char c = *p;
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (c < 0x20) {
-      out += "\\u00";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    } else if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else {
-      int n = Utf8SequenceLength(p);
-      if (n > 0) {
-        out.append(reinterpret_cast<const char*>(p), n);
-        p += n;
-        continue;
-      }
-      // Latin-1: U+0080 .. U+00FF in two bytes.
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    p++;
-  }
-  out += '"';
-}
+void AppendJsonString(std::string& out, const char* text) { AppendJsonTo(out, text); }
 
 namespace {
-TExportOutcome WriteJson(const TCSVTable& dataset, const std::string& name, std::string& out, FILE* file,
+TExportOutcome WriteJson(const TCSVTable& dataset, const std::string& name, std::string& result, FILE* file,
                          const TResultHistory* history) {
   TExportOutcome outcome;
-  TWriter writer(out, file, outcome);
+  TWriter writer(file, outcome);
+  TTextBuffer& out = writer.out;
   writer.history = history;
   if (history != nullptr)
     for (const TRecordSet& set : ReadRecordSets(dataset))
@@ -396,12 +442,14 @@ TExportOutcome WriteJson(const TCSVTable& dataset, const std::string& name, std:
   }
   out += outcome.recordSets ? "\n  ]}\n" : "]}\n";
   writer.Flush(true);
+  if (file == nullptr) result.append(out.data(), out.size());
   return outcome;
 }
 
-TExportOutcome WriteCsv(const TCSVTable& dataset, std::string& out, FILE* file) {
+TExportOutcome WriteCsv(const TCSVTable& dataset, std::string& result, FILE* file) {
   TExportOutcome outcome;
-  TWriter writer(out, file, outcome);
+  TWriter writer(file, outcome);
+  TTextBuffer& out = writer.out;
   out += "ID,File,Resource file,Resource block,CPM";
   for (const TBoundName& bound : kBounds) {
     for (const char* part : {" value", " time", " ref"}) {
@@ -423,6 +471,7 @@ TExportOutcome WriteCsv(const TCSVTable& dataset, std::string& out, FILE* file) 
     writer.Flush(false);
   }
   writer.Flush(true);
+  if (file == nullptr) result.append(out.data(), out.size());
   return outcome;
 }
 }  // namespace

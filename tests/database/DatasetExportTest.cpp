@@ -124,3 +124,26 @@ TEST(DatasetExport, FieldsThatAreNoNumberAreCountedAndNull) {
       << json;
   EXPECT_NE(json.find("\"Sum PT\": null"), std::string::npos);
 }
+
+// A bound is written when its value is above 0, whatever way the number
+// is written; 0 in any form, negative values and no numbers are null.
+TEST(DatasetExport, ABoundIsWrittenWhenAboveZero) {
+  struct TCase {
+    const char* value;
+    const char* json;  // the lower bound's value, or "null"
+  };
+  const TCase cases[] = {{"0", "null"},   {"-0", "null"},  {"0,0", "null"},  {"0.000", "null"},     {"00", "null"},
+                         {"-2", "null"},  {"abc", "null"}, {"0,5", "0.5"},   {"0,001", "0.001"},   {"+3", "3"},
+                         {"007", "7"},    {"12", "12"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.value);
+    TCSVTable table;
+    TableFromText(table, std::string("1;a.sm;0;0;") + c.value + ";1;3;50;1;0;0;0;0;38\n");
+    std::string json;
+    ExportJson(table, "d.csv", json);
+    const std::string expected = std::string(c.json) == "null"
+                                     ? "\"lower_bound\": null"
+                                     : std::string("\"lower_bound\": {\"value\": ") + c.json + ", \"time\": 3";
+    EXPECT_NE(json.find(expected), std::string::npos) << json;
+  }
+}
