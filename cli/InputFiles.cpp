@@ -38,3 +38,11 @@ int ReadDatasetShared(TSession& session, const std::string& path, TCSVTable& tab
   if (!lock.Granted()) return kExitFailed;
   return ReadDatasetArgument(session, path, table);
 }
+
+int ScanDatasetShared(TSession& session, const std::string& path, const char* operation,
+                      const std::function<void(const TCSVTable& slice, int firstRow)>& each) {
+  TDatasetLock lock(session, path, TLockMode::kShared, operation);
+  if (!lock.Granted()) return kExitFailed;
+  TRowSplit split;
+  return Accepted(ScanDatasetPath(session, path, split, each), path, split, "ID;Ref1;Ref2;Ref3");
+}

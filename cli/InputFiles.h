@@ -28,5 +28,9 @@ int ReadResultsArgument(TSession& session, const std::string& path, TCSVTable& t
 // that held the dataset past the session's wait gives 1, with the lock's
 // message; operation names the reading in it.
 int ReadDatasetShared(TSession& session, const std::string& path, TCSVTable& table, const char* operation);
+// The same for a command that goes once through the dataset without holding
+// it (ScanDataset of DatasetFile.h): each sees its slices.
+int ScanDatasetShared(TSession& session, const std::string& path, const char* operation,
+                      const std::function<void(const TCSVTable& slice, int firstRow)>& each);
 
 #endif

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Commands.h"
 #include "DatasetFile.h"
@@ -24,16 +25,19 @@ struct TStatsOptions {
 int Run(const TStatsOptions& o) {
   TTerminalSession terminal;
   terminal.session.lockWaitSeconds = o.wait;
-  TCSVTable table;
-  // Read under the dataset's shared lock: the statistics of one saved version.
-  if (int refused = ReadDatasetShared(terminal.session, o.dataset, table, "SetStatistics")) {
-    return refused;
-  }
-  int instances = 0;
-  for (int r = 0; r < table.count; r++)
-    if (IsInstanceRow(table, r)) instances++;
-  if (instances == 0) std::fprintf(stderr, "%s has no instance rows: no statistics\n", o.dataset.c_str());
-  SetStatistics(terminal.session, table);
+  // Read under the dataset's shared lock: the statistics of one saved
+  // version, gathered a slice at a time (a large dataset is never held).
+  TSetStatistics statistics;
+  std::vector<TRowProblem> leftOut;
+  const int refused =
+      ScanDatasetShared(terminal.session, o.dataset, "SetStatistics", [&](const TCSVTable& slice, int firstRow) {
+        AddSetStatistics(statistics, slice);
+        const std::vector<TRowProblem> rows = LeftOutRows(slice, firstRow);
+        leftOut.insert(leftOut.end(), rows.begin(), rows.end());
+      });
+  if (refused != kExitDone) return refused;
+  if (statistics.instances == 0) std::fprintf(stderr, "%s has no instance rows: no statistics\n", o.dataset.c_str());
+  SetStatistics(terminal.session, statistics, leftOut);
   return kExitDone;
 }
 }  // namespace

@@ -152,6 +152,7 @@ void* TCSVTexts::Allocate(std::size_t n) {
       char* own = static_cast<char*>(std::malloc(n));
       if (own == nullptr) return nullptr;
       blocks.push_back(own);
+      sizes.push_back(n);
       return own;
     }
     // A text longer than the next block gets a block of its own length.
@@ -159,6 +160,7 @@ void* TCSVTexts::Allocate(std::size_t n) {
     char* fresh = NewBlock(size);
     if (fresh == nullptr) return nullptr;
     blocks.push_back(fresh);
+    sizes.push_back(size);
     at = fresh;
     left = size;
     pad = 0;
@@ -181,13 +183,30 @@ char* TCSVTexts::Store(const char* text, std::size_t n) {
 void TCSVTexts::Clear() {
   for (char* block : blocks) std::free(block);
   blocks.clear();
+  sizes.clear();
   at = nullptr;
   left = 0;
   nextBlock = 1 << 16;
 }
 
+void TCSVTexts::Rewind() {
+  // The first block is kept, the largest of them all when they are
+  // several: a table filled again with as much text fills it alone.
+  if (blocks.empty()) return;
+  std::size_t keep = 0;
+  for (std::size_t b = 1; b < blocks.size(); b++)
+    if (sizes[b] > sizes[keep]) keep = b;
+  for (std::size_t b = 0; b < blocks.size(); b++)
+    if (b != keep) std::free(blocks[b]);
+  blocks = {blocks[keep]};
+  sizes = {sizes[keep]};
+  at = blocks[0];
+  left = sizes[0];
+}
+
 void TCSVTexts::Swap(TCSVTexts& other) {
   blocks.swap(other.blocks);
+  sizes.swap(other.sizes);
   std::swap(at, other.at);
   std::swap(left, other.left);
   std::swap(nextBlock, other.nextBlock);
@@ -199,6 +218,14 @@ void TCSVTable::Clear() {
   for (int r = 0; r < count; r++) items[r] = TCSVRow();
   count = 0;
   texts.Clear();
+  source = TFileStamp();
+  semicolons = false;
+}
+
+void TCSVTable::Recycle() {
+  for (int r = 0; r < count; r++) items[r] = TCSVRow();
+  count = 0;
+  texts.Rewind();
   source = TFileStamp();
   semicolons = false;
 }
@@ -416,45 +443,41 @@ bool TCSVTable::AddLine(int r, const char* text, std::size_t n, const unsigned c
 
 // --- files ------------------------------------------------------------------
 
-bool LoadCSVFile(TProgress& progress, TCSVTable& table, FILE* file, const char* separators,
-                 std::string* refusal) {
-  if (refusal != nullptr) refusal->clear();
-  bool isSeparator[256] = {};
-  for (const unsigned char* s = reinterpret_cast<const unsigned char*>(separators); *s; s++) isSeparator[*s] = true;
-  // 1: a separator; 2: a control byte a text table never holds.
-  unsigned char kinds[256] = {};
-  for (int c = 0; c < 256; c++) {
-    const char ch = static_cast<char>(c);
-    if (isSeparator[c]) kinds[c] = 1;
-    else if (FirstBinaryByte(&ch, 1) == 0) kinds[c] = 2;
-  }
-  // A single separator (a dataset's ";") is split at by the quick path.
-  const char single = separators[0] != '\0' && separators[1] == '\0' ? separators[0] : '\0';
-  TLineReader reader(file);
-  const char* source = nullptr;
-  std::size_t n = 0;
-  bool tooLong = false;
-  int lineIndex = 0;
-  // The rows of a large file are made room for at once, from the length
-  // of its first lines, instead of by doubling as the rows come.
-  struct stat status {};
-  const bool sized = fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode);
-  const TFileStamp stamp = table.count == 0 ? StampOfDescriptor(fileno(file)) : TFileStamp();
-  const int kSample = 1000;
-  long long sampled = 0;
-  while (reader.Next(source, n, static_cast<std::size_t>(kMaxLineLength), tooLong)) {
-    if (sized && lineIndex < kSample) {
-      sampled += static_cast<long long>(n) + 1;
-      if (lineIndex == kSample - 1) {
-        const long long expected = static_cast<long long>(status.st_size) / (sampled / kSample + 1) * 21 / 20;
-        if (expected > table.capacity && expected < INT32_MAX / 2) table.SetCapacity(static_cast<int>(expected));
-      }
+namespace {
+// The lines of a file split into rows by LoadCSVFile's rules, one at a
+// time: shared by the whole-file reading and the reading in slices.
+class TCSVLineSplitter {
+ public:
+  TCSVLineSplitter(FILE* file, const char* separators) : reader(file) {
+    for (const unsigned char* s = reinterpret_cast<const unsigned char*>(separators); *s; s++) isSeparator[*s] = true;
+    for (int c = 0; c < 256; c++) {
+      const char ch = static_cast<char>(c);
+      if (isSeparator[c]) kinds[c] = 1;
+      else if (FirstBinaryByte(&ch, 1) == 0) kinds[c] = 2;
     }
+    // A single separator (a dataset's ";") is split at by the quick path.
+    single = separators[0] != '\0' && separators[1] == '\0' ? separators[0] : '\0';
+  }
+
+  // Reads the next line into row lineIndex - firstRow of table: kRead,
+  // kEnd at the end of the file, kRefused (refusal set; the table is left
+  // as it is) for a line too long, binary data or a read error.
+  enum TLine { kRead, kEnd, kRefused };
+  TLine ReadLine(TProgress& progress, TCSVTable& table, int firstRow) {
+    const char* source = nullptr;
+    std::size_t n = 0;
+    bool tooLong = false;
+    if (!reader.Next(source, n, static_cast<std::size_t>(kMaxLineLength), tooLong)) {
+      if (reader.Error() == 0) return kEnd;
+      refusal = reader.Error() == EISDIR ? Format("line %d: a folder, not a file", lineIndex + 1)
+                                         : Format("line %d: the file cannot be read (%s)", lineIndex + 1,
+                                                  std::strerror(reader.Error()));
+      return kRefused;
+    }
+    length = n;
     if (tooLong) {
-      if (refusal != nullptr)
-        *refusal = Format("line %d: longer than %ld characters (64 MB)", lineIndex + 1, kMaxLineLength);
-      ClearCSVTable(table);
-      return false;
+      refusal = Format("line %d: longer than %ld characters (64 MB)", lineIndex + 1, kMaxLineLength);
+      return kRefused;
     }
     // A UTF-8 byte-order mark (as spreadsheets write) is no data.
     if (lineIndex == 0 && n >= 3 && std::memcmp(source, "\xEF\xBB\xBF", 3) == 0) {
@@ -465,7 +488,7 @@ bool LoadCSVFile(TProgress& progress, TCSVTable& table, FILE* file, const char* 
     if (const void* cr = std::memchr(source, '\r', n)) cut = static_cast<std::size_t>(static_cast<const char*>(cr) - source);
     // The line's fields, then its control bytes (looked for as the line is
     // split; after a carriage return apart).
-    const bool control = table.AddLine(lineIndex, source, cut, kinds, single) ||
+    const bool control = table.AddLine(lineIndex - firstRow, source, cut, kinds, single) ||
                          (cut < n && FirstBinaryByte(source + cut, n - cut) != std::string::npos);
     std::size_t binary = control ? FirstBinaryByte(source, n) : std::string::npos;
     // A control byte in free text (a stray one in a header written by hand)
@@ -474,27 +497,85 @@ bool LoadCSVFile(TProgress& progress, TCSVTable& table, FILE* file, const char* 
       const std::string text(source, n);
       if (IsFreeText(text, isSeparator)) binary = text.find('\0');
       if (binary != std::string::npos) {
-        if (refusal != nullptr)
-          *refusal = Format("line %d: byte 0x%02X at column %d: binary data, not a text table", lineIndex + 1,
-                            static_cast<unsigned char>(text[binary]), static_cast<int>(binary) + 1);
-        ClearCSVTable(table);
-        return false;
+        refusal = Format("line %d: byte 0x%02X at column %d: binary data, not a text table", lineIndex + 1,
+                         static_cast<unsigned char>(text[binary]), static_cast<int>(binary) + 1);
+        return kRefused;
       }
     }
     progress.ReportProgress("Loading file", lineIndex);
     lineIndex++;
+    return kRead;
   }
-  if (reader.Error() != 0) {
-    if (refusal != nullptr)
-      *refusal = reader.Error() == EISDIR
-                     ? Format("line %d: a folder, not a file", lineIndex + 1)
-                     : Format("line %d: the file cannot be read (%s)", lineIndex + 1, std::strerror(reader.Error()));
-    ClearCSVTable(table);
-    return false;
+
+  int lineIndex = 0;        // lines read
+  std::size_t length = 0;   // of the last line read, its line feed left out
+  std::string refusal;
+
+ private:
+  TLineReader reader;
+  bool isSeparator[256] = {};
+  // 1: a separator; 2: a control byte a text table never holds.
+  unsigned char kinds[256] = {};
+  char single = '\0';
+};
+}  // namespace
+
+bool LoadCSVFile(TProgress& progress, TCSVTable& table, FILE* file, const char* separators,
+                 std::string* refusal) {
+  if (refusal != nullptr) refusal->clear();
+  TCSVLineSplitter lines(file, separators);
+  // The rows of a large file are made room for at once, from the length
+  // of its first lines, instead of by doubling as the rows come.
+  struct stat status {};
+  const bool sized = fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode);
+  const TFileStamp stamp = table.count == 0 ? StampOfDescriptor(fileno(file)) : TFileStamp();
+  const int kSample = 1000;
+  long long sampled = 0;
+  for (;;) {
+    const TCSVLineSplitter::TLine line = lines.ReadLine(progress, table, 0);
+    if (line == TCSVLineSplitter::kEnd) break;
+    if (line == TCSVLineSplitter::kRefused) {
+      if (refusal != nullptr) *refusal = lines.refusal;
+      ClearCSVTable(table);
+      return false;
+    }
+    const int lineIndex = lines.lineIndex - 1;
+    if (sized && lineIndex < kSample) {
+      sampled += static_cast<long long>(lines.length) + 1;
+      if (lineIndex == kSample - 1) {
+        const long long expected = static_cast<long long>(status.st_size) / (sampled / kSample + 1) * 21 / 20;
+        if (expected > table.capacity && expected < INT32_MAX / 2) table.SetCapacity(static_cast<int>(expected));
+      }
+    }
   }
   table.SetSource(stamp);
   return true;
 }
+
+struct TCSVSlices::TState : TCSVLineSplitter {
+  using TCSVLineSplitter::TCSVLineSplitter;
+};
+
+TCSVSlices::TCSVSlices(FILE* file, const char* separators) : state(new TState(file, separators)) {}
+
+TCSVSlices::~TCSVSlices() = default;
+
+bool TCSVSlices::Next(TProgress& progress, TCSVTable& slice, int lines) {
+  slice.Recycle();
+  if (!state->refusal.empty()) return false;
+  first = state->lineIndex;
+  for (int k = 0; k < lines; k++) {
+    const TCSVLineSplitter::TLine line = state->ReadLine(progress, slice, first);
+    if (line == TCSVLineSplitter::kRefused) {
+      slice.Recycle();
+      return false;
+    }
+    if (line == TCSVLineSplitter::kEnd) break;
+  }
+  return state->lineIndex > first;
+}
+
+const std::string& TCSVSlices::Refusal() const { return state->refusal; }
 
 bool SaveCSVFile(TProgress& progress, TCSVTable& table, FILE* file) {
   const TFileStamp source = table.Source();

@@ -51,6 +51,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,13 @@ class TCSVRow {
   int count = 0;
   // Field k, or "" when the row has no field k.
   const char* operator[](int k) const { return k >= 0 && k < count ? base + Offset(k) : ""; }
+  // Field k surely holds fewer than n characters, told from where field
+  // k + 1 begins (the texts of a row never overlap); false: look at it.
+  bool SurelyShorter(int k, int n) const {
+    if (k < 0 || k + 1 >= count) return false;
+    const std::int32_t d = Offset(k + 1) - Offset(k);
+    return d > 0 && d <= n;
+  }
   TCSVRow() : capacity(0), narrow(0) {}
 
  private:
@@ -98,10 +106,13 @@ class TCSVTexts {
   // A copy of text[0..n) with a terminating zero.
   char* Store(const char* text, std::size_t n);
   void Clear();
+  // Every text released, the largest block kept for the next ones.
+  void Rewind();
   void Swap(TCSVTexts& other);
 
  private:
   std::vector<char*> blocks;
+  std::vector<std::size_t> sizes;  // of the blocks
   char* at = nullptr;
   std::size_t left = 0;
   std::size_t nextBlock = 1 << 16;
@@ -123,6 +134,9 @@ class TCSVTable : public TVector<TCSVRow> {
 
   // No rows, every text released.
   void Clear();
+  // No rows, every text released, the memory kept: for a table filled
+  // again and again (a file read in slices).
+  void Recycle();
   void Swap(TCSVTable& other);
   // Appends a copy of text as the last field of row r (created as needed).
   void AddField(int r, const char* text);
@@ -199,6 +213,31 @@ inline int CSVFieldCount(const TCSVTable& table, int row) {
   if (row < 0 || row >= table.count) return 0;
   return table.items[row].count;
 }
+
+// A text file read by LoadCSVFile's rules a slice of lines at a time, for
+// a reader that goes through a large file once without holding it whole.
+// Next empties slice and reads the next lines lines of the file into it,
+// row r being line FirstLine() + r (0-based, as LoadCSVFile numbers rows);
+// empty lines at the end of a slice give no rows, as at the end of a file.
+// False at the end of the file (slice empty) or when the file is refused:
+// Refusal() then holds what LoadCSVFile would answer ("line <n>: ...",
+// numbered in the whole file) and slice is empty.
+class TCSVSlices {
+ public:
+  TCSVSlices(FILE* file, const char* separators);
+  ~TCSVSlices();
+  TCSVSlices(const TCSVSlices&) = delete;
+  TCSVSlices& operator=(const TCSVSlices&) = delete;
+
+  bool Next(TProgress& progress, TCSVTable& slice, int lines);
+  int FirstLine() const { return first; }
+  const std::string& Refusal() const;
+
+ private:
+  struct TState;
+  std::unique_ptr<TState> state;
+  int first = 0;
+};
 
 // A refusal of LoadCSVFile ("line <n>: <why>") with the file's name in
 // front ("<name>:<n>: <why>"); as it is without a name.

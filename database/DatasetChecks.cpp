@@ -56,12 +56,12 @@ std::string Lines(const std::vector<int>& lines) {
 }
 }  // namespace
 
-std::vector<TRowProblem> LeftOutRows(const TCSVTable& table) {
+std::vector<TRowProblem> LeftOutRows(const TCSVTable& table, int firstRow) {
   std::vector<TRowProblem> rows;
   for (int r = 0; r < table.count; r++) {
     if (!IsRecordRow(table, r) || IsInstanceRow(table, r)) continue;
     TRowProblem problem;
-    problem.line = r + 1;
+    problem.line = firstRow + r + 1;
     long long id = 0;
     const char* first = CSVField(table, r, 0);
     if (!WholeNumber(first, id) || id < 1) {
@@ -104,19 +104,22 @@ std::string DuplicateIDsText(const std::vector<TDuplicateID>& duplicates) {
   return text;
 }
 
-std::vector<TRowProblem> ValuesBeyond32Bits(const TCSVTable& table) {
+std::vector<TRowProblem> ValuesBeyond32Bits(const TCSVTable& table, int firstRow) {
   std::vector<TRowProblem> problems;
   for (int r = 0; r < table.count; r++) {
     if (!IsRecordRow(table, r)) continue;
+    const TCSVRow& row = table.items[r];
     for (int column : kIntegerColumns) {
-      const char* text = CSVField(table, r, column);
-      // Ten characters or more only: the common case looks at a few.
+      // Ten characters or more only: the common case is told from where
+      // the next field begins, else looks at a few.
+      if (row.SurelyShorter(column, 10)) continue;
+      const char* text = row[column];
       int length = 0;
       while (length < 10 && text[length] != '\0') length++;
       if (length < 10) continue;
       long long value = 0;
       if (!WholeNumber(text, value) || (value <= 2147483647LL && value >= -2147483648LL)) continue;
-      problems.push_back({r + 1, 0,
+      problems.push_back({firstRow + r + 1, 0,
                           Format("column \"%s\" holds %s, beyond the 32-bit range (at most 2147483647)",
                                  kDatasetColumnNames[column], text)});
     }

@@ -33,7 +33,8 @@ struct TRowProblem {
   std::string text;  // "line 12: ..." without the line: what is wrong
 };
 
-std::vector<TRowProblem> LeftOutRows(const TCSVTable& table);
+// firstRow: the file's row of the table's row 0 (a slice of a file).
+std::vector<TRowProblem> LeftOutRows(const TCSVTable& table, int firstRow = 0);
 
 struct TDuplicateID {
   int id = 0;
@@ -43,7 +44,7 @@ std::vector<TDuplicateID> DuplicateIDs(const TCSVTable& table);
 // "ID 3 on lines 8 and 12; ID 7 on lines 9, 10 and 14"
 std::string DuplicateIDsText(const std::vector<TDuplicateID>& duplicates);
 
-std::vector<TRowProblem> ValuesBeyond32Bits(const TCSVTable& table);
+std::vector<TRowProblem> ValuesBeyond32Bits(const TCSVTable& table, int firstRow = 0);
 std::vector<TRowProblem> NotWholeNumbers(const TCSVTable& table);
 
 // "N rows left out (no instance rows): line 12 (the ID "x2" is no whole

@@ -51,18 +51,13 @@ bool IsInstanceRow(const TCSVTable& table, int row) {
 }
 
 TBoundState BoundStateOf(const TInstanceRecord& record) {
-  const int lb = record.Bound(kLowerBound).Value();
-  const int ub = record.Bound(kUpperBound).Value();
-  if (lb <= 0 || ub <= 0) return kBoundsUnknown;
-  return lb < ub ? kBoundsOpen : lb == ub ? kBoundsClosed : kBoundsContradict;
+  return BoundStateOf(record.Bound(kLowerBound).Value(), record.Bound(kUpperBound).Value());
 }
 
 namespace {
 // The first field (the value) of bound kind: 4, 7 or 10.
 int BoundColumn(TBoundKind kind) { return kColLBValue + 3 * static_cast<int>(kind); }
 }  // namespace
-
-int TRecordField::Integer() const { return ReadDecimal(text); }
 
 bool TRecordField::Real(double& value) const {
   if (text == nullptr || *text == '\0') return false;
@@ -88,16 +83,6 @@ bool TBoundFields::Computed() const {
 int TInstanceRecord::Fields() const { return CSVFieldCount(*table, row); }
 
 bool TInstanceRecord::IsInstance() const { return IsInstanceRow(*table, row); }
-
-TRecordField TInstanceRecord::Column(int column) const {
-  return TRecordField(column >= 0 && column < CSVFieldCount(*table, row) ? CSVField(*table, row, column) : nullptr,
-                      column);
-}
-
-TBoundFields TInstanceRecord::Bound(TBoundKind kind) const {
-  const int first = BoundColumn(kind);
-  return TBoundFields{Column(first), Column(first + 1), Column(first + 2)};
-}
 
 void TInstanceRecord::SetBound(TBoundKind kind, int value, const char* reference, int time) {
   const int first = BoundColumn(kind);
@@ -169,6 +154,20 @@ bool SplitTableRows(const TCSVTable& table, const char* const names[3], TRowSpli
   return true;
 }
 
+namespace {
+// The refusal of a column header row (line, 1-based, in its file) that
+// does not name the layout's columns: the row as it stands against what it
+// must hold.
+std::string ColumnHeaderRefusal(const TCSVTable& table, int row, int line, const char* const names[3],
+                                const std::string& name) {
+  std::string found, wanted = "ID";
+  for (int k = 0; k < 4 && k < CSVFieldCount(table, row); k++) found += (k == 0 ? "" : ";") + std::string(CSVField(table, row, k));
+  for (int k = 0; k < 3; k++) wanted += std::string(";") + names[k];
+  return NamedRefusal(name, Format("line %d: the column header row begins \"%s\", not %s", line, found.c_str(),
+                                   wanted.c_str()));
+}
+}  // namespace
+
 bool ReadSplitTable(TSession& session, FILE* file, TCSVTable& table, TRowSplit& split, const char* const names[3],
                     const char* caption, const char* text, const std::string& name) {
   ClearCSVTable(table);
@@ -180,13 +179,7 @@ bool ReadSplitTable(TSession& session, FILE* file, TCSVTable& table, TRowSplit& 
     return false;
   }
   if (SplitTableRows(table, names, split)) return true;
-  // The refusing row as it stands, against what it must hold.
-  const int row = split.refusedRow;
-  std::string found, wanted = "ID";
-  for (int k = 0; k < 4 && k < CSVFieldCount(table, row); k++) found += (k == 0 ? "" : ";") + std::string(CSVField(table, row, k));
-  for (int k = 0; k < 3; k++) wanted += std::string(";") + names[k];
-  split.refusal = NamedRefusal(name, Format("line %d: the column header row begins \"%s\", not %s", row + 1,
-                                            found.c_str(), wanted.c_str()));
+  split.refusal = ColumnHeaderRefusal(table, split.refusedRow, split.refusedRow + 1, names, name);
   ClearCSVTable(table);
   session.ShowBox(caption, split.refusal + "\n" + text);
   return false;
@@ -196,17 +189,25 @@ namespace {
 const char* const kDatasetNames[3] = {"Ref1", "Ref2", "Ref3"};
 
 // A number beyond the 32-bit range refuses the file: read as a number it
-// would be clamped to 2147483647 without a word.
-bool RefuseValuesBeyond32Bits(TSession& session, TCSVTable& table, TRowSplit& split, const std::string& name) {
-  const std::vector<TRowProblem> problems = ValuesBeyond32Bits(table);
-  if (problems.empty()) return false;
-  std::string refusal = NamedRefusal(name, Format("line %d: ", problems[0].line) + problems[0].text);
-  if (problems.size() > 1) refusal += Format(" (and %d more)", static_cast<int>(problems.size()) - 1);
+// would be clamped to 2147483647 without a word.  first: the first such
+// number, count: how many there are.
+bool RefuseBeyond32Bits(TSession& session, TCSVTable& table, TRowSplit& split, const std::string& name,
+                        const TRowProblem& first, std::size_t count) {
+  std::string refusal = NamedRefusal(name, Format("line %d: ", first.line) + first.text);
+  if (count > 1) refusal += Format(" (and %d more)", static_cast<int>(count) - 1);
   ClearCSVTable(table);
   split.Clear();
   split.refusal = refusal;
   session.ShowBox(kDatasetFormatCaption, split.refusal + "\n" + kDatasetFormatText);
-  return true;
+  return false;
+}
+
+// Whether a field holds more than blanks: any text file reads as rows.
+bool HoldsText(const TCSVTable& table) {
+  for (int r = 0; r < table.count; r++)
+    for (int k = 0; k < CSVFieldCount(table, r); k++)
+      if (std::strspn(CSVField(table, r, k), " \t\v\f\x1A") < std::strlen(CSVField(table, r, k))) return true;
+  return false;
 }
 }  // namespace
 
@@ -227,18 +228,70 @@ bool Refuse(TSession& session, TCSVTable& table, TRowSplit& split, const std::st
 bool ReadDataset(TSession& session, FILE* file, TCSVTable& table, TRowSplit& split, const std::string& name) {
   if (!ReadSplitTable(session, file, table, split, kDatasetNames, kDatasetFormatCaption, kDatasetFormatText, name))
     return false;
-  // Any text file reads as rows: without its column header row it is some
-  // other file (an instance file, a results file), not a dataset.
-  for (int r = 0; r < table.count; r++)
-    for (int k = 0; k < CSVFieldCount(table, r); k++)
-      if (std::strspn(CSVField(table, r, k), " \t\v\f\x1A") < std::strlen(CSVField(table, r, k))) {
-        if (split.columnHeaderRows.count == 0) return Refuse(session, table, split, name, kNoColumnHeaderText);
-        return !RefuseValuesBeyond32Bits(session, table, split, name);
-      }
   // Not even a header row: no dataset (an empty file, blanks only).
-  return Refuse(session, table, split, name, "the file is empty: no dataset rows");
+  if (!HoldsText(table)) return Refuse(session, table, split, name, "the file is empty: no dataset rows");
+  // Without its column header row it is some other file (an instance
+  // file, a results file), not a dataset.
+  if (split.columnHeaderRows.count == 0) return Refuse(session, table, split, name, kNoColumnHeaderText);
+  const std::vector<TRowProblem> problems = ValuesBeyond32Bits(table);
+  if (!problems.empty()) return RefuseBeyond32Bits(session, table, split, name, problems[0], problems.size());
+  return true;
 }
 
+bool ScanDataset(TSession& session, FILE* file, TRowSplit& split, const std::string& name,
+                 const std::function<void(const TCSVTable& slice, int firstRow)>& each, int sliceRows) {
+  split.Clear();
+  TCSVSlices slices(file, ";");
+  TCSVTable slice;
+  TRowSplit part;
+  int refusedRow = -1;
+  std::string headerRefusal;
+  bool text = false, columnHeader = false;
+  TRowProblem beyond;
+  std::size_t beyondCount = 0;
+  while (slices.Next(session, slice, sliceRows)) {
+    const int first = slices.FirstLine();
+    // After a refusal the file is still read to its end: a line that does
+    // not read, further on, is what the whole reading would name.
+    if (refusedRow >= 0) continue;
+    if (!SplitTableRows(slice, kDatasetNames, part)) {
+      refusedRow = first + part.refusedRow;
+      headerRefusal = ColumnHeaderRefusal(slice, part.refusedRow, refusedRow + 1, kDatasetNames, name);
+      continue;
+    }
+    columnHeader = columnHeader || part.columnHeaderRows.count > 0;
+    text = text || HoldsText(slice);
+    const std::vector<TRowProblem> problems = ValuesBeyond32Bits(slice, first);
+    if (!problems.empty() && beyondCount == 0) beyond = problems[0];
+    beyondCount += problems.size();
+    if (beyondCount == 0) each(slice, first);
+  }
+  if (!slices.Refusal().empty()) {
+    split.refusal = NamedRefusal(name, slices.Refusal());
+    session.ShowBox(kDatasetFormatCaption, split.refusal + "\n" + kDatasetFormatText);
+    return false;
+  }
+  if (refusedRow >= 0) {
+    split.refusedRow = refusedRow;
+    split.refusal = headerRefusal;
+    session.ShowBox(kDatasetFormatCaption, split.refusal + "\n" + kDatasetFormatText);
+    return false;
+  }
+  if (!text) return Refuse(session, slice, split, name, "the file is empty: no dataset rows");
+  if (!columnHeader) return Refuse(session, slice, split, name, kNoColumnHeaderText);
+  if (beyondCount > 0) return RefuseBeyond32Bits(session, slice, split, name, beyond, beyondCount);
+  return true;
+}
+
+TFileCheck ScanDatasetPath(TSession& session, const std::string& path, TRowSplit& split,
+                           const std::function<void(const TCSVTable& slice, int firstRow)>& each) {
+  split.Clear();
+  FILE* file = std::fopen(path.c_str(), "r");
+  if (file == nullptr) return kFileUnreadable;
+  const bool accepted = ScanDataset(session, file, split, path, each);
+  std::fclose(file);
+  return accepted ? kFileAccepted : kFileRefused;
+}
 
 TFileCheck ReadDatasetPath(TSession& session, const std::string& path, TCSVTable& table, TRowSplit& split) {
   FILE* file = std::fopen(path.c_str(), "r");
@@ -261,13 +314,7 @@ void CopyCSVRows(const TCSVTable& from, const TVector<int>& rows, TCSVTable& to)
   }
 }
 
-int ReadDecimal(const char* text) {
-  if (text == nullptr) return 0;
-  // Up to nine digits and nothing more to read: as strtol reads them, at
-  // a fraction of its cost (a large dataset reads millions).
-  int digits = 0, quick = 0;
-  while (digits < 9 && text[digits] >= '0' && text[digits] <= '9') quick = quick * 10 + (text[digits++] - '0');
-  if (digits > 0 && !(text[digits] >= '0' && text[digits] <= '9')) return quick;
+int ReadDecimalByStrtol(const char* text) {
   long value = std::strtol(text, nullptr, 10);
   if (value > INT_MAX) return INT_MAX;
   if (value < INT_MIN) return INT_MIN;

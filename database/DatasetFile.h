@@ -42,6 +42,7 @@
 #define ORVANEL_DATASETFILE_H
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,11 @@ class TInstanceRecord {
 // keywords "open" and "closed" go by it.
 enum TBoundState { kBoundsUnknown, kBoundsOpen, kBoundsClosed, kBoundsContradict };
 TBoundState BoundStateOf(const TInstanceRecord& record);
+// The same from the two values already read.
+inline TBoundState BoundStateOf(int lb, int ub) {
+  if (lb <= 0 || ub <= 0) return kBoundsUnknown;
+  return lb < ub ? kBoundsOpen : lb == ub ? kBoundsClosed : kBoundsContradict;
+}
 inline TBoundState BoundStateOf(const TCSVTable& table, int row) { return BoundStateOf(TInstanceRecord(table, row)); }
 
 // Instance IDs as a message names them: "3, 7, 12", the first ten, then
@@ -260,6 +266,18 @@ bool ReadDataset(TSession& session, FILE* file, TCSVTable& table, TRowSplit& spl
 // The same for a named file; kFileUnreadable (nothing shown, table
 // emptied) when it does not open.
 TFileCheck ReadDatasetPath(TSession& session, const std::string& path, TCSVTable& table, TRowSplit& split);
+// ReadDataset for a command that goes once through a large dataset without
+// holding it: the file is read kScanSliceRows lines at a time, with the
+// same checks, refusals, box and split.refusal; each(slice, firstRow) sees
+// every slice in turn (its row r is row firstRow + r of the file) while
+// nothing is refused so far, so what it gathers counts only when the
+// answer is true.  split gets refusedRow and refusal only (no row lists).
+const int kScanSliceRows = 4096;
+bool ScanDataset(TSession& session, FILE* file, TRowSplit& split, const std::string& name,
+                 const std::function<void(const TCSVTable& slice, int firstRow)>& each,
+                 int sliceRows = kScanSliceRows);
+TFileCheck ScanDatasetPath(TSession& session, const std::string& path, TRowSplit& split,
+                           const std::function<void(const TCSVTable& slice, int firstRow)>& each);
 
 // Copies the given rows of from (in that order) into to, which is cleared
 // first: row i of to holds copies of the texts of row rows[i] of from.
@@ -269,7 +287,25 @@ void CopyCSVRows(const TCSVTable& from, const TVector<int>& rows, TCSVTable& to)
 // digits as the usual decimal conversion does; a text without digits reads
 // 0 and values beyond the 32-bit range are clamped to it.  RealText writes
 // "%.3f" with a comma in place of the point (0,250).
-int ReadDecimal(const char* text);
+// Beyond nine digits, or after blanks or a sign: as strtol reads it.
+int ReadDecimalByStrtol(const char* text);
+// Inline: a large dataset's reading reads millions of them.
+inline int ReadDecimal(const char* text) {
+  if (text == nullptr) return 0;
+  int digits = 0, quick = 0;
+  while (digits < 9 && text[digits] >= '0' && text[digits] <= '9') quick = quick * 10 + (text[digits++] - '0');
+  if (digits > 0 && !(text[digits] >= '0' && text[digits] <= '9')) return quick;
+  return ReadDecimalByStrtol(text);
+}
+inline int TRecordField::Integer() const { return ReadDecimal(text); }
+inline TRecordField TInstanceRecord::Column(int column) const {
+  return TRecordField(column >= 0 && column < CSVFieldCount(*table, row) ? CSVField(*table, row, column) : nullptr,
+                      column);
+}
+inline TBoundFields TInstanceRecord::Bound(TBoundKind kind) const {
+  const int first = kColLBValue + 3 * static_cast<int>(kind);  // the bound's value
+  return TBoundFields{Column(first), Column(first + 1), Column(first + 2)};
+}
 std::string RealText(double value);
 
 // Strict readings of a submitted number (a results file's ID, value and

@@ -18,10 +18,13 @@ void Show(TSession& session, const char* function, const std::string& text) {
 }  // namespace
 
 std::string SetStatisticsText(const TCSVTable& dataset) {
-  const TSetStatistics statistics = ComputeSetStatistics(dataset);
+  return SetStatisticsText(ComputeSetStatistics(dataset), LeftOutRows(dataset));
+}
+
+std::string SetStatisticsText(const TSetStatistics& statistics, const std::vector<TRowProblem>& leftOutRows) {
   const int n = statistics.instances;
   // Rows no figure counts are named, never passed over in silence.
-  const std::string leftOut = LeftOutRowsText(LeftOutRows(dataset));
+  const std::string leftOut = LeftOutRowsText(leftOutRows);
   if (n == 0) return leftOut.empty() ? std::string() : "Set statistics:\nNumber of instances:\t0\n- " + leftOut;
   std::string text = "Set statistics:";
   bool first = true;
@@ -107,6 +110,10 @@ std::string PerformanceText(const TVector<int>& L, const TVector<int>& U, const 
 
 void SetStatistics(TSession& session, const TCSVTable& dataset) {
   Show(session, "SetStatistics", SetStatisticsText(dataset));
+}
+
+void SetStatistics(TSession& session, const TSetStatistics& statistics, const std::vector<TRowProblem>& leftOutRows) {
+  Show(session, "SetStatistics", SetStatisticsText(statistics, leftOutRows));
 }
 
 void ReportPerformance(TSession& session, const TVector<int>& L, const TVector<int>& U, const TVector<int>& RL,

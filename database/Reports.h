@@ -36,16 +36,22 @@
 #include <string>
 
 #include "CSVTable.h"
+#include "DatasetChecks.h"
+#include "SetStatistics.h"
 
 class TSession;
 
 // The box texts; empty when nothing is to be shown.
 std::string SetStatisticsText(const TCSVTable& dataset);
+// The same from figures gathered elsewhere (a dataset read in slices) and
+// the dataset's left-out rows (LeftOutRows).
+std::string SetStatisticsText(const TSetStatistics& statistics, const std::vector<TRowProblem>& leftOutRows);
 std::string PerformanceText(const TVector<int>& L, const TVector<int>& U, const TVector<int>& RL,
                             const TVector<int>& RU, const TVector<int>& CP);
 
 // Shows the text (when not empty) and logs it, through the session's host.
 void SetStatistics(TSession& session, const TCSVTable& dataset);
+void SetStatistics(TSession& session, const TSetStatistics& statistics, const std::vector<TRowProblem>& leftOutRows);
 void ReportPerformance(TSession& session, const TVector<int>& L, const TVector<int>& U, const TVector<int>& RL,
                        const TVector<int>& RU, const TVector<int>& CP);
 

@@ -48,7 +48,7 @@ void AddRow(TSetStatistics& s, const TInstanceRecord& record) {
   }
   // Open, closed and solved need both bounds; LB above UB is a
   // contradiction, none of them.
-  const TBoundState state = BoundStateOf(record);
+  const TBoundState state = BoundStateOf(lb, ub);
   switch (state) {
     case kBoundsUnknown: s.unknown.push_back(record.ID()); break;
     case kBoundsContradict: s.contradictions.push_back(record.ID()); break;
@@ -70,11 +70,15 @@ void AddRow(TSetStatistics& s, const TInstanceRecord& record) {
 
 TSetStatistics ComputeSetStatistics(const TCSVTable& dataset) {
   TSetStatistics s;
-  for (int r = 0; r < dataset.count; r++) {
-    const TInstanceRecord record(dataset, r);
+  AddSetStatistics(s, dataset);
+  return s;
+}
+
+void AddSetStatistics(TSetStatistics& s, const TCSVTable& rows) {
+  for (int r = 0; r < rows.count; r++) {
+    const TInstanceRecord record(rows, r);
     if (record.IsInstance()) AddRow(s, record);
   }
-  return s;
 }
 
 TSetStatistics ComputeSetStatistics(const TCSVTable& dataset, const std::vector<int>& rows) {

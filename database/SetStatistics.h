@@ -51,6 +51,9 @@ struct TSetStatistics {
 };
 
 TSetStatistics ComputeSetStatistics(const TCSVTable& dataset);
+// The instance rows of rows added to s: a dataset read in slices, one
+// slice after the other, gives what ComputeSetStatistics gives the whole.
+void AddSetStatistics(TSetStatistics& s, const TCSVTable& rows);
 // Over the given rows only (rows that are no instance rows are left out).
 TSetStatistics ComputeSetStatistics(const TCSVTable& dataset, const std::vector<int>& rows);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <random>
 #include <string>
@@ -357,4 +358,95 @@ TEST(CSVTableStorage, ChangedSinceReadByStampOrContents) {
   EXPECT_TRUE(DatasetChangedSince(session, path, table, current));
   SetCSVField(table, 0, 1, "y");
   EXPECT_FALSE(DatasetChangedSince(session, path, table, current));
+}
+
+// Read in slices of 1 to 5 lines, a file gives the rows and the refusal
+// that reading it whole gives, row r of a slice being line FirstLine() + r.
+TEST(CSVTableStorage, SlicesReadAsTheWholeFile) {
+  static const char kBytes[] = {';', ';', 'a', '7', '"', ' ', '\r', '#', '\x01', '\0', '\n', '\n', '\n'};
+  std::mt19937 random(11);
+  TNoProgress quiet;
+  int refused = 0;
+  for (int round = 0; round < 2000; round++) {
+    std::string text;
+    const int length = static_cast<int>(random() % 120);
+    for (int i = 0; i < length; i++) {
+      char c = kBytes[random() % sizeof kBytes];
+      if ((c == '\x01' || c == '\0') && random() % 4 != 0) c = 'b';
+      text += c;
+    }
+    if (text.empty()) text = "\n";  // fmemopen wants a byte
+    const int lines = 1 + static_cast<int>(random() % 5);
+    SCOPED_TRACE(::testing::PrintToString(text) + " in slices of " + std::to_string(lines));
+    FILE* file = fmemopen(&text[0], text.size(), "r");
+    TCSVTable whole;
+    std::string refusal;
+    ASSERT_NE(file, nullptr);
+    const bool read = LoadCSVFile(quiet, whole, file, ";", &refusal);
+    std::fclose(file);
+    Rows sliced;
+    file = fmemopen(&text[0], text.size(), "r");
+    ASSERT_NE(file, nullptr);
+    TCSVSlices slices(file, ";");
+    TCSVTable slice;
+    while (slices.Next(quiet, slice, lines)) {
+      ASSERT_LE(slice.count, lines);
+      for (int r = 0; r < slice.count; r++) {
+        const std::size_t row = static_cast<std::size_t>(slices.FirstLine() + r);
+        if (sliced.size() <= row) sliced.resize(row + 1);
+        for (int k = 0; k < CSVFieldCount(slice, r); k++) sliced[row].push_back(CSVField(slice, r, k));
+      }
+    }
+    std::fclose(file);
+    EXPECT_EQ(slice.count, 0);
+    EXPECT_EQ(slices.Refusal(), refusal);
+    if (!read) {
+      refused++;
+      continue;
+    }
+    Rows expected;
+    for (int r = 0; r < whole.count; r++) {
+      expected.emplace_back();
+      for (int k = 0; k < CSVFieldCount(whole, r); k++) expected.back().push_back(CSVField(whole, r, k));
+    }
+    EXPECT_EQ(sliced, expected);
+  }
+  EXPECT_GT(refused, 100);
+}
+
+// Whether a field is surely shorter than n characters is told from where
+// the next one begins: never wrongly, whatever was replaced in the row
+// (in place, by a longer text elsewhere, a row moved beyond 64 KB), and
+// for most fields of a row as read.
+TEST(CSVTableStorage, SurelyShorterNeverMisleads) {
+  std::mt19937 random(3);
+  TNoProgress quiet;
+  std::string text;
+  for (int r = 0; r < 200; r++) {
+    for (int k = 0; k < 8; k++) text += (k > 0 ? ";" : "") + RandomText(random);
+    text += "\n";
+  }
+  FILE* file = fmemopen(&text[0], text.size(), "r");
+  TCSVTable table;
+  ASSERT_TRUE(LoadCSVFile(quiet, table, file, ";"));
+  std::fclose(file);
+  auto check = [&](const char* step) {
+    int told = 0;
+    for (int r = 0; r < table.count; r++)
+      for (int k = 0; k < CSVFieldCount(table, r); k++)
+        for (int n = 1; n <= 12; n++)
+          if (table.items[r].SurelyShorter(k, n)) {
+            EXPECT_LT(std::strlen(CSVField(table, r, k)), static_cast<std::size_t>(n)) << step << " " << r << "," << k;
+            told++;
+          }
+    return told;
+  };
+  EXPECT_GT(check("read"), 200 * 7);
+  for (int change = 0; change < 3000; change++) {
+    const int r = static_cast<int>(random() % table.count), k = static_cast<int>(random() % 10);
+    std::string value = RandomText(random);
+    if (random() % 50 == 0) value.assign(70000, 'z');
+    SetCSVField(table, r, k, value.c_str());
+  }
+  check("changed");
 }
