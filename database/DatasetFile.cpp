@@ -37,19 +37,6 @@ void TRowSplit::Clear() {
   refusal.clear();
 }
 
-bool IsHeaderRow(const TCSVTable& table, int row) { return CSVFieldCount(table, row) < 4; }
-
-bool IsColumnHeaderRow(const TCSVTable& table, int row) {
-  if (CSVFieldCount(table, row) < 4) return false;
-  const char* first = CSVField(table, row, 0);
-  // Most rows begin with a digit: one look rules them out.
-  return (first[0] == 'I' || first[0] == 'i') && strcasecmp(first, "ID") == 0;
-}
-
-bool IsInstanceRow(const TCSVTable& table, int row) {
-  return CSVFieldCount(table, row) >= kInstanceRowFields && ReadDecimal(CSVField(table, row, 0)) > 0;
-}
-
 TBoundState BoundStateOf(const TInstanceRecord& record) {
   return BoundStateOf(record.Bound(kLowerBound).Value(), record.Bound(kUpperBound).Value());
 }

@@ -44,6 +44,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 #include "CSVTable.h"
@@ -96,11 +97,16 @@ extern const char* const kDatasetFormatText;     // "Dataset file is not in the 
 extern const char* const kNoColumnHeaderText;
 
 // Row kinds, shared with results files.
-bool IsHeaderRow(const TCSVTable& table, int row);  // fewer than 4 fields
+inline bool IsHeaderRow(const TCSVTable& table, int row) { return CSVFieldCount(table, row) < 4; }  // fewer than 4 fields
 // 4 or more fields and field 0 "ID" in any case (accepted or not).
-bool IsColumnHeaderRow(const TCSVTable& table, int row);
+inline bool IsColumnHeaderRow(const TCSVTable& table, int row) {
+  if (CSVFieldCount(table, row) < 4) return false;
+  const char* first = CSVField(table, row, 0);
+  // Most rows begin with a digit: one look rules them out.
+  return (first[0] == 'I' || first[0] == 'i') && strcasecmp(first, "ID") == 0;
+}
 // At least 13 fields and field 0 read as a decimal integer above 0.
-bool IsInstanceRow(const TCSVTable& table, int row);
+inline bool IsInstanceRow(const TCSVTable& table, int row);
 
 // The instance record: a typed view of one instance row, and the one place
 // where operations read and write the fields of the layout by their
@@ -298,6 +304,9 @@ inline int ReadDecimal(const char* text) {
   return ReadDecimalByStrtol(text);
 }
 inline int TRecordField::Integer() const { return ReadDecimal(text); }
+inline bool IsInstanceRow(const TCSVTable& table, int row) {
+  return CSVFieldCount(table, row) >= kInstanceRowFields && ReadDecimal(CSVField(table, row, 0)) > 0;
+}
 inline TRecordField TInstanceRecord::Column(int column) const {
   return TRecordField(column >= 0 && column < CSVFieldCount(*table, row) ? CSVField(*table, row, column) : nullptr,
                       column);
