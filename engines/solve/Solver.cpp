@@ -157,6 +157,7 @@ void TSolveRun::Search(TGeneticSearch& genetic) {
   TClauseSolver solver;
   if (!solver.Setup(model, lo, hi)) return;
   long long limit = kFirstConflicts;
+  long long upperLimit = kShortSearch;  // of the trials below the best schedule
   long long shaved = -1;  // the trial whose windows were shaved last
   double turn = 1;        // the genetic algorithm's turn per round of the search
   double shavingShare = kShavingShare;
@@ -210,6 +211,27 @@ void TSolveRun::Search(TGeneticSearch& genetic) {
     // (halved after each turn that finds nothing shorter, doubled back
     // after one that does).
     limit *= 2;
+    // A trial just below the best schedule, searched around it first
+    // (solution-guided): a schedule found there is shorter and lowers the
+    // horizon for good; a proof that there is none makes the best one
+    // optimal.
+    if (!budget.Expired()) {
+      solver.SetPhase(result.starts, bestModes);
+      const TClauseSolver::TAnswer below = solver.Solve(result.makespan - 1, budget, upperLimit);
+      if (below == TClauseSolver::kFeasible && Take(solver.starts, solver.modes, 1)) {
+        genetic.Offer(solver.starts, solver.modes);
+        if (genetic.bestMakespan >= 0 && genetic.bestMakespan < result.makespan)
+          Take(genetic.bestStarts, genetic.bestModes, 1, genetic.bestFoundNs);
+        solver.LowerHorizon(result.makespan - 1);
+        continue;
+      }
+      if (below == TClauseSolver::kInfeasible) {
+        Raise(result.makespan);
+        continue;
+      }
+      // Growing too, but at most half the proving trial's conflicts.
+      if (below == TClauseSolver::kUnknown) upperLimit = std::min(upperLimit * 2, limit / 2);
+    }
     if (Genetic(genetic, turn * (TCpuBudget::NowNs() - roundNs) / 1e9)) {
       solver.LowerHorizon(result.makespan - 1);
       turn = std::min(1.0, turn * 2);
