@@ -4,14 +4,16 @@
 // outside.  Datasets of 100,000 and 1,000,000 instance rows
 // (GeneratedDataset: about 17 MB and 167 MB).  Baseline: a plain read loop
 // over the same file (64 KB blocks, in this process, the file in the page
-// cache as it is for the commands).  Two floors beside it say what this
+// cache as it is for the commands), and cat run as a process as the
+// commands are (so it counts a process's start, as theirs do; the binary's
+// own start, --version, is measured beside).  Two floors say what this
 // machine makes any such command cost, whatever its code: holding the
 // file's bytes in fresh memory (a read into a buffer of the file's size,
 // as a table of the whole file must at least do) and writing the JSON
 // export's number of bytes to a file and syncing it.  Goals:
-//  - orvanel stats within 10 times the read loop, its peak memory at most
+//  - orvanel stats within 10 times reading the file, its peak memory at most
 //    2.5 times the file's size (counter "peak_per_file");
-//  - orvanel export --json within 20 times the read loop;
+//  - orvanel export --json within 20 times reading the file;
 //  - orvanel upload of 1,000 results ("lower bound" and "heuristic",
 //    --no-solutions: the table's work, not the schedules') into the
 //    1,000,000-row dataset within 3 times its stats.
@@ -58,11 +60,11 @@ struct TChildRun {
   int status = -1;
 };
 
-// Runs the binary with args, its output thrown away.
-TChildRun RunChild(const std::vector<std::string>& args) {
+// Runs the binary (or program) with args, its output thrown away.
+TChildRun RunChild(const std::vector<std::string>& args, const std::string& program = Binary()) {
   TChildRun run;
   std::vector<char*> argv;
-  std::string binary = Binary();
+  std::string binary = program;
   argv.push_back(&binary[0]);
   std::vector<std::string> copies = args;
   for (std::string& a : copies) argv.push_back(&a[0]);
@@ -204,6 +206,33 @@ void RunCommand(benchmark::State& state, const std::vector<std::string>& args, i
   state.counters["peak_per_file"] = peak / FileMegabytes(measured);
 }
 
+// The other baseline the goals name: cat reading the file, run as the
+// commands are (a process of its own, its output thrown away).
+void CommandCat(benchmark::State& state) {
+  const std::string& path = GeneratedDataset(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    const TChildRun run = RunChild({path}, "/bin/cat");
+    if (run.status != 0) {
+      state.SkipWithError("cat failed");
+      return;
+    }
+    state.SetIterationTime(run.seconds);
+  }
+}
+
+// What any command of the binary costs before its work: the process
+// started, its commands set up, its version printed.
+void CommandStart(benchmark::State& state) {
+  for (auto _ : state) {
+    const TChildRun run = RunChild({"--version"});
+    if (run.status != 0) {
+      state.SkipWithError("--version failed");
+      return;
+    }
+    state.SetIterationTime(run.seconds);
+  }
+}
+
 void CommandStats(benchmark::State& state) {
   const std::string& path = GeneratedDataset(static_cast<int>(state.range(0)));
   RunCommand(state, {"stats", path}, 0, path);
@@ -235,6 +264,8 @@ void CommandUpload(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(CommandReadLoop)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(CommandCat)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(CommandStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(CommandHoldFile)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(CommandWriteJsonBytes)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(CommandStats)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
@@ -248,6 +279,11 @@ static bool commandRatios =
     RegisterRatio("CommandExportJson/100000/iterations:3/manual_time", "CommandReadLoop/100000/min_time:1.000") &&
     RegisterRatio("CommandExportJson/1000000/iterations:3/manual_time", "CommandReadLoop/1000000/min_time:1.000") &&
     RegisterRatio("CommandUpload/1000000/iterations:3/manual_time", "CommandStats/1000000/iterations:3/manual_time") &&
+    // Against cat, run as a process as the commands are.
+    RegisterRatio("CommandStats/100000/iterations:3/manual_time", "CommandCat/100000/iterations:20/manual_time") &&
+    RegisterRatio("CommandStats/1000000/iterations:3/manual_time", "CommandCat/1000000/iterations:20/manual_time") &&
+    RegisterRatio("CommandExportJson/1000000/iterations:3/manual_time",
+                  "CommandCat/1000000/iterations:20/manual_time") &&
     // The floors against the read loop, and the commands against them.
     RegisterRatio("CommandHoldFile/1000000/min_time:1.000", "CommandReadLoop/1000000/min_time:1.000") &&
     RegisterRatio("CommandWriteJsonBytes/1000000/iterations:3/real_time", "CommandReadLoop/1000000/min_time:1.000") &&
