@@ -215,11 +215,8 @@ void TCSVTexts::Swap(TCSVTexts& other) {
 // --- table ------------------------------------------------------------------
 
 void TCSVTable::Clear() {
-  for (int r = 0; r < count; r++) items[r] = TCSVRow();
-  count = 0;
+  Recycle();
   texts.Clear();
-  source = TFileStamp();
-  semicolons = false;
 }
 
 void TCSVTable::Recycle() {

@@ -71,6 +71,16 @@ class TSolveRun {
   bool Genetic(TGeneticSearch& genetic, double seconds, bool untilStalled = false);
   void Chain();
   void Search(TGeneticSearch& genetic);
+  // Takes the search's last schedule, then the genetic algorithm's
+  // justification of it (which never lengthens it); answers whether the
+  // search's schedule was shorter than the best.
+  bool TakeFromSearch(const TClauseSolver& solver, TGeneticSearch& genetic) {
+    if (!Take(solver.starts, solver.modes, 1)) return false;
+    genetic.Offer(solver.starts, solver.modes);
+    if (genetic.bestMakespan >= 0 && genetic.bestMakespan < result.makespan)
+      Take(genetic.bestStarts, genetic.bestModes, 1, genetic.bestFoundNs);
+    return true;
+  }
 };
 
 bool TSolveRun::Take(std::vector<int> starts, const std::vector<int>& modes, int method, std::int64_t foundNs) {
@@ -198,12 +208,8 @@ void TSolveRun::Search(TGeneticSearch& genetic) {
       continue;
     }
     if (answer == TClauseSolver::kFeasible) {
-      // A schedule ending by the bound: optimal (after the justification
-      // of the genetic algorithm, which never lengthens it).
-      Take(solver.starts, solver.modes, 1);
-      genetic.Offer(solver.starts, solver.modes);
-      if (genetic.bestMakespan >= 0 && genetic.bestMakespan < result.makespan)
-        Take(genetic.bestStarts, genetic.bestModes, 1, genetic.bestFoundNs);
+      // A schedule ending by the bound: optimal.
+      TakeFromSearch(solver, genetic);
       continue;
     }
     // The trial stays open: the search gets twice the conflicts next
@@ -218,10 +224,7 @@ void TSolveRun::Search(TGeneticSearch& genetic) {
     if (!budget.Expired()) {
       solver.SetPhase(result.starts, bestModes);
       const TClauseSolver::TAnswer below = solver.Solve(result.makespan - 1, budget, upperLimit);
-      if (below == TClauseSolver::kFeasible && Take(solver.starts, solver.modes, 1)) {
-        genetic.Offer(solver.starts, solver.modes);
-        if (genetic.bestMakespan >= 0 && genetic.bestMakespan < result.makespan)
-          Take(genetic.bestStarts, genetic.bestModes, 1, genetic.bestFoundNs);
+      if (below == TClauseSolver::kFeasible && TakeFromSearch(solver, genetic)) {
         solver.LowerHorizon(result.makespan - 1);
         continue;
       }
