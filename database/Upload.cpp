@@ -12,6 +12,8 @@
 #include <set>
 #include <unordered_map>
 
+#include <sys/stat.h>
+
 #include "DatasetChecks.h"
 #include "DatasetExtract.h"
 #include "DatasetFile.h"
@@ -796,7 +798,9 @@ bool UploadResults(TSession& session, const std::string& datasetFile, const std:
     return false;
   }
   TCSVTable ownDataset, ownResults;
-  if (dataset == nullptr && instance == kUploadAll) {
+  struct stat file {};
+  // (A pipe or a device is read once, whole.)
+  if (dataset == nullptr && instance == kUploadAll && stat(datasetFile.c_str(), &file) == 0 && S_ISREG(file.st_mode)) {
     // An upload into a dataset the caller does not hold goes through the
     // file a slice at a time and holds only the rows the results name: the
     // caller's extract when it still tells the file and was made for these
