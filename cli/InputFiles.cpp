@@ -39,10 +39,15 @@ int ReadDatasetShared(TSession& session, const std::string& path, TCSVTable& tab
   return ReadDatasetArgument(session, path, table);
 }
 
+int ScanDatasetArgument(TSession& session, const std::string& path,
+                        const std::function<void(const TCSVTable& slice, int firstRow)>& each) {
+  TRowSplit split;
+  return Accepted(ScanDatasetPath(session, path, split, each), path, split, "ID;Ref1;Ref2;Ref3");
+}
+
 int ScanDatasetShared(TSession& session, const std::string& path, const char* operation,
                       const std::function<void(const TCSVTable& slice, int firstRow)>& each) {
   TDatasetLock lock(session, path, TLockMode::kShared, operation);
   if (!lock.Granted()) return kExitFailed;
-  TRowSplit split;
-  return Accepted(ScanDatasetPath(session, path, split, each), path, split, "ID;Ref1;Ref2;Ref3");
+  return ScanDatasetArgument(session, path, each);
 }

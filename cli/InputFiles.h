@@ -23,13 +23,18 @@ class TSession;
 int ReadDatasetArgument(TSession& session, const std::string& path, TCSVTable& table, TRowSplit* split = nullptr);
 int ReadResultsArgument(TSession& session, const std::string& path, TCSVTable& table);
 
+// ReadDatasetArgument for a command that goes once through a large dataset
+// (ScanDataset of DatasetFile.h): each sees its slices.
+int ScanDatasetArgument(TSession& session, const std::string& path,
+                        const std::function<void(const TCSVTable& slice, int firstRow)>& each);
+
 // ReadDatasetArgument under the dataset's shared lock (DatasetLock.h), for a
 // command that only reads the dataset: one saved version.  Another process
 // that held the dataset past the session's wait gives 1, with the lock's
 // message; operation names the reading in it.
 int ReadDatasetShared(TSession& session, const std::string& path, TCSVTable& table, const char* operation);
 // The same for a command that goes once through the dataset without holding
-// it (ScanDataset of DatasetFile.h): each sees its slices.
+// it: ScanDatasetArgument under the shared lock.
 int ScanDatasetShared(TSession& session, const std::string& path, const char* operation,
                       const std::function<void(const TCSVTable& slice, int firstRow)>& each);
 

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "Commands.h"
+#include "DatasetExtract.h"
 #include "DatasetOptions.h"
 #include "InputFiles.h"
 #include "TerminalHost.h"
@@ -36,8 +37,15 @@ int Run(const TUploadCommandOptions& o) {
   UseFolders(terminal, o.dataset, o.folders, TMissingInstance::kGiveFolder);
   session.simplifyNetwork = !o.notSimplify;
   session.lockWaitSeconds = o.wait;
-  TCSVTable dataset, results;
-  int exit = ReadDatasetArgument(session, o.dataset, dataset);
+  // The dataset is gone through once with its checks, keeping only the rows
+  // the results name (read first for that, then again with their own
+  // checks): memory of a few slices whatever the dataset's size.
+  TCSVTable results;
+  TDatasetExtract extract;
+  if (LoadCSVPath(session, results, o.results, ";")) extract.Want(results);
+  extract.Begin(StampOf(o.dataset));
+  int exit =
+      ScanDatasetArgument(session, o.dataset, [&](const TCSVTable& slice, int first) { extract.Add(slice, first); });
   if (exit == kExitDone) exit = ReadResultsArgument(session, o.results, results);
   if (exit != kExitDone) {
     return exit;
@@ -45,7 +53,7 @@ int Run(const TUploadCommandOptions& o) {
   TUploadOutcome outcome;
   session.OpenBusyDialog();
   const bool done = UploadResults(session, o.dataset, o.results, !o.noSolutions, kUploadAll, o.psplib, o.quarx,
-                                  &dataset, &results, &outcome, TCallerDataset::kGivenUp);
+                                  nullptr, &results, &outcome, TCallerDataset::kKept, &extract);
   session.CloseBusyDialog();
   // Another process held the dataset past --wait: the message said so,
   // nothing changed.

@@ -463,6 +463,13 @@ class TCSVLineSplitter {
   TLine ReadLine(TProgress& progress, TCSVTable& table, int firstRow) {
     const char* source = nullptr;
     std::size_t n = 0;
+    const TLine line = Fetch(source, n);
+    return line == kRead ? Split(progress, table, firstRow, source, n) : line;
+  }
+
+  // The next line as it stands in the file (without its line feed), not
+  // yet counted: kRead, kEnd or kRefused (a read error, a line too long).
+  TLine Fetch(const char*& source, std::size_t& n) {
     bool tooLong = false;
     if (!reader.Next(source, n, static_cast<std::size_t>(kMaxLineLength), tooLong)) {
       if (reader.Error() == 0) return kEnd;
@@ -476,6 +483,12 @@ class TCSVLineSplitter {
       refusal = Format("line %d: longer than %ld characters (64 MB)", lineIndex + 1, kMaxLineLength);
       return kRefused;
     }
+    return kRead;
+  }
+
+  // The line Fetch gave, split into row lineIndex - firstRow of table and
+  // counted: kRead, or kRefused for binary data.
+  TLine Split(TProgress& progress, TCSVTable& table, int firstRow, const char* source, std::size_t n) {
     // A UTF-8 byte-order mark (as spreadsheets write) is no data.
     if (lineIndex == 0 && n >= 3 && std::memcmp(source, "\xEF\xBB\xBF", 3) == 0) {
       source += 3;
@@ -499,10 +512,18 @@ class TCSVLineSplitter {
         return kRefused;
       }
     }
-    progress.ReportProgress("Loading file", lineIndex);
-    lineIndex++;
+    Count(progress);
     return kRead;
   }
+
+  // The line Fetch gave, counted without being split.
+  void Count(TProgress& progress) {
+    progress.ReportProgress("Loading file", lineIndex);
+    lineIndex++;
+  }
+
+  // The one separator when there is only one, else 0.
+  char Single() const { return single; }
 
   int lineIndex = 0;        // lines read
   std::size_t length = 0;   // of the last line read, its line feed left out
@@ -574,23 +595,27 @@ bool TCSVSlices::Next(TProgress& progress, TCSVTable& slice, int lines) {
 
 const std::string& TCSVSlices::Refusal() const { return state->refusal; }
 
+void AppendCSVLine(TCSVTable& table, int r, std::string& out) {
+  const int fields = table.items[r].count;
+  for (int k = 0; k < fields; k++) {
+    const char* text = table.items[r][k];
+    if (table.semicolons && std::strchr(text, ';') != nullptr) {
+      char* field = table.FieldText(r, k);
+      for (char* p = field; *p; p++)
+        if (*p == ';') *p = ',';
+    }
+    if (k > 0) out += ';';
+    out += text;
+  }
+  out += '\n';
+}
+
 bool SaveCSVFile(TProgress& progress, TCSVTable& table, FILE* file) {
   const TFileStamp source = table.Source();
   std::string line;  // one write per row
   for (int r = 0; r < table.count; r++) {
-    const int fields = table.items[r].count;
     line.clear();
-    for (int k = 0; k < fields; k++) {
-      const char* text = table.items[r][k];
-      if (table.semicolons && std::strchr(text, ';') != nullptr) {
-        char* field = table.FieldText(r, k);
-        for (char* p = field; *p; p++)
-          if (*p == ';') *p = ',';
-      }
-      if (k > 0) line += ';';
-      line += text;
-    }
-    line += '\n';
+    AppendCSVLine(table, r, line);
     std::fwrite(line.data(), 1, line.size(), file);
     progress.ReportProgress("Saving file", r);
   }
@@ -598,6 +623,106 @@ bool SaveCSVFile(TProgress& progress, TCSVTable& table, FILE* file) {
   if (table.Source().exists != source.exists) table.SetSource(source);
   table.semicolons = false;
   return std::ferror(file) == 0;
+}
+
+namespace {
+// Whether a line of a file split at ";" reads as fields that SaveCSVFile
+// writes back as the same bytes: no control byte (a carriage return
+// included), no double quote, no empty field (a separator at either end or
+// after another).  The first line's byte-order mark is looked at apart.
+bool WrittenBackAsItIs(const char* s, std::size_t n) {
+  if (n == 0) return true;
+  if (s[0] == ';' || s[n - 1] == ';') return false;
+  std::size_t i = 0;
+  unsigned previous = 0;  // 1: the byte before i is a separator
+#ifdef __SSE2__
+  const __m128i separator = _mm_set1_epi8(';'), quote = _mm_set1_epi8('"'), below = _mm_set1_epi8(0x1F);
+  for (; i + 16 <= n; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const unsigned odd = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(_mm_min_epu8(bytes, below), bytes))));
+    const unsigned separators = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, separator)));
+    if (odd != 0 || (separators & ((separators << 1) | previous)) != 0) return false;
+    previous = separators >> 15;
+  }
+#endif
+  for (; i < n; i++) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c == '"' || c < 0x20) return false;
+    const unsigned here = c == ';' ? 1 : 0;
+    if (here & previous) return false;
+    previous = here;
+  }
+  return true;
+}
+}  // namespace
+
+bool CopyCSVFile(TProgress& progress, FILE* in, const char* separators, FILE* out,
+                 const std::function<bool(int line, std::string& text)>& replace, std::string* refusal) {
+  if (refusal != nullptr) refusal->clear();
+  TCSVLineSplitter lines(in, separators);
+  TNoProgress quiet;  // the copy reports its own, less often than per line
+  const int kProgressLines = 1024;
+  // Lines as they stand only where the reading splits at ";" alone.
+  const bool asTheyStand = lines.Single() == ';';
+  const std::size_t kWrite = 1 << 20;
+  std::string text, replaced;
+  text.reserve(kWrite + (1 << 16));
+  TCSVTable row;
+  int emptyRows = 0;  // rows without fields not written yet: none at the end
+  bool written = true;
+  auto flush = [&] {
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), out) != text.size()) written = false;
+    text.clear();
+  };
+  auto rowWithFields = [&] {
+    text.append(static_cast<std::size_t>(emptyRows), '\n');
+    emptyRows = 0;
+  };
+  for (;;) {
+    const char* source = nullptr;
+    std::size_t n = 0;
+    TCSVLineSplitter::TLine line = lines.Fetch(source, n);
+    if (line == TCSVLineSplitter::kEnd) break;
+    if (line == TCSVLineSplitter::kRead) {
+      replaced.clear();
+      const int index = lines.lineIndex;
+      if (replace(index, replaced)) {
+        rowWithFields();
+        text += replaced;
+        lines.Count(quiet);
+      } else if (asTheyStand && WrittenBackAsItIs(source, n) &&
+                 !(index == 0 && n >= 3 && std::memcmp(source, "\xEF\xBB\xBF", 3) == 0)) {
+        if (n == 0) {
+          emptyRows++;
+        } else {
+          rowWithFields();
+          text.append(source, n);
+          text += '\n';
+        }
+        lines.Count(quiet);
+      } else {
+        row.Recycle();
+        line = lines.Split(quiet, row, index, source, n);
+        if (line == TCSVLineSplitter::kRead) {
+          if (row.count == 0) {
+            emptyRows++;
+          } else {
+            rowWithFields();
+            AppendCSVLine(row, 0, text);
+          }
+        }
+      }
+    }
+    if (line == TCSVLineSplitter::kRefused) {
+      if (refusal != nullptr) *refusal = lines.refusal;
+      return false;
+    }
+    if (lines.lineIndex % kProgressLines == 0) progress.ReportProgress("Saving file", lines.lineIndex);
+    if (text.size() >= kWrite) flush();
+  }
+  flush();
+  return written && std::ferror(out) == 0;
 }
 
 void ClearCSVTable(TCSVTable& table) { table.Clear(); }

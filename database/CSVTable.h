@@ -51,6 +51,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -181,6 +182,7 @@ class TCSVTable : public TVector<TCSVRow> {
   // after reading a file split at ";".
   bool semicolons = false;
   friend bool SaveCSVFile(TProgress& progress, TCSVTable& table, FILE* file);
+  friend void AppendCSVLine(TCSVTable& table, int r, std::string& out);
   friend void CopyCSVTable(const TCSVTable& from, TCSVTable& to);
 };
 
@@ -188,6 +190,18 @@ const long kMaxLineLength = 64L * 1024 * 1024;
 bool LoadCSVFile(TProgress& progress, TCSVTable& table, FILE* file, const char* separators,
                  std::string* refusal = nullptr);
 bool SaveCSVFile(TProgress& progress, TCSVTable& table, FILE* file);
+// Appends row r as SaveCSVFile writes it, its line feed included.
+void AppendCSVLine(TCSVTable& table, int r, std::string& out);
+// Writes to out what SaveCSVFile would write of the table that
+// LoadCSVFile reads from in, without holding it: a row at a time, each
+// line the reading would give back as it stands copied through.  Line l
+// (0-based) is written as replace(l, text) appends it to text when it
+// answers true (a row with fields or without).  Progress "Saving file"
+// every 1024 lines.  False when the reading
+// refuses the file (refusal, when given, gets its "line <n>: <why>") or
+// out reports a write error.
+bool CopyCSVFile(TProgress& progress, FILE* in, const char* separators, FILE* out,
+                 const std::function<bool(int line, std::string& text)>& replace, std::string* refusal = nullptr);
 // Empties a table that is filled again (a table frees its texts itself
 // when it goes).
 void ClearCSVTable(TCSVTable& table);

@@ -77,11 +77,15 @@ std::vector<TRowProblem> LeftOutRows(const TCSVTable& table, int firstRow) {
 }
 
 std::vector<TDuplicateID> DuplicateIDs(const TCSVTable& table) {
-  // (ID, line) pairs sorted: a shared ID is a run (a large dataset has a
-  // million rows, too many for a map of lists).
   std::vector<std::pair<int, int>> lines;
   for (int r = 0; r < table.count; r++)
     if (IsInstanceRow(table, r)) lines.emplace_back(TInstanceRecord(table, r).ID(), r + 1);
+  return DuplicateIDs(std::move(lines));
+}
+
+std::vector<TDuplicateID> DuplicateIDs(std::vector<std::pair<int, int>> lines) {
+  // (ID, line) pairs sorted: a shared ID is a run (a large dataset has a
+  // million rows, too many for a map of lists).
   std::sort(lines.begin(), lines.end());
   std::vector<TDuplicateID> duplicates;
   for (std::size_t i = 0; i < lines.size();) {

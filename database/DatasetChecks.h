@@ -23,6 +23,7 @@
 #define ORVANEL_DATASETCHECKS_H
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CSVTable.h"
@@ -41,6 +42,8 @@ struct TDuplicateID {
   std::vector<int> lines;
 };
 std::vector<TDuplicateID> DuplicateIDs(const TCSVTable& table);
+// The same from the (ID, line) pairs of the instance rows.
+std::vector<TDuplicateID> DuplicateIDs(std::vector<std::pair<int, int>> lines);
 // "ID 3 on lines 8 and 12; ID 7 on lines 9, 10 and 14"
 std::string DuplicateIDsText(const std::vector<TDuplicateID>& duplicates);
 

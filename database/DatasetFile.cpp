@@ -112,6 +112,11 @@ int TInstanceRecord::Complete() {
   return added;
 }
 
+std::string FileNameOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 std::string InstanceIdList(const std::vector<int>& ids) {
   const size_t kShown = 10;
   std::string text;

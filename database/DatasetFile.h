@@ -257,6 +257,9 @@ inline TBoundState BoundStateOf(const TCSVTable& table, int row) { return BoundS
 // " and <n> more".
 std::string InstanceIdList(const std::vector<int>& ids);
 
+// A path's file name, its folders (up to the last "/" or "\\") left out.
+std::string FileNameOf(const std::string& path);
+
 // The check and split shared by dataset and results files: names are the
 // texts fields 1 to 3 of a column header row must hold (any case).
 // ReadSplitTable is ReadDataset with the refusal box given.

@@ -12,7 +12,10 @@
 #include <set>
 #include <unordered_map>
 
+#include <sys/stat.h>
+
 #include "DatasetChecks.h"
+#include "DatasetExtract.h"
 #include "DatasetFile.h"
 #include "DatasetLock.h"
 #include "HistoryFile.h"
@@ -46,11 +49,6 @@ bool SaveTable(TSession& session, const std::string& path, TCSVTable& table) {
   return WriteFileSafely(session, path, [&](FILE* file) { return SaveCSVFile(session, table, file); });
 }
 
-// The file name without its folders.
-std::string BaseName(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 
 // The bytes of a file; false when it is not there or cannot be read.
@@ -66,11 +64,16 @@ bool ReadBytes(const std::string& path, std::string& bytes) {
   return read;
 }
 
+// A file the run reads itself that does not read: said on standard output.
+void CannotOpen(const std::string& path) {
+  std::fputs(Format("\nCannot open %s file.", path.c_str()).c_str(), stdout);
+  std::fflush(stdout);
+}
+
 // A table the caller passed, or one read here.
 bool ReadOwnTable(TSession& session, const std::string& path, TCSVTable& table) {
   if (LoadCSVPath(session, table, path, ";")) return true;
-  std::fputs(Format("\nCannot open %s file.", path.c_str()).c_str(), stdout);
-  std::fflush(stdout);
+  CannotOpen(path);
   return false;
 }
 
@@ -87,6 +90,11 @@ class TUpload {
   // instead of copied.
   bool Run(TCSVTable& dataset, const TCSVTable& results, TDatasetLock& lock, bool own);
 
+  // A dataset the run does not hold: the extract's rows are the run's
+  // table, the whole-file checks are the extract's, and the file is
+  // written around them.
+  const TDatasetExtract* extract = nullptr;
+
  private:
   TSession& session;
   const std::string& datasetFile;
@@ -100,6 +108,7 @@ class TUpload {
   TCSVTable work;  // the caller's dataset, copied: changed, saved or dropped
   TCSVTable bks;   // best-known solutions (upload only)
   std::unordered_map<int, int> bksRows;  // ID -> the first row of bks that reads as it
+  std::unordered_map<int, int> extractRows;  // of an extract: ID -> its row of work
   std::string bksRefusal;  // why a best-known-solutions file there was not read
   bool bksHadFile = false;  // a best-known-solutions file was there before the save
   bool bksRead = false;     // the best-known-solutions file was there and read
@@ -133,6 +142,9 @@ class TUpload {
                : Format("\n %d schedules of recorded upper bounds restored", outcome.restoredSchedules);
   }
   void RecordBestKnown(int id, const TCSVRow& result);
+  // Writes work to the dataset file (around the extract's rows when there
+  // is one); whether it was saved.
+  bool SaveDataset();
   // Whether the best-known-solutions table lacks the schedule of upper
   // bound ub of instance id (no row, or a row of another value or without
   // a schedule).
@@ -184,6 +196,10 @@ class TUpload {
 // The dataset row of instance id: the row where consecutive IDs put it,
 // else the first instance row with that ID; -1 when none.
 int TUpload::FindRow(int id) const {
+  if (extract != nullptr) {
+    const auto found = extractRows.find(id);
+    return found != extractRows.end() ? found->second : -1;
+  }
   long long guess = static_cast<long long>(firstInstance) + id - 1;
   if (guess >= 0 && guess < work.count) {
     const TInstanceRecord record(work, static_cast<int>(guess));
@@ -388,6 +404,15 @@ bool TUpload::ApplyRow(int g, const TCSVTable& results) {
   return true;
 }
 
+bool TUpload::SaveDataset() {
+  if (extract == nullptr) return SaveTable(session, datasetFile, work);
+  std::string why;
+  const bool saved = WriteFileSafely(
+      session, datasetFile, [&](FILE* file) { return extract->Write(session, datasetFile, work, file, why); });
+  if (!saved && !why.empty()) session.saveFailure = why;
+  return saved;
+}
+
 void TUpload::RecordBestKnown(int id, const TCSVRow& result) {
   auto found = bksRows.find(id);
   const int at = found != bksRows.end() ? found->second : bks.count;
@@ -517,8 +542,12 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results, TDatasetLock& lo
                 resultsFile.c_str()));
     return false;
   }
-  for (int r = 0; r < dataset.count && firstInstance < 0; r++)
-    if (TInstanceRecord(dataset, r).IsInstance()) firstInstance = r;
+  if (extract != nullptr) {
+    if (extract->HasInstance()) firstInstance = 0;
+  } else {
+    for (int r = 0; r < dataset.count && firstInstance < 0; r++)
+      if (TInstanceRecord(dataset, r).IsInstance()) firstInstance = r;
+  }
   if (firstInstance < 0) {
     lock.Release();
     Show(Format("\nNo set data was found in %s.", datasetFile.c_str()));
@@ -527,8 +556,8 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results, TDatasetLock& lo
   // Before any work: rows that share an ID would check one row's schedule
   // against another row's instance; numbers beyond 32 bits would be
   // clamped.
-  const std::vector<TDuplicateID> duplicates = DuplicateIDs(dataset);
-  const std::vector<TRowProblem> beyond = ValuesBeyond32Bits(dataset);
+  const std::vector<TDuplicateID> duplicates = extract != nullptr ? extract->Duplicates() : DuplicateIDs(dataset);
+  const std::vector<TRowProblem> beyond = extract != nullptr ? extract->Beyond32Bits() : ValuesBeyond32Bits(dataset);
   if (!duplicates.empty() || !beyond.empty()) {
     outcome.invalidData = true;
     std::string text;
@@ -553,7 +582,7 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results, TDatasetLock& lo
     Show(outcome.message);
     return false;
   }
-  leftOut = LeftOutRowsText(LeftOutRows(dataset));
+  leftOut = LeftOutRowsText(extract != nullptr ? extract->LeftOut() : LeftOutRows(dataset));
   if (!leftOut.empty()) leftOut = "\n " + leftOut;
 
   // A caller's table stays as it was unless the run saves; a table the
@@ -577,7 +606,7 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results, TDatasetLock& lo
     if (psplib) {
       research = true;
       outcome.researchReport = ResearchReportName(datasetFile, resultsFile);
-      std::string set = BaseName(datasetFile);
+      std::string set = FileNameOf(datasetFile);
       set = set.substr(0, set.find('.'));
       if (!set.empty() && set[0] == 'J') set[0] = 'j';
       researchText = kEquals + Format("\nInstance Set    :%s\nType            :%s\n", set.c_str(), "sm") + kEquals +
@@ -597,6 +626,8 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results, TDatasetLock& lo
       if (value > largest) largest = value;
     }
   }
+  // The instance rows the run does not hold count too.
+  if (extract != nullptr && extract->LargestReference() > largest) largest = extract->LargestReference();
   // A withdrawn reference holds no bound, and its number is never given
   // again.
   for (const TRecordSet& set : ReadRecordSets(work))
@@ -609,6 +640,11 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results, TDatasetLock& lo
   for (int r = 0; r < work.count; r++) {
     L[r] = U[r] = RL[r] = RU[r] = CP[r] = -1;
   }
+  if (extract != nullptr)
+    for (int r = 0; r < work.count; r++) {
+      const TInstanceRecord record(work, r);
+      if (record.IsInstance()) extractRows.emplace(record.ID(), r);
+    }
 
   const int rows = results.count;
   int shown = 0;
@@ -668,7 +704,7 @@ bool TUpload::Run(TCSVTable& dataset, const TCSVTable& results, TDatasetLock& lo
       bksKept = outcome.bksSaved || outcome.newUpperBounds == 0;
     }
     if (bksKept) {
-      outcome.datasetSaved = SaveTable(session, datasetFile, work);
+      outcome.datasetSaved = SaveDataset();
       datasetText = outcome.datasetSaved ? "\nResults saved in " + datasetFile
                                          : SaveFailureText(session, "\nResults cannot be saved in ", datasetFile);
       if (!outcome.datasetSaved && outcome.bksSaved) {
@@ -718,11 +754,11 @@ int ResultInstanceID(const TCSVTable& dataset, const char* field, std::string* w
         if (singleFile(record) && record.File().Is(field)) return record.ID();
       }
       // The same file name in another folder, when only one instance has it.
-      const std::string name = BaseName(field);
+      const std::string name = FileNameOf(field);
       int found = 0, matches = 0;
       for (int r = 0; r < dataset.count; r++) {
         const TInstanceRecord record(dataset, r);
-        if (singleFile(record) && BaseName(record.File().Text()) == name) {
+        if (singleFile(record) && FileNameOf(record.File().Text()) == name) {
           if (matches++ == 0) found = record.ID();
         }
       }
@@ -743,13 +779,13 @@ std::string BestKnownSolutionsName(const std::string& datasetFile) {
 }
 
 std::string ResearchReportName(const std::string& datasetFile, const std::string& resultsFile) {
-  std::string results = BaseName(resultsFile);
+  std::string results = FileNameOf(resultsFile);
   return DatasetStem(datasetFile) + "_" + results.substr(0, results.find(".csv")) + "_LB.txt";
 }
 
 bool UploadResults(TSession& session, const std::string& datasetFile, const std::string& resultsFile, bool verify,
                    int instance, bool psplibReport, bool quarxReport, TCSVTable* dataset, TCSVTable* results,
-                   TUploadOutcome* outcome, TCallerDataset callerDataset) {
+                   TUploadOutcome* outcome, TCallerDataset callerDataset, TDatasetExtract* extract) {
   TUploadOutcome local;
   TUploadOutcome& out = outcome != nullptr ? *outcome : local;
   out = TUploadOutcome();
@@ -762,6 +798,28 @@ bool UploadResults(TSession& session, const std::string& datasetFile, const std:
     return false;
   }
   TCSVTable ownDataset, ownResults;
+  struct stat file {};
+  // (A pipe or a device is read once, whole.)
+  if (dataset == nullptr && instance == kUploadAll && stat(datasetFile.c_str(), &file) == 0 && S_ISREG(file.st_mode)) {
+    // An upload into a dataset the caller does not hold goes through the
+    // file a slice at a time and holds only the rows the results name: the
+    // caller's extract when it still tells the file and was made for these
+    // results, else one made here.  (The results are read first, to know
+    // what to keep; a file that does not open is named in the same order.)
+    const bool resultsRead = results != nullptr || LoadCSVPath(session, ownResults, resultsFile, ";");
+    if (results == nullptr) results = &ownResults;
+    TDatasetExtract ownExtract;
+    if (extract == nullptr || !extract->Serves(datasetFile, *results)) {
+      extract = &ownExtract;
+      extract->Want(*results);
+      std::string refusal;
+      if (!extract->Read(session, datasetFile, refusal)) CannotOpen(datasetFile);
+    }
+    if (!resultsRead) CannotOpen(resultsFile);
+    TUpload run(session, datasetFile, resultsFile, verify, instance, psplibReport, quarxReport, out);
+    run.extract = extract;
+    return run.Run(extract->rows, *results, lock, true);
+  }
   TCSVTable* caller = dataset;
   if (dataset == nullptr) {
     ReadOwnTable(session, datasetFile, ownDataset);

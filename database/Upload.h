@@ -109,6 +109,7 @@
 #include "CSVTable.h"
 #include "SchedulePicture.h"
 
+class TDatasetExtract;
 class TSession;
 
 const int kUploadAll = -1;
@@ -154,6 +155,12 @@ struct TUploadOutcome {
   std::string message;        // the final box text ("" when none)
 };
 
+// An upload (kUploadAll) without a dataset table goes through the dataset
+// file a slice at a time and holds only the rows the results name
+// (DatasetExtract.h); extract (optional) is what the caller gathered while
+// it read the file, used when it still tells the file.  The answers, files
+// and texts are those of an upload with the table.
+//
 // What the caller's dataset table may become: kept as it was unless the run
 // saves (a window that goes on showing it), or given up to the run (a
 // command that reads the file only to hand it over), which then changes
@@ -163,7 +170,7 @@ enum class TCallerDataset { kKept, kGivenUp };
 bool UploadResults(TSession& session, const std::string& datasetFile, const std::string& resultsFile, bool verify,
                    int instance, bool psplibReport, bool quarxReport, TCSVTable* dataset = nullptr,
                    TCSVTable* results = nullptr, TUploadOutcome* outcome = nullptr,
-                   TCallerDataset callerDataset = TCallerDataset::kKept);
+                   TCallerDataset callerDataset = TCallerDataset::kKept, TDatasetExtract* extract = nullptr);
 
 // The instance a result row's field 0 names in dataset: a decimal integer
 // above 0 (its ID), else a file name: the single-file instance (Ref2 and

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <random>
@@ -412,6 +413,76 @@ TEST(CSVTableStorage, SlicesReadAsTheWholeFile) {
     EXPECT_EQ(sliced, expected);
   }
   EXPECT_GT(refused, 100);
+}
+
+// A file copied through a row at a time, some lines replaced, gives what
+// reading it whole, replacing those rows and saving gives (or its refusal):
+// lines with a byte-order mark, carriage returns, quotes, empty fields,
+// empty lines in the middle and at the end, no final line feed, lines
+// longer than a read block.
+TEST(CSVTableStorage, CopyWritesWhatReadingAndSavingWrite) {
+  static const char kBytes[] = {';', ';', 'a', '7', '"', ' ', '\r', '\t', '#', '\x01', '\0', '\n', '\n', '\n'};
+  std::mt19937 random(5);
+  TNoProgress quiet;
+  int refused = 0, replacedRows = 0;
+  for (int round = 0; round < 3000; round++) {
+    std::string text = random() % 8 == 0 ? "\xEF\xBB\xBF" : "";
+    const int length = static_cast<int>(random() % 160);
+    for (int i = 0; i < length; i++) {
+      char c = kBytes[random() % sizeof kBytes];
+      if ((c == '\x01' || c == '\0' || c == '\r' || c == '"') && random() % 3 != 0) c = 'b';
+      text += c;
+    }
+    // Now and then a line longer than the reader's block of 1 MB.
+    if (round % 500 == 7) text += std::string((1 << 20) + 77, 'x') + ";y\n";
+    if (text.empty()) text = "\n";  // fmemopen wants a byte
+    SCOPED_TRACE(::testing::PrintToString(text.size() < 400 ? text : text.substr(0, 400)));
+    FILE* file = fmemopen(&text[0], text.size(), "r");
+    ASSERT_NE(file, nullptr);
+    TCSVTable whole;
+    std::string refusal;
+    const bool read = LoadCSVFile(quiet, whole, file, ";", &refusal);
+    std::fclose(file);
+    std::vector<bool> replace(static_cast<std::size_t>(whole.count), false);
+    for (int r = 0; r < whole.count; r++)
+      if (random() % 3 == 0) {
+        replace[static_cast<std::size_t>(r)] = true;
+        whole.EmptyRow(r);
+        AddCSVField(whole, r, ("R" + std::to_string(r)).c_str());
+        AddCSVField(whole, r, "x;y");
+        replacedRows++;
+      }
+    const std::string expected = read ? Saved(whole) : "";
+
+    file = fmemopen(&text[0], text.size(), "r");
+    ASSERT_NE(file, nullptr);
+    char* data = nullptr;
+    std::size_t size = 0;
+    FILE* out = open_memstream(&data, &size);
+    ASSERT_NE(out, nullptr);
+    std::string copyRefusal;
+    const bool copied = CopyCSVFile(
+        quiet, file, ";", out,
+        [&](int line, std::string& row) {
+          if (line >= static_cast<int>(replace.size()) || !replace[static_cast<std::size_t>(line)]) return false;
+          row += "R" + std::to_string(line) + ";x,y\n";
+          return true;
+        },
+        &copyRefusal);
+    std::fclose(file);
+    std::fclose(out);
+    const std::string written(data, size);
+    std::free(data);
+    EXPECT_EQ(copied, read);
+    EXPECT_EQ(copyRefusal, refusal);
+    if (!read) {
+      refused++;
+      continue;
+    }
+    EXPECT_EQ(written, expected);
+  }
+  EXPECT_GT(refused, 100);
+  EXPECT_GT(replacedRows, 1000);
 }
 
 // Whether a field is surely shorter than n characters is told from where
