@@ -57,6 +57,7 @@ void TDatasetExtract::Begin(const TFileStamp& fileStamp) {
   leftOut.clear();
   largestReference = 0;
   hasInstance = false;
+  nextRow = 0;
 }
 
 bool TDatasetExtract::Wanted(const TCSVTable& slice, int r, int id) const {
@@ -71,6 +72,14 @@ bool TDatasetExtract::Wanted(const TCSVTable& slice, int r, int id) const {
 }
 
 void TDatasetExtract::Add(const TCSVTable& slice, int firstRow) {
+  // Empty lines at the end of the slice before were no rows of it; a row
+  // after them makes them rows of the file.
+  if (slice.count > 0)
+    for (; nextRow < firstRow; nextRow++) {
+      rows.EmptyRow(rows.count);
+      fileRows.push_back(nextRow);
+    }
+  if (slice.count > 0) nextRow = firstRow + slice.count;
   for (int r = 0; r < slice.count; r++) {
     const int row = firstRow + r;
     bool keep = true;

@@ -66,6 +66,7 @@ class TDatasetExtract {
   bool Wanted(const TCSVTable& slice, int r, int id) const;
   TFileStamp stamp;
   std::vector<int> fileRows;
+  int nextRow = 0;  // the file row after the last row of the slices so far
   std::vector<std::pair<int, int>> idLines;  // (ID, line) of every instance row
   bool increasing = true;                     // their IDs rise with the lines
   std::vector<TRowProblem> beyond, leftOut;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "CSVTable.h"
+#include "DatasetFile.h"
 #include "DatasetExtract.h"
 #include "ExampleSchedules.h"
 #include "FakeHost.h"
@@ -192,6 +193,58 @@ TEST(DatasetExtract, UploadsAsTheWholeTableOnRandomDatasets) {
   EXPECT_GT(saved, 100) << refused;
   EXPECT_GT(refused, 100) << saved;
   EXPECT_GT(verified, 0);
+}
+
+// What an extract holds, as text.
+std::string Contents(const TDatasetExtract& extract) {
+  std::string text = "kept";
+  for (int i = 0; i < extract.Kept(); i++) {
+    text += " " + std::to_string(extract.FileRow(i)) + ":";
+    for (int k = 0; k < CSVFieldCount(extract.rows, i); k++) text += std::string(CSVField(extract.rows, i, k)) + "|";
+  }
+  text += "\nlargest " + std::to_string(extract.LargestReference()) + " instances " +
+          std::to_string(extract.HasInstance()) + "\nduplicates " + DuplicateIDsText(extract.Duplicates()) +
+          "\nleft out " + LeftOutRowsText(extract.LeftOut());
+  for (const TRowProblem& problem : extract.Beyond32Bits())
+    text += "\nbeyond " + std::to_string(problem.line) + " " + problem.text;
+  return text;
+}
+
+// The extract the command line gathers while it checks the dataset in
+// slices of any size holds what one read here holds.
+TEST(DatasetExtract, GatheredWhileCheckingAsReadWhole) {
+  std::mt19937 random(23);
+  ScratchFolder folder;
+  WorkingFolder here(folder.path);
+  int compared = 0;
+  for (int round = 0; round < 400; round++) {
+    TBoundsByID bounds;
+    const std::string dataset = RandomDataset(random, false, bounds);
+    TCSVTable results;
+    TableFromText(results, RandomResults(random, false, bounds, 0));
+    WriteText("set.csv", dataset);
+    SCOPED_TRACE(dataset);
+    FakeSession fake;
+    TDatasetExtract read, gathered;
+    read.Want(results);
+    std::string refusal;
+    ASSERT_TRUE(read.Read(fake.session, "set.csv", refusal)) << refusal;
+    gathered.Want(results);
+    gathered.Begin(StampOf("set.csv"));
+    FILE* file = std::fopen("set.csv", "r");
+    ASSERT_NE(file, nullptr);
+    TRowSplit split;
+    const int slice = 1 + static_cast<int>(random() % 6);
+    const bool accepted = ScanDataset(
+        fake.session, file, split, "set.csv",
+        [&](const TCSVTable& rows, int first) { gathered.Add(rows, first); }, slice);
+    std::fclose(file);
+    if (!accepted) continue;  // refused before any upload
+    compared++;
+    EXPECT_EQ(Contents(gathered), Contents(read)) << "slices of " << slice;
+    EXPECT_TRUE(gathered.Serves("set.csv", results));
+  }
+  EXPECT_GT(compared, 200);
 }
 
 // An extract serves the file it was made from, as it was, and the results
