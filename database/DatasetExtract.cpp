@@ -74,12 +74,13 @@ bool TDatasetExtract::Wanted(const TCSVTable& slice, int r, int id) const {
 void TDatasetExtract::Add(const TCSVTable& slice, int firstRow) {
   // Empty lines at the end of the slice before were no rows of it; a row
   // after them makes them rows of the file.
-  if (slice.count > 0)
+  if (slice.count > 0) {
     for (; nextRow < firstRow; nextRow++) {
       rows.EmptyRow(rows.count);
       fileRows.push_back(nextRow);
     }
-  if (slice.count > 0) nextRow = firstRow + slice.count;
+    nextRow = firstRow + slice.count;
+  }
   for (int r = 0; r < slice.count; r++) {
     const int row = firstRow + r;
     bool keep = true;

@@ -49,8 +49,6 @@ bool SaveTable(TSession& session, const std::string& path, TCSVTable& table) {
   return WriteFileSafely(session, path, [&](FILE* file) { return SaveCSVFile(session, table, file); });
 }
 
-
-
 // The bytes of a file; false when it is not there or cannot be read.
 bool ReadBytes(const std::string& path, std::string& bytes) {
   bytes.clear();
